@@ -1,0 +1,51 @@
+// Log: thin layer over ACE_Log_Msg writing to log.txt and standard error.
+#include "Log.h"
+
+#include <ace/Guard_T.h>
+#include <ace/Log_Msg.h>
+#include <ace/OS_NS_errno.h>
+#include <ace/Thread_Mutex.h>
+
+namespace
+{
+ACE_Thread_Mutex logLock;
+}
+
+Log::Log()
+{
+    // Created or emptied on every start.
+    stream = new std::ofstream("log.txt", std::ios::out | std::ios::trunc);
+    ACE_Log_Msg* facility = ACE_Log_Msg::instance();
+    facility->msg_ostream(stream, true);
+    facility->set_flags(ACE_Log_Msg::OSTREAM);
+}
+
+Log& Log::instance()
+{
+    ACE_Guard<ACE_Thread_Mutex> guard(logLock);
+    static Log log;
+    return log;
+}
+
+void Log::write(const std::string& level, const std::string& message, int line,
+                const std::string& file)
+{
+    Log::instance();
+    ACE_Log_Msg* facility = ACE_Log_Msg::instance();
+    // The facility's standard macro sequence: remember where the message came
+    // from (not shown, verbose prefixes are off), then log it.
+    const int lastError = ACE_OS::last_error();
+    facility->conditional_set(__FILE__, __LINE__, 0, lastError);
+
+    if (level == "NORMAL")
+    {
+        const std::string text = level + "  " + message + "\n";
+        // "%s" keeps any "%" in the message from being read as a directive.
+        facility->log(LM_INFO, ACE_TEXT("%s"), text.c_str());
+    }
+    else
+    {
+        facility->log(LM_TRACE, ACE_TEXT("%s%*s   %s:%d   %s \n"), level.c_str(), 0, "",
+                      file.c_str(), line, message.c_str());
+    }
+}

@@ -1,0 +1,43 @@
+// Bitmap: the BMP reader and writer behind every texture.
+//
+// The parsing works on bytes in memory (decodeBitmap), apart from the code
+// that opens files and from OpenGL, so it can be fed tiny synthetic inputs.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// The standard 40-byte BMP information header, as stored (little-endian).
+// The block loadBitmap hands out is the whole info block of the file (pixel
+// data offset - 14 bytes), of which this header is the start.
+struct BitmapInfo
+{
+    std::uint32_t headerSize;
+    std::int32_t width;
+    std::int32_t height;
+    std::uint16_t planes;
+    std::uint16_t bitsPerPixel;
+    std::uint32_t compression;
+    std::uint32_t imageSize;
+    std::int32_t resolutionX;
+    std::int32_t resolutionY;
+    std::uint32_t coloursUsed;
+    std::uint32_t coloursImportant;
+};
+static_assert(sizeof(BitmapInfo) == 40, "BitmapInfo must match the file's 40-byte header");
+
+// Decodes a whole BMP file held in memory. On success returns the pixel
+// block in RGB order (rows bottom-up, each padded to 4 bytes as in the file,
+// which matches OpenGL's default unpack alignment) and stores the info block
+// in *info; both are new[]-allocated (unsigned char arrays) and owned by the
+// caller. Returns nullptr and hands out nothing on any failure.
+unsigned char* decodeBitmap(const unsigned char* bytes, std::size_t size, BitmapInfo** info);
+
+// Reads the file at path and decodes it as decodeBitmap does.
+unsigned char* loadBitmap(const char* path, BitmapInfo** info);
+
+// Releases what loadBitmap/decodeBitmap handed out.
+void freeBitmap(unsigned char* pixels, BitmapInfo* info);
+
+// Writes a BMP file: 0 on success, -1 on failure. Pixels are written as given.
+int saveBitmap(const char* path, const BitmapInfo* info, const unsigned char* pixels);

@@ -1,0 +1,26 @@
+// GE::MilkshapeModel: a GE::Model filled from a MilkShape 3D file.
+#pragma once
+
+#include "Model.h"
+
+#include <cstddef>
+
+namespace GE
+{
+
+class MilkshapeModel : public Model
+{
+public:
+    MilkshapeModel() = default;
+    ~MilkshapeModel() override;
+
+    // Reads the file whole and parses it; false (model left empty) when the
+    // file cannot be opened or is not an accepted MilkShape 3D file.
+    bool load(const char* path) override;
+
+    // Parses a whole file held in memory, without creating any texture.
+    // false, with the model left empty, on anything it cannot accept.
+    bool parse(const unsigned char* bytes, std::size_t size);
+};
+
+} // namespace GE

@@ -1,0 +1,38 @@
+// GE::Object: the abstract base of everything the scene draws.
+//
+// The engine knows scene objects only through these eleven virtual
+// operations, in this order. Setters that a kind does not override are
+// silently ignored. Objects live until the process ends, so there is
+// deliberately no virtual destructor.
+#pragma once
+
+#include "matrix.h"
+
+#include <string>
+
+namespace GE
+{
+
+class Object
+{
+public:
+    virtual void draw() = 0;
+    virtual void update() = 0;
+    virtual void setTexture(const std::string& path, int index);
+    virtual void addTexture(const std::string& path);
+    virtual void setSpecularTexture(const std::string& path);
+    virtual void setNoiseTexture(const std::string& path);
+    virtual void setShader(const std::string& vertexPath, const std::string& fragmentPath);
+    virtual void getPosition(float& x, float& y, float& z) = 0;
+    // m := m x R, R being the rotation glRotatef(angle, x, y, z) applies.
+    virtual void rotate(Matrix& m, float angle, float x, float y, float z);
+    // m := m x T, T being the translation glTranslatef(x, y, z) applies.
+    virtual void translate(Matrix& m, float x, float y, float z);
+    virtual void init() = 0;
+
+protected:
+    Object() = default;
+    ~Object() = default;
+};
+
+} // namespace GE

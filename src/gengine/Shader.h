@@ -1,0 +1,32 @@
+// Shader: one GLSL program built from a vertex file and a fragment file.
+//
+// Problems are reported on the standard streams and never stop drawing:
+// the info logs and the validation result are the only reports, and a
+// program that failed to link simply refuses to bind.
+#pragma once
+
+#include <GL/glew.h>
+
+class Shader
+{
+public:
+    Shader() = default;
+    ~Shader();
+
+    void load(const char* vertexPath, const char* fragmentPath);
+    void bind() const;
+    void unbind() const;
+    GLuint getProgram() const { return program; }
+
+    Shader(const Shader&) = delete;
+    Shader& operator=(const Shader&) = delete;
+
+private:
+    GLuint program = 0;
+    GLuint vertexShader = 0;
+    GLuint fragmentShader = 0;
+};
+
+// The whole file as zero-terminated text the caller delete[]s, or nullptr
+// for a null path, a file that cannot be opened, or an empty file.
+char* readTextFile(const char* path);

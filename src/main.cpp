@@ -1,0 +1,83 @@
+// Velmora: start-up. Log, configuration, window or game mode, the OpenGL
+// 2.0 check, the engine, then the window library's event loop.
+#include "Config.h"
+#include "Engine.h"
+#include "Log.h"
+
+#include <GL/glew.h>
+#include <GL/freeglut.h>
+
+#include <ace/Init_ACE.h>
+#include <ace/OS_main.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+// GLUT_DOUBLE, with the depth flag freeglut needs before it creates a
+// depth buffer at all; the engine depth-tests everything.
+const unsigned int displayMode = GLUT_DOUBLE | GLUT_DEPTH;
+const int windowX = 10;
+const int windowY = 10;
+
+// Brackets main with ACE's process-wide services, so the log's facility is
+// usable from the first statement until main returns.
+class AceServices
+{
+public:
+    AceServices() { ACE::init(); }
+    ~AceServices() { ACE::fini(); }
+};
+} // namespace
+
+int ACE_TMAIN(int argc, ACE_TCHAR* argv[])
+{
+    AceServices services;
+
+    Log::write("NORMAL", "Application Start", __LINE__, __FILE__);
+    setDefaults();
+    Log::write("NORMAL", "Default Config set", __LINE__, __FILE__);
+    Config::instance().load("config.txt");
+
+    int width = 0;
+    Config::instance().getValue("res_x", width);
+    int height = 0;
+    Config::instance().getValue("res_y", height);
+    const std::string windowMode = Config::instance().get("winmode");
+
+    glutInit(&argc, argv);
+    if (windowMode == "Full")
+    {
+        const std::string gameMode = toString(width) + "x" + toString(height) + ":32@60";
+        glutGameModeString(gameMode.c_str());
+        // No display mode here: freeglut's default (RGBA, single, depth)
+        // already carries the depth buffer.
+        glutEnterGameMode();
+    }
+    else
+    {
+        glutInitWindowSize(width, height);
+        glutInitWindowPosition(windowX, windowY);
+        glutInitDisplayMode(displayMode);
+        glutCreateWindow("Velmora");
+    }
+
+    glewInit();
+    if (glewIsSupported("GL_VERSION_2_0"))
+    {
+        Log::write("NORMAL", "Ready for OpenGL 2.0", __LINE__, __FILE__);
+    }
+    else
+    {
+        Log::write("NORMAL", "OpenGL 2.0 not supported", __LINE__, __FILE__);
+        std::exit(1);
+    }
+
+    Engine::instance().init();
+    Log::write("NORMAL", "Init Complete, entering main loop", __LINE__, __FILE__);
+    // Closing the window returns from the loop instead of ending the process.
+    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
+    glutMainLoop();
+    return 0;
+}

@@ -1,0 +1,95 @@
+// Start-up of the real binary under Xvfb: the window, config.txt, log.txt,
+// the OpenGL 2.0 check and the ways the process ends.
+#include "AppRun.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class Startup : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        server = new Xvfb(1920, 1200);
+        ASSERT_FALSE(server->display().empty());
+    }
+    static void TearDownTestSuite()
+    {
+        delete server;
+        server = nullptr;
+    }
+    void SetUp() override { linkAssets(dir); }
+
+    static Xvfb* server;
+    TempDir dir;
+};
+Xvfb* Startup::server = nullptr;
+
+const std::string normalStartLog = "NORMAL  Application Start\n"
+                                   "NORMAL  Default Config set\n"
+                                   "NORMAL  Ready for OpenGL 2.0\n"
+                                   "NORMAL  Init Complete, entering main loop\n";
+
+TEST_F(Startup, DefaultWindowAndLogThenCloseEndsWithZero)
+{
+    AppRun app(dir.path(), server->display());
+    const std::string window = app.waitForWindow();
+    ASSERT_FALSE(window.empty()) << app.errors();
+    const WindowGeometry g = app.geometry(window);
+    EXPECT_EQ(g.x, 10);
+    EXPECT_EQ(g.y, 10);
+    EXPECT_EQ(g.width, 800);
+    EXPECT_EQ(g.height, 600);
+
+    // The fourth line is written just before the event loop starts.
+    for (int i = 0; i < 100 && readFile(dir.file("log.txt")) != normalStartLog; ++i)
+        usleep(100000);
+    EXPECT_EQ(readFile(dir.file("log.txt")), normalStartLog);
+
+    app.requestClose(window);
+    EXPECT_EQ(app.wait(20000), 0);
+    EXPECT_EQ(readFile(dir.file("log.txt")), normalStartLog) << "no line after closing";
+}
+
+TEST_F(Startup, ConfigFileSetsTheWindowSize)
+{
+    writeFile(dir.file("config.txt"), "res_x=1024\r\nres_y=768\r\n");
+    AppRun app(dir.path(), server->display());
+    const std::string window = app.waitForWindow();
+    ASSERT_FALSE(window.empty()) << app.errors();
+    const WindowGeometry g = app.geometry(window);
+    EXPECT_EQ(g.width, 1024);
+    EXPECT_EQ(g.height, 768);
+}
+
+TEST_F(Startup, LowercaseFullModeStillOpensAWindow)
+{
+    writeFile(dir.file("config.txt"), "res_x=640\r\nres_y=480\r\nwinmode=full\r\n");
+    AppRun app(dir.path(), server->display());
+    const std::string window = app.waitForWindow();
+    ASSERT_FALSE(window.empty()) << app.errors();
+    const WindowGeometry g = app.geometry(window);
+    EXPECT_EQ(g.x, 10);
+    EXPECT_EQ(g.width, 640);
+    EXPECT_EQ(g.height, 480);
+}
+
+TEST_F(Startup, WithoutOpenGl2ItLogsThreeLinesAndEndsWithOne)
+{
+    AppRun app(dir.path(), server->display(), {"MESA_GL_VERSION_OVERRIDE=1.5"});
+    EXPECT_EQ(app.wait(30000), 1);
+    EXPECT_EQ(readFile(dir.file("log.txt")), "NORMAL  Application Start\n"
+                                             "NORMAL  Default Config set\n"
+                                             "NORMAL  OpenGL 2.0 not supported\n");
+}
+
+TEST_F(Startup, EscapeEndsTheProcessWithZero)
+{
+    AppRun app(dir.path(), server->display());
+    ASSERT_FALSE(app.waitForWindow().empty()) << app.errors();
+    app.press("Escape");
+    EXPECT_EQ(app.wait(30000), 0);
+    EXPECT_EQ(app.signal(), 0);
+}
+} // namespace

@@ -1,0 +1,157 @@
+// AppRun: child process handling and X queries for end-to-end tests.
+#include "AppRun.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+AppRun::AppRun(const std::string& dir, const std::string& displayName,
+               const std::vector<std::string>& env)
+    : display(displayName), outPath(dir + "/.stdout"), errPath(dir + "/.stderr")
+{
+    pid = fork();
+    if (pid == 0)
+    {
+        freopen(outPath.c_str(), "w", stdout);
+        freopen(errPath.c_str(), "w", stderr);
+        if (chdir(dir.c_str()) != 0)
+            _exit(126);
+        setenv("DISPLAY", display.c_str(), 1);
+        for (const std::string& entry : env)
+            putenv(const_cast<char*>(entry.c_str()));
+        execl(VELMORA_BINARY, VELMORA_BINARY, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+}
+
+AppRun::~AppRun()
+{
+    if (!ended && pid > 0)
+    {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+}
+
+std::string AppRun::waitForWindow(int timeoutMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < deadline && running())
+    {
+        std::string id = shellOutput("DISPLAY=" + display +
+                                     " xdotool search --onlyvisible --name '^Velmora$' 2>/dev/null");
+        while (!id.empty() && (id.back() == '\n' || id.back() == ' '))
+            id.pop_back();
+        if (!id.empty())
+            return id.substr(id.rfind('\n') + 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return "";
+}
+
+WindowGeometry AppRun::geometry(const std::string& window) const
+{
+    WindowGeometry g;
+    std::istringstream lines(shellOutput("DISPLAY=" + display + " xwininfo -id " + window));
+    std::string line;
+    while (std::getline(lines, line))
+    {
+        const auto value = [&line]() { return std::atoi(line.substr(line.find(':') + 1).c_str()); };
+        if (line.find("Absolute upper-left X:") != std::string::npos)
+            g.x = value();
+        else if (line.find("Absolute upper-left Y:") != std::string::npos)
+            g.y = value();
+        else if (line.find("Width:") != std::string::npos)
+            g.width = value();
+        else if (line.find("Height:") != std::string::npos)
+            g.height = value();
+    }
+    return g;
+}
+
+void AppRun::press(const std::string& key, int holdMs) const
+{
+    shellOutput("DISPLAY=" + display + " xdotool keydown " + key);
+    std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+    shellOutput("DISPLAY=" + display + " xdotool keyup " + key);
+}
+
+void AppRun::requestClose(const std::string& window) const
+{
+    Display* x = XOpenDisplay(display.c_str());
+    if (x == nullptr)
+        return;
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = std::strtoul(window.c_str(), nullptr, 10);
+    event.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(x, event.xclient.window, False, NoEventMask, &event);
+    XFlush(x);
+    XCloseDisplay(x);
+}
+
+bool AppRun::running()
+{
+    if (ended)
+        return false;
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid)
+    {
+        ended = true;
+        if (WIFEXITED(status))
+            exitCode = WEXITSTATUS(status);
+        if (WIFSIGNALED(status))
+            endSignal = WTERMSIG(status);
+        return false;
+    }
+    return true;
+}
+
+int AppRun::wait(int timeoutMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (running())
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+        {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+            ended = true;
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return exitCode;
+}
+
+std::string AppRun::output() const
+{
+    return readFile(outPath);
+}
+
+std::string AppRun::errors() const
+{
+    return readFile(errPath);
+}
+
+void linkAssets(const TempDir& dir)
+{
+    const std::filesystem::path run = std::filesystem::path(VELMORA_BINARY_DIR) / "run";
+    for (const char* folder : {"textures", "shaders", "models"})
+    {
+        std::error_code error;
+        std::filesystem::create_directory_symlink(run / folder, std::filesystem::path(dir.path()) / folder,
+                                                  error);
+    }
+}

@@ -1,0 +1,57 @@
+// AppRun: the built velmora binary on a private Xvfb display, as a user
+// would run it, with its window found and driven through xdotool.
+#pragma once
+
+#include "TestFiles.h"
+#include "Xvfb.h"
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+struct WindowGeometry
+{
+    int x = -1, y = -1, width = -1, height = -1;
+};
+
+class AppRun
+{
+public:
+    // Starts the binary in dir on display (":N") with extra environment.
+    AppRun(const std::string& dir, const std::string& display,
+           const std::vector<std::string>& env = {});
+    ~AppRun();
+
+    // The X window id of the "Velmora" window, or empty after timeoutMs.
+    std::string waitForWindow(int timeoutMs = 30000);
+    WindowGeometry geometry(const std::string& window) const;
+    // Holds a key down for holdMs through the XTEST extension. The program
+    // samples held keys once per frame, so a press and release that both
+    // land between two frames would go unseen.
+    void press(const std::string& key, int holdMs = 400) const;
+    // Asks the window to close, as a window manager's close button does.
+    void requestClose(const std::string& window) const;
+
+    // Waits for the process to end: exit code, or -1 (signal or timeout,
+    // after which it is killed).
+    int wait(int timeoutMs);
+    bool running();
+    int signal() const { return endSignal; }
+    std::string output() const;
+    std::string errors() const;
+
+    AppRun(const AppRun&) = delete;
+    AppRun& operator=(const AppRun&) = delete;
+
+private:
+    std::string display;
+    std::string outPath, errPath;
+    pid_t pid = -1;
+    int exitCode = -1;
+    int endSignal = 0;
+    bool ended = false;
+};
+
+// A temporary run folder whose textures/, shaders/ and models/ link to the
+// assets the build generated.
+void linkAssets(const TempDir& dir);
