@@ -1,1 +1,55 @@
-// placeholder
+// GE::Background: drawn without a program, unlit, texture times white.
+#include "Background.h"
+
+#include "Engine.h"
+#include "Input.h"
+
+namespace GE
+{
+
+namespace
+{
+// The far clipping distance: the sphere lies at the back of the depth range.
+const GLdouble skyRadius = 10000.0;
+const GLint skySlices = 20;
+const GLint skyStacks = 20;
+} // namespace
+
+Background::Background()
+{
+    init();
+}
+
+void Background::init()
+{
+    // The one texture without mipmaps: a single sharp level.
+    diffuse = Engine::instance().createTexture("textures//stars.bmp", false);
+    quadric = gluNewQuadric();
+    gluQuadricOrientation(quadric, GLU_INSIDE);
+    gluQuadricNormals(quadric, GLU_SMOOTH);
+    gluQuadricTexture(quadric, GL_TRUE);
+}
+
+void Background::update() {}
+
+void Background::draw()
+{
+    glEnable(GL_TEXTURE_2D);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, diffuse);
+
+    glPushMatrix();
+    glTranslatef(camera.eyeX, camera.eyeY, camera.eyeZ);
+    glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f); // no leftover colour tints the stars
+    gluSphere(quadric, skyRadius, skySlices, skyStacks);
+    glPopMatrix();
+
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_TEXTURE_2D);
+}
+
+void Background::getPosition(float&, float&, float&) {}
+
+} // namespace GE

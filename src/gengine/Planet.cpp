@@ -1,1 +1,124 @@
-// placeholder
+// GE::Planet: orbit, tilt and spin counted in frames; the position the
+// follow camera uses comes from the same chain the draw applies.
+#include "Planet.h"
+
+#include "DrawProtocol.h"
+
+namespace GE
+{
+
+namespace
+{
+const float spinRate = 1.0f; // degrees per frame, the same for every planet
+const float offsetStep = 0.001f;
+const GLint sphereSlices = 64;
+const GLint sphereStacks = 32;
+const int textureUnits = 5; // three diffuse, specular, noise
+} // namespace
+
+Planet::Planet(float radiusValue, float orbitDistanceValue, float orbitSpeedValue,
+               float axialTiltValue)
+    : radius(radiusValue), orbitDistance(orbitDistanceValue), orbitSpeed(orbitSpeedValue),
+      axialTilt(axialTiltValue)
+{
+    init();
+}
+
+void Planet::init()
+{
+    orbitMatrix.identity();
+    for (GLuint& name : diffuse)
+        name = 0;
+    specular = 0;
+    noise = 0;
+    count = 1;
+    quadric = gluNewQuadric();
+    gluQuadricNormals(quadric, GLU_SMOOTH);
+    gluQuadricTexture(quadric, GL_TRUE);
+    offset = 0.0f;
+}
+
+void Planet::update()
+{
+    ++count;
+    offset += offsetStep;
+    orbitMatrix.identity();
+    const float angle = static_cast<float>(count) * orbitSpeed;
+    rotate(orbitMatrix, angle, 0.0f, 1.0f, 0.0f);
+    translate(orbitMatrix, orbitDistance, 0.0f, 0.0f);
+    orbitMatrix.transpose();
+    position[0] = orbitMatrix[3][0];
+    position[1] = orbitMatrix[3][1];
+    position[2] = orbitMatrix[3][2];
+    orbitMatrix.transpose();
+}
+
+void Planet::draw()
+{
+    const GLuint units[textureUnits] = {diffuse[0], diffuse[1], diffuse[2], specular, noise};
+    glEnable(GL_TEXTURE_2D);
+    bindTextureUnits(units, textureUnits);
+
+    glPushMatrix();
+    glRotatef(static_cast<float>(count) * orbitSpeed, 0.0f, 1.0f, 0.0f);
+    glTranslatef(orbitDistance, 0.0f, 0.0f);
+    glRotatef(axialTilt, 1.0f, 0.0f, 0.0f);
+    glRotatef(static_cast<float>(count) * spinRate, 0.0f, 1.0f, 0.0f);
+    // GLU's sphere has its poles on Z; turn them onto the tilted Y axis.
+    glRotatef(-90.0f, 1.0f, 0.0f, 0.0f);
+
+    setMaterial(0.0f);
+    shader.bind();
+    const GLuint program = shader.getProgram();
+    setUniform(program, "offset", offset);
+    setUniform(program, "texDiffuse0", 0);
+    setUniform(program, "texDiffuse1", 1);
+    setUniform(program, "texDiffuse2", 2);
+    setUniform(program, "texSpec", 3);
+    setUniform(program, "texNoise", 4);
+
+    gluSphere(quadric, radius, sphereSlices, sphereStacks);
+
+    shader.unbind();
+    glPopMatrix();
+    unbindTextureUnits(textureUnits);
+    glDisable(GL_TEXTURE_2D);
+
+    wrapCounter(count, orbitSpeed);
+}
+
+void Planet::setTexture(const std::string& path, int index)
+{
+    if (index < 0 || index >= diffuseSlots)
+        return;
+    diffuse[index] = loadTexture(path);
+}
+
+void Planet::addTexture(const std::string& path)
+{
+    diffuse[firstEmptySlot(diffuse, diffuseSlots)] = loadTexture(path);
+}
+
+void Planet::setSpecularTexture(const std::string& path)
+{
+    specular = loadTexture(path);
+}
+
+void Planet::setNoiseTexture(const std::string& path)
+{
+    noise = loadTexture(path);
+}
+
+void Planet::setShader(const std::string& vertexPath, const std::string& fragmentPath)
+{
+    shader.load(vertexPath.c_str(), fragmentPath.c_str());
+}
+
+void Planet::getPosition(float& x, float& y, float& z)
+{
+    x = position[0];
+    y = position[1];
+    z = position[2];
+}
+
+} // namespace GE

@@ -1,0 +1,49 @@
+// GE::Moon: a sphere circling a point that moves on its planet's orbit.
+//
+// A moon holds no reference to its planet: it gets copies of the planet's
+// orbit distance, speed and counter, so the two advance in lock-step.
+#pragma once
+
+#include "Object.h"
+#include "Shader.h"
+#include "matrix.h"
+
+#include <GL/glew.h>
+#include <GL/glu.h>
+
+namespace GE
+{
+
+class Moon : public Object
+{
+public:
+    Moon(float radius, float planetDistance, float moonDistance, float orbitSpeed,
+         unsigned int startCount);
+
+    void draw() override;
+    void update() override;
+    void addTexture(const std::string& path) override;
+    void setSpecularTexture(const std::string& path) override;
+    void setNoiseTexture(const std::string& path) override;
+    void setShader(const std::string& vertexPath, const std::string& fragmentPath) override;
+    void getPosition(float& x, float& y, float& z) override;
+    void init() override;
+
+    unsigned int getCount() const { return count; }
+
+private:
+    GLUquadric* quadric = nullptr;
+    GLuint diffuse = 0;
+    GLuint specular = 0;
+    GLuint noise = 0;
+    Shader shader;
+    unsigned int count = 1;
+    float radius = 0.0f;
+    float planetDistance = 0.0f;
+    float moonDistance = 0.0f; // negative: starts on the far side of the planet
+    float orbitSpeed = 0.0f;
+    float position[3] = {};
+    Matrix orbitMatrix{4, 4};
+};
+
+} // namespace GE

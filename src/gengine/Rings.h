@@ -1,0 +1,55 @@
+// GE::Rings: a planet's ring system, a mesh drawn with alpha blending on
+// its planet's orbit, tilt and spin.
+//
+// Like a moon it holds no reference to its planet: it is built with copies
+// of the planet's tilt, orbit and counter and drawn right after it.
+#pragma once
+
+#include "MilkshapeModel.h"
+#include "Object.h"
+#include "Shader.h"
+
+#include <GL/glew.h>
+
+#include <string>
+
+namespace GE
+{
+
+class Rings : public Object
+{
+public:
+    Rings(float axialTilt, float orbitDistance, float orbitSpeed, const std::string& modelPath,
+          unsigned int startCount);
+
+    void draw() override;
+    void update() override;
+    void setTexture(const std::string& path, int index) override;
+    void addTexture(const std::string& path) override;
+    void setSpecularTexture(const std::string& path) override;
+    void setNoiseTexture(const std::string& path) override;
+    void setShader(const std::string& vertexPath, const std::string& fragmentPath) override;
+    void getPosition(float& x, float& y, float& z) override;
+    void init() override;
+
+    unsigned int getCount() const { return count; }
+    const MilkshapeModel* getModel() const { return model; }
+
+private:
+    static const int diffuseSlots = 2;
+
+    MilkshapeModel* model = nullptr;
+    GLuint diffuse[diffuseSlots] = {};
+    GLuint specular = 0;
+    GLuint noise = 0;
+    unsigned int count = 1;
+    float offset = 0.0f;
+    float orbitDistance = 0.0f;
+    float orbitSpeed = 0.0f;
+    float axialTilt = 0.0f;
+    float position[3] = {}; // reported as is; nothing computes it
+    Shader shader;
+    std::string modelPath;
+};
+
+} // namespace GE

@@ -1,0 +1,37 @@
+// GE::Sun: the spinning body at the world origin and its translucent
+// corona, each with its own program. It configures itself entirely.
+#pragma once
+
+#include "Object.h"
+#include "Shader.h"
+
+#include <GL/glew.h>
+#include <GL/glu.h>
+
+namespace GE
+{
+
+class Sun : public Object
+{
+public:
+    Sun();
+
+    void draw() override;
+    void update() override;
+    void getPosition(float& x, float& y, float& z) override;
+    void init() override;
+
+    unsigned int getCount() const { return count; }
+
+private:
+    GLUquadric* bodyQuadric = nullptr;
+    GLUquadric* coronaQuadric = nullptr;
+    GLuint diffuse[2] = {};
+    GLuint noise = 0;
+    float offset = 0.0f;
+    unsigned int count = 1;
+    Shader shader;
+    Shader coronaShader;
+};
+
+} // namespace GE
