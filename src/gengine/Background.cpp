@@ -34,8 +34,10 @@ void Background::update() {}
 
 void Background::draw()
 {
-    glEnable(GL_TEXTURE_2D);
+    // Drawn by the fixed-function pipeline, so texturing must be on for
+    // unit 0 itself: select the unit before enabling, not after.
     glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, diffuse);
 
     glPushMatrix();
@@ -45,7 +47,6 @@ void Background::draw()
     gluSphere(quadric, skyRadius, skySlices, skyStacks);
     glPopMatrix();
 
-    glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_TEXTURE_2D);
 }

@@ -8,6 +8,7 @@
 
 #include <GL/freeglut.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace
@@ -38,6 +39,13 @@ void drawFullScreenQuad()
 void createRenderTarget(int width, int height, GLuint& framebuffer, GLuint& depthBuffer,
                         GLuint& texture)
 {
+    // A framebuffer with a zero-sized attachment is incomplete and every
+    // clear or draw into it is an error; a window 0 high (or a bloom target
+    // of a 1-pixel window) gets one texel instead. The pass viewports keep
+    // the true size, so nothing is drawn into it.
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

@@ -6,6 +6,8 @@
 #include <GL/glew.h>
 #include <GL/freeglut.h>
 
+#include <X11/Xlib.h>
+
 #include <cstdlib>
 #include <memory>
 
@@ -44,4 +46,20 @@ const std::string& ensureGlContext(int width, int height)
 void pumpGlutEvents()
 {
     glutMainLoopEvent();
+}
+
+bool queryPointer(int& rootX, int& rootY)
+{
+    Display* x = XOpenDisplay(nullptr);
+    if (x == nullptr)
+        return false;
+    Window root = 0;
+    Window child = 0;
+    int winX = 0;
+    int winY = 0;
+    unsigned int mask = 0;
+    const bool found =
+        XQueryPointer(x, DefaultRootWindow(x), &root, &child, &rootX, &rootY, &winX, &winY, &mask);
+    XCloseDisplay(x);
+    return found;
 }

@@ -10,3 +10,6 @@ const std::string& ensureGlContext(int width = 800, int height = 600);
 
 // Runs the window library's pending events (reshape, expose) once.
 void pumpGlutEvents();
+
+// The pointer's position on the root window of the test display.
+bool queryPointer(int& rootX, int& rootY);

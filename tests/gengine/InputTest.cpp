@@ -1,0 +1,244 @@
+// Input and camera: the key table, speed steps, movement along the view,
+// follow mode and its offsets, mouse look and the edge warp.
+#include "Config.h"
+#include "Engine.h"
+#include "Input.h"
+
+#include "GlContext.h"
+
+#include <GL/freeglut.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+// A body at a fixed place, for the follow camera.
+class FixedBody : public GE::Object
+{
+public:
+    FixedBody(float x, float z) : px(x), pz(z) {}
+    void draw() override {}
+    void update() override { ++updates; }
+    void getPosition(float& x, float& y, float& z) override
+    {
+        x = px;
+        y = 99.0f; // never used by the camera
+        z = pz;
+    }
+    void init() override {}
+
+    float px, pz;
+    int updates = 0;
+};
+
+class Input : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ensureGlContext();
+        setDefaults();
+        Config::instance().update("res_x", "800");
+        Config::instance().update("res_y", "600");
+        resetInput();
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+    }
+    void TearDown() override
+    {
+        Engine::instance().objects.clear();
+        resetInput();
+    }
+
+    // One frame's input step with key held.
+    static void holdFor(unsigned char key, int frames)
+    {
+        onKeyDown(key, 0, 0);
+        for (int i = 0; i < frames; ++i)
+            Engine::instance().update();
+        onKeyUp(key, 0, 0);
+    }
+};
+
+TEST_F(Input, SpeedStepsUpAndDown)
+{
+    struct Case
+    {
+        unsigned char key;
+        float start;
+        std::vector<float> speeds; // after each held frame
+    };
+    const Case cases[] = {
+        {'+', 1.0f, {2, 4, 6, 8, 10, 10, 10}},
+        {'=', 0.1f, {0.5f, 1, 2, 4}},
+        {'-', 1.0f, {0.5f, 0.1f, 0.1f}},
+        {'-', 10.0f, {8, 6, 4, 2, 1, 0.5f, 0.1f}},
+    };
+    for (const Case& c : cases)
+    {
+        camera.moveSpeed = c.start;
+        onKeyDown(c.key, 0, 0);
+        for (std::size_t frame = 0; frame < c.speeds.size(); ++frame)
+        {
+            Engine::instance().update();
+            EXPECT_FLOAT_EQ(camera.moveSpeed, c.speeds[frame])
+                << "key " << c.key << " from " << c.start << ", frame " << frame + 1;
+        }
+        onKeyUp(c.key, 0, 0);
+    }
+}
+
+TEST_F(Input, MovementFollowsThePreviousView)
+{
+    // Before the first frame the modelview is the identity: 'w' moves by (0, 0, -s).
+    holdFor('w', 1);
+    EXPECT_FLOAT_EQ(camera.eyeZ, 149.0f);
+    EXPECT_FLOAT_EQ(camera.centerZ, -1.0f);
+
+    // Looking along +x: 'w' goes +x, 'd' goes +z (to the right), 'a' back.
+    resetInput();
+    glLoadIdentity();
+    gluLookAt(0, 0, 0, 1, 0, 0, 0, 1, 0);
+    camera.moveSpeed = 2.0f;
+    holdFor('w', 3);
+    EXPECT_NEAR(camera.eyeX, 6.0f, 1e-5f);
+    EXPECT_NEAR(camera.eyeZ, 150.0f, 1e-5f);
+    holdFor('d', 1);
+    EXPECT_NEAR(camera.eyeZ, 152.0f, 1e-5f);
+    holdFor('a', 2);
+    EXPECT_NEAR(camera.eyeZ, 148.0f, 1e-5f);
+    holdFor('s', 1);
+    EXPECT_NEAR(camera.eyeX, 4.0f, 1e-5f);
+    EXPECT_NEAR(camera.centerX - camera.eyeX, 0.0f, 1e-5f) << "eye and centre move together";
+}
+
+TEST_F(Input, LeftArrowActsAsDAndEitherReleaseStopsIt)
+{
+    ASSERT_EQ(GLUT_KEY_LEFT, 'd');
+    onSpecialDown(GLUT_KEY_LEFT, 0, 0);
+    Engine::instance().update();
+    EXPECT_FLOAT_EQ(camera.eyeX, 1.0f) << "identity view: right is +x";
+    onKeyDown('d', 0, 0);
+    onKeyUp('d', 0, 0);
+    Engine::instance().update();
+    EXPECT_FLOAT_EQ(camera.eyeX, 1.0f) << "releasing 'd' also stops the arrow";
+    onSpecialUp(GLUT_KEY_LEFT, 0, 0);
+}
+
+TEST_F(Input, NextBodySequenceSkipsRingsAndWraps)
+{
+    const int expected[] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 16, 17, 2};
+    for (int target : expected)
+    {
+        onKeyDown('n', 0, 0);
+        onKeyUp('n', 0, 0);
+        EXPECT_EQ(camera.targetIndex, target);
+        EXPECT_TRUE(camera.following);
+    }
+    onKeyDown('f', 0, 0);
+    EXPECT_FALSE(camera.following);
+    EXPECT_EQ(camera.targetIndex, 2) << "'f' keeps the target";
+}
+
+TEST_F(Input, FollowOffsetsForEveryIndex)
+{
+    struct Case
+    {
+        int index;
+        float dist, height, zOffset;
+    };
+    const Case cases[] = {
+        {2, 3, 1, 6},    {3, 5, 2, 6},   {4, 3, 0, 0},     {5, 3, 1, 6},  {6, 5, 1, 6},
+        {7, 3, 0, 0},    {8, 3, 0, 0},   {9, 3, 0, 0},     {10, 3, 0, 0}, {11, 30, 0, -50},
+        {12, 40, 15, -40}, {14, 35, 1, -24}, {16, 35, 0, 0}, {17, 2, 0, 0}, {0, 15, 0, 0},
+        {1, 15, 0, 0},   {13, 15, 0, 0}, {15, 15, 0, 0},   {18, 15, 0, 0},
+    };
+    std::vector<FixedBody> bodies;
+    for (int i = 0; i < 19; ++i)
+        bodies.emplace_back(0.0f, 0.0f);
+    for (FixedBody& body : bodies)
+        Engine::instance().objects.push_back(&body);
+
+    for (const Case& c : cases)
+    {
+        for (float x : {250.0f, -1500.0f})
+        {
+            bodies[static_cast<std::size_t>(c.index)].px = x;
+            bodies[static_cast<std::size_t>(c.index)].pz = -70.0f;
+            Engine::instance().followTarget(c.index);
+            const float dist = x < 0 ? -c.dist : c.dist;
+            EXPECT_FLOAT_EQ(camera.eyeX, x - dist) << "index " << c.index << " x " << x;
+            EXPECT_FLOAT_EQ(camera.eyeY, c.height) << "index " << c.index;
+            EXPECT_FLOAT_EQ(camera.eyeZ, -70.0f + c.zOffset) << "index " << c.index;
+            EXPECT_FLOAT_EQ(camera.centerX, x);
+            EXPECT_FLOAT_EQ(camera.centerY, 0.0f);
+            EXPECT_FLOAT_EQ(camera.centerZ, -70.0f);
+        }
+    }
+}
+
+TEST_F(Input, FollowPlacesTheCameraBeforeTheBodySteps)
+{
+    std::vector<FixedBody> bodies(19, FixedBody(0.0f, 0.0f));
+    for (FixedBody& body : bodies)
+        Engine::instance().objects.push_back(&body);
+    bodies[12].px = 1000.0f;
+    camera.following = true;
+    camera.targetIndex = 12;
+    holdFor('w', 1); // movement keys have no visible effect while following
+    EXPECT_FLOAT_EQ(camera.eyeX, 960.0f);
+    EXPECT_FLOAT_EQ(camera.eyeZ, -40.0f);
+    for (const FixedBody& body : bodies)
+        EXPECT_EQ(body.updates, 1) << "every object steps once a frame";
+}
+
+TEST_F(Input, MouseLookTurnsInFixedSteps)
+{
+    camera.lastMouseX = 400;
+    camera.lastMouseY = 300;
+    onMouseMotion(420, 290); // right and up, far from every edge
+    EXPECT_FLOAT_EQ(camera.yaw, 0.02f);
+    EXPECT_FLOAT_EQ(camera.pitchSteps, 1.0f);
+    EXPECT_FLOAT_EQ(camera.centerY, 0.02f);
+    EXPECT_FLOAT_EQ(camera.centerX, camera.eyeX + std::sin(0.02f));
+    EXPECT_FLOAT_EQ(camera.centerZ, camera.eyeZ - std::cos(0.02f));
+    EXPECT_EQ(camera.lastMouseX, 420);
+    EXPECT_EQ(camera.lastMouseY, 290);
+
+    onMouseMotion(300, 400); // however far it moved: one step
+    EXPECT_FLOAT_EQ(camera.yaw, 0.0f);
+    EXPECT_FLOAT_EQ(camera.pitchSteps, 0.0f);
+
+    camera.following = true;
+    onMouseMotion(500, 200);
+    EXPECT_FLOAT_EQ(camera.yaw, 0.0f) << "no mouse look while following";
+}
+
+TEST_F(Input, PointerNearAnEdgeWarpsToTheCentre)
+{
+    struct Case
+    {
+        int x, y;
+        bool warps;
+    };
+    const Case cases[] = {{49, 300, true},  {751, 300, true}, {50, 300, false}, {750, 300, false},
+                          {400, 49, true},  {400, 551, true}, {400, 50, false}, {400, 550, false}};
+    for (const Case& c : cases)
+    {
+        camera.lastMouseX = c.x;
+        camera.lastMouseY = c.y;
+        onMouseMotion(c.x, c.y);
+        if (c.warps)
+        {
+            EXPECT_EQ(camera.lastMouseX, 400) << c.x << "," << c.y;
+            EXPECT_EQ(camera.lastMouseY, 300) << c.x << "," << c.y;
+        }
+        else
+        {
+            EXPECT_EQ(camera.lastMouseX, c.x) << c.x << "," << c.y;
+            EXPECT_EQ(camera.lastMouseY, c.y) << c.x << "," << c.y;
+        }
+    }
+}
+} // namespace

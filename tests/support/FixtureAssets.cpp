@@ -1,0 +1,179 @@
+// FixtureAssets: tiny stand-ins for the generated assets.
+#include "FixtureAssets.h"
+
+#include "TestFiles.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace
+{
+void put16(std::string& out, std::uint16_t value)
+{
+    out += static_cast<char>(value & 0xFF);
+    out += static_cast<char>(value >> 8);
+}
+
+void put32(std::string& out, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+void putFloat(std::string& out, float value)
+{
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    put32(out, bits);
+}
+} // namespace
+
+const std::vector<std::string>& sceneTextureNames()
+{
+    static const std::vector<std::string> names = {
+        "stars", "sun", "sun_spots", "normal_noise", "noise", "perlin_noise", "mercury",
+        "venus", "venus_lava", "moon", "earth", "earth_night", "earth_clouds", "earth_spec",
+        "mars", "io", "europa", "ganymede", "callisto", "jupiter", "jupiter_blur_mask",
+        "jupiter_spec", "saturn", "saturn_blur_mask", "saturn_spec", "saturn_rings",
+        "saturn_rings_alpha", "uranus", "uranus_rings", "uranus_rings_alpha", "neptune", "pluto",
+        "ship", "ship_glow", "ship_spec"};
+    return names;
+}
+
+const std::vector<std::string>& sceneShaderNames()
+{
+    static const std::vector<std::string> names = {
+        "bloom", "sun", "sun_corona", "mercury", "venus", "earth", "mars",
+        "jupiter", "saturn", "uranus", "neptune", "pluto", "moon", "io",
+        "europa", "ganymede", "callisto", "saturn_rings", "uranus_rings", "ship"};
+    return names;
+}
+
+std::string solidBitmap(int width, int height, unsigned char r, unsigned char g, unsigned char b)
+{
+    const int stride = (width * 3 + 3) / 4 * 4;
+    const std::uint32_t pixelBytes = static_cast<std::uint32_t>(stride * height);
+    std::string out = "BM";
+    put32(out, 54 + pixelBytes);
+    put32(out, 0);
+    put32(out, 54);
+    put32(out, 40);
+    put32(out, static_cast<std::uint32_t>(width));
+    put32(out, static_cast<std::uint32_t>(height));
+    put16(out, 1);
+    put16(out, 24);
+    put32(out, 0);
+    put32(out, pixelBytes);
+    put32(out, 2835);
+    put32(out, 2835);
+    put32(out, 0);
+    put32(out, 0);
+    for (int y = 0; y < height; ++y)
+    {
+        for (int x = 0; x < width; ++x)
+        {
+            out += static_cast<char>(b);
+            out += static_cast<char>(g);
+            out += static_cast<char>(r);
+        }
+        out.append(static_cast<std::size_t>(stride - width * 3), '\0');
+    }
+    return out;
+}
+
+std::string milkshapeBytes(const std::vector<std::array<float, 3>>& vertices,
+                           const std::vector<std::array<unsigned short, 3>>& triangles)
+{
+    std::string out = "MS3D000000";
+    put32(out, 4);
+    put16(out, static_cast<std::uint16_t>(vertices.size()));
+    for (const auto& v : vertices)
+    {
+        out += '\0'; // flags
+        putFloat(out, v[0]);
+        putFloat(out, v[1]);
+        putFloat(out, v[2]);
+        out += '\xFF'; // bone id: none
+        out += '\0';   // reference count
+    }
+    put16(out, static_cast<std::uint16_t>(triangles.size()));
+    for (const auto& t : triangles)
+    {
+        put16(out, 0);
+        put16(out, t[0]);
+        put16(out, t[1]);
+        put16(out, t[2]);
+        for (int corner = 0; corner < 3; ++corner)
+        {
+            putFloat(out, 0.0f);
+            putFloat(out, 1.0f);
+            putFloat(out, 0.0f);
+        }
+        for (int i = 0; i < 6; ++i)
+            putFloat(out, 0.0f); // s, then t
+        out += '\x01';           // smoothing group
+        out += '\0';             // group index
+    }
+    put16(out, 1);
+    out += '\0';
+    out.append(32, '\0');
+    put16(out, static_cast<std::uint16_t>(triangles.size()));
+    for (std::size_t i = 0; i < triangles.size(); ++i)
+        put16(out, static_cast<std::uint16_t>(i));
+    out += '\xFF'; // no material
+    put16(out, 0);
+    return out;
+}
+
+const char* const passThroughVertex = "void main()\n"
+                                      "{\n"
+                                      "    gl_TexCoord[0] = gl_MultiTexCoord0;\n"
+                                      "    gl_Position = ftransform();\n"
+                                      "}\n";
+
+const char* const passThroughFragment = "uniform sampler2D texDiffuse0;\n"
+                                        "void main()\n"
+                                        "{\n"
+                                        "    gl_FragColor = texture2D(texDiffuse0, gl_TexCoord[0].st);\n"
+                                        "}\n";
+
+namespace
+{
+const char* const bloomVertex = "void main()\n"
+                                "{\n"
+                                "    gl_TexCoord[0] = gl_MultiTexCoord0;\n"
+                                "    gl_Position = gl_Vertex;\n"
+                                "}\n";
+// Shows the scene unchanged in the last pass.
+const char* const bloomFragment =
+    "uniform int pass;\n"
+    "uniform sampler2D texOriginal;\n"
+    "uniform sampler2D texPost;\n"
+    "void main()\n"
+    "{\n"
+    "    vec4 scene = texture2D(texOriginal, gl_TexCoord[0].st);\n"
+    "    vec4 post = texture2D(texPost, gl_TexCoord[0].st);\n"
+    "    gl_FragColor = pass == 6 ? scene : mix(scene, post, 0.5);\n"
+    "}\n";
+} // namespace
+
+void writeFixtureRunDir(const std::string& dir)
+{
+    unsigned char shade = 40;
+    for (const std::string& name : sceneTextureNames())
+    {
+        writeFile(dir + "/textures/" + name + ".bmp", solidBitmap(4, 4, shade, 128, 200));
+        shade = static_cast<unsigned char>(shade + 5);
+    }
+    for (const std::string& name : sceneShaderNames())
+    {
+        const bool bloom = name == "bloom";
+        writeFile(dir + "/shaders/" + name + ".vert", bloom ? bloomVertex : passThroughVertex);
+        writeFile(dir + "/shaders/" + name + ".frag", bloom ? bloomFragment : passThroughFragment);
+    }
+    const std::vector<std::array<float, 3>> fan = {
+        {0.0f, 0.0f, 0.0f}, {10.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -10.0f}, {-10.0f, 0.0f, 0.0f}};
+    const std::vector<std::array<unsigned short, 3>> triangles = {{0, 1, 2}, {0, 2, 3}};
+    for (const char* model : {"ship", "saturn_rings", "uranus_rings"})
+        writeFile(dir + "/models/" + model + ".ms3d", milkshapeBytes(fan, triangles));
+}
