@@ -1,14 +1,45 @@
-// Bitmap: BMP files to and from memory (the reader lands next).
+// Bitmap: BMP files to and from memory.
+//
+// The reader accepts exactly what the texture creator can hand to OpenGL:
+// 24-bit, uncompressed, bottom-up images. Rows keep the file's 4-byte
+// padding, which is OpenGL's default unpack alignment, so any width reads
+// correctly. Every header field is checked against a bound before anything
+// is allocated, and nothing is read past the end of the input.
 #include "Bitmap.h"
 
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <vector>
+
+// The info block is handed out as the file stores it and read through
+// BitmapInfo, so the host must share the file's byte order.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "BMP headers are read in place");
 
 namespace
 {
 const std::uint16_t bitmapType = 0x4D42; // "BM"
 const std::uint32_t fileHeaderSize = 14;
 const std::uint32_t infoHeaderSize = 40;
+const std::uint16_t supportedBitsPerPixel = 24;
+const std::uint32_t noCompression = 0;
+const std::size_t bytesPerPixel = 3;
+const std::size_t rowAlignment = 4;
+// Larger than any texture OpenGL takes here; it keeps the row arithmetic far
+// from overflow whatever the header claims.
+const std::int32_t maxSide = 16384;
+const std::size_t readChunk = 64 * 1024;
+
+std::uint16_t little16(const unsigned char* at)
+{
+    return static_cast<std::uint16_t>(at[0] | (at[1] << 8));
+}
+
+std::uint32_t little32(const unsigned char* at)
+{
+    return static_cast<std::uint32_t>(at[0]) | (static_cast<std::uint32_t>(at[1]) << 8) |
+           (static_cast<std::uint32_t>(at[2]) << 16) | (static_cast<std::uint32_t>(at[3]) << 24);
+}
 
 void putLittle16(unsigned char* at, std::uint32_t value)
 {
@@ -65,14 +96,97 @@ std::uint32_t infoBlockLength(const BitmapInfo& info)
 }
 } // namespace
 
-unsigned char* decodeBitmap(const unsigned char*, std::size_t, BitmapInfo**)
+unsigned char* decodeBitmap(const unsigned char* bytes, std::size_t size, BitmapInfo** info)
 {
-    return nullptr;
+    *info = nullptr;
+    if (bytes == nullptr || size < fileHeaderSize)
+        return nullptr;
+    if (little16(bytes) != bitmapType)
+        return nullptr;
+
+    // The info block runs from the end of the file header to the pixel data.
+    const std::uint32_t pixelOffset = little32(bytes + 10);
+    if (pixelOffset < fileHeaderSize + infoHeaderSize || pixelOffset > size)
+        return nullptr;
+    const std::size_t infoLength = pixelOffset - fileHeaderSize;
+    const unsigned char* infoBytes = bytes + fileHeaderSize;
+
+    const std::int32_t width = static_cast<std::int32_t>(little32(infoBytes + 4));
+    const std::int32_t height = static_cast<std::int32_t>(little32(infoBytes + 8));
+    const std::uint16_t bitsPerPixel = little16(infoBytes + 14);
+    const std::uint32_t compression = little32(infoBytes + 16);
+    const std::uint32_t imageSize = little32(infoBytes + 20);
+    // Top-down images (negative height) are refused: OpenGL takes the height
+    // as a size, and a negative one is an error there.
+    if (width <= 0 || height <= 0 || width > maxSide || height > maxSide)
+        return nullptr;
+    if (bitsPerPixel != supportedBitsPerPixel || compression != noCompression)
+        return nullptr;
+
+    const std::size_t rowBytes = bytesPerPixel * static_cast<std::size_t>(width);
+    const std::size_t rowStride = (rowBytes + rowAlignment - 1) / rowAlignment * rowAlignment;
+    const std::size_t neededLength = rowStride * static_cast<std::size_t>(height);
+    // An image size of 0 means "work it out"; a stated one must cover the
+    // padded rows, and anything beyond them is carried along unread.
+    if (imageSize != 0 && imageSize < neededLength)
+        return nullptr;
+    const std::size_t pixelLength = imageSize != 0 ? imageSize : neededLength;
+    if (pixelLength > size - pixelOffset)
+        return nullptr;
+
+    unsigned char* infoBlock = new (std::nothrow) unsigned char[infoLength];
+    if (infoBlock == nullptr)
+        return nullptr;
+    unsigned char* pixels = new (std::nothrow) unsigned char[pixelLength];
+    if (pixels == nullptr)
+    {
+        delete[] infoBlock;
+        return nullptr;
+    }
+    BitmapInfo* header = new (infoBlock) BitmapInfo;
+    std::memcpy(infoBlock, infoBytes, infoLength);
+    std::memcpy(pixels, bytes + pixelOffset, pixelLength);
+
+    // BMP stores blue, green, red; the padding at each row's end is left
+    // alone so no pixel straddles two rows.
+    for (std::size_t row = 0; row < static_cast<std::size_t>(height); ++row)
+    {
+        unsigned char* pixel = pixels + row * rowStride;
+        for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x, pixel += bytesPerPixel)
+        {
+            const unsigned char blue = pixel[0];
+            pixel[0] = pixel[2];
+            pixel[2] = blue;
+        }
+    }
+
+    *info = header;
+    return pixels;
 }
 
-unsigned char* loadBitmap(const char*, BitmapInfo**)
+unsigned char* loadBitmap(const char* path, BitmapInfo** info)
 {
-    return nullptr;
+    *info = nullptr;
+    std::FILE* file = std::fopen(path, "rb");
+    if (file == nullptr)
+        return nullptr;
+
+    // Read until the end rather than trusting a size from seeking: a
+    // directory opens here too, and simply yields nothing.
+    std::vector<unsigned char> bytes;
+    std::size_t got = 0;
+    do
+    {
+        const std::size_t used = bytes.size();
+        bytes.resize(used + readChunk);
+        got = std::fread(bytes.data() + used, 1, readChunk, file);
+        bytes.resize(used + got);
+    } while (got == readChunk);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed)
+        return nullptr;
+    return decodeBitmap(bytes.data(), bytes.size(), info);
 }
 
 void freeBitmap(unsigned char* pixels, BitmapInfo* info)
