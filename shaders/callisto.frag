@@ -1,0 +1,28 @@
+#version 120
+// Callisto: an airless surface. A blend of Lommel-Seeliger and Lambert
+// gives the flat, evenly bright full disc of dusty regolith while the
+// terminator still falls off softly.
+uniform sampler2D texDiffuse;
+
+varying vec3 eyePos;
+varying vec3 eyeNormal;
+varying vec2 uv;
+
+const float sunLight = 1.9;
+const float regolith = 0.55;
+const vec3 tint = vec3(1.0, 1.0, 1.0);
+
+void main()
+{
+    vec3 n = normalize(eyeNormal);
+    vec3 l = normalize(gl_LightSource[0].position.xyz - eyePos);
+    vec3 v = normalize(-eyePos);
+    float mu0 = max(dot(n, l), 0.0);
+    float mu = max(dot(n, v), 0.0);
+
+    float lommel = 2.0 * mu0 / (mu0 + mu + 0.0001);
+    float shading = mix(mu0, lommel, regolith) * smoothstep(-0.02, 0.12, dot(n, l));
+
+    vec3 albedo = pow(texture2D(texDiffuse, uv).rgb, vec3(2.2)) * tint;
+    gl_FragColor = vec4(albedo * shading * sunLight, 1.0);
+}

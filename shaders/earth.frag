@@ -1,0 +1,63 @@
+#version 120
+// Earth: lit ground, clouds over both hemispheres, city lights that come on
+// only once the ground is dark, a glint on the oceans and a thin blue rim.
+uniform sampler2D texDiffuse0; // day colour
+uniform sampler2D texDiffuse1; // city lights
+uniform sampler2D texDiffuse2; // cloud cover
+uniform sampler2D texSpec;     // 1 over water
+uniform float offset;
+
+varying vec3 eyePos;
+varying vec3 eyeNormal;
+varying vec2 uv;
+
+const float sunLight = 1.8;
+const float cityLight = 2.2;
+const vec3 skyColour = vec3(0.28, 0.52, 1.0);
+
+void main()
+{
+    vec3 n = normalize(eyeNormal);
+    vec3 l = normalize(gl_LightSource[0].position.xyz - eyePos);
+    vec3 v = normalize(-eyePos);
+    float nl = dot(n, l);
+    float nv = clamp(dot(n, v), 0.0, 1.0);
+
+    // A narrow ramp across the terminator instead of a hard edge.
+    float day = clamp((nl + 0.06) / 1.06, 0.0, 1.0);
+    day *= smoothstep(-0.06, 0.10, nl);
+    float dark = 1.0 - smoothstep(-0.22, 0.02, nl);
+
+    // Clouds drift over the ground; a second, shifted look-up darkens the
+    // ground under them.
+    vec2 cloudUv = uv + vec2(offset * 0.3, 0.0);
+    float cloud = texture2D(texDiffuse2, cloudUv).r;
+    float shade = texture2D(texDiffuse2, cloudUv + vec2(0.0025, 0.0015)).r;
+
+    vec3 ground = pow(texture2D(texDiffuse0, uv).rgb, vec3(2.2));
+    float water = texture2D(texSpec, uv).r;
+
+    vec3 colour = ground * day * (1.0 - 0.4 * shade);
+
+    // Sun glint: only where the mask says water, and not through clouds.
+    vec3 h = normalize(l + v);
+    float glint = pow(max(dot(n, h), 0.0), 60.0) * water * day * (1.0 - cloud);
+    colour += vec3(1.0, 0.92, 0.78) * glint * 0.9;
+
+    // Clouds take light a little past the terminator.
+    float cloudLit = clamp((nl + 0.18) / 1.18, 0.0, 1.0);
+    colour = mix(colour, vec3(0.9, 0.92, 0.95) * cloudLit, cloud * 0.92);
+
+    // Thin atmosphere: haze towards the limb on the lit side only.
+    float limb = 1.0 - nv;
+    float haze = limb * limb * limb * smoothstep(-0.15, 0.4, nl);
+    colour = colour * (1.0 - 0.5 * haze) + skyColour * haze * 0.9;
+    colour *= sunLight;
+
+    // City lights are light of their own: on land, in the dark, dimmed by
+    // clouds in front of them.
+    vec3 city = texture2D(texDiffuse1, uv).rgb;
+    colour += city * city * cityLight * dark * (1.0 - water) * (1.0 - 0.8 * cloud);
+
+    gl_FragColor = vec4(colour, 1.0);
+}

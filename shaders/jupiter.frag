@@ -1,0 +1,47 @@
+#version 120
+// Jupiter: belts and zones that slide past each other where the flow mask
+// says the bands are turbulent, calm towards the poles; darker towards the
+// limb, with a faint haze on the lit edge.
+uniform sampler2D texDiffuse0; // bands
+uniform sampler2D texDiffuse1; // flow mask: turbulent bands are bright
+uniform sampler2D texSpec;     // faint sheen of the high clouds
+uniform sampler2D texNoise;
+uniform float offset;
+
+varying vec3 eyePos;
+varying vec3 eyeNormal;
+varying vec2 uv;
+
+const float sunLight = 2.1;
+const float flowSpeed = 0.03;
+const vec3 hazeColour = vec3(0.95, 0.85, 0.7);
+
+void main()
+{
+    float flow = texture2D(texDiffuse1, uv).r;
+    float lat = uv.y * 2.0 - 1.0;
+    float calm = 1.0 - lat * lat * lat * lat;
+    // Neighbouring bands drift in opposite directions.
+    float drift = offset * flowSpeed * flow * calm * cos(lat * 31.4);
+    vec2 eddy = (texture2D(texNoise, uv * vec2(3.0, 6.0) + vec2(offset * 0.05, 0.0)).rg - 0.5) *
+                0.004 * flow;
+    vec3 bands = pow(texture2D(texDiffuse0, uv + vec2(drift, 0.0) + eddy).rgb, vec3(2.2));
+
+    vec3 n = normalize(eyeNormal);
+    vec3 l = normalize(gl_LightSource[0].position.xyz - eyePos);
+    vec3 v = normalize(-eyePos);
+    float nl = dot(n, l);
+    float mu0 = max(nl, 0.0);
+    float mu = clamp(dot(n, v), 0.0, 1.0);
+
+    float shading = mu0 * (0.6 + 0.4 * mu) * smoothstep(-0.05, 0.1, nl);
+    vec3 colour = bands * shading;
+
+    vec3 h = normalize(l + v);
+    colour += texture2D(texSpec, uv).r * pow(max(dot(n, h), 0.0), 20.0) * mu0 * 0.08;
+
+    float limb = 1.0 - mu;
+    colour += hazeColour * limb * limb * limb * limb * smoothstep(-0.1, 0.4, nl) * 0.12;
+
+    gl_FragColor = vec4(colour * sunLight, 1.0);
+}

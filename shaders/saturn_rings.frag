@@ -1,0 +1,46 @@
+#version 120
+// Saturn's rings: a translucent annulus whose colour and opacity come
+// from radial profiles. The lit face scatters sunlight, brighter when the
+// eye looks towards the Sun through them; seen from the unlit face, light
+// only gets through where the rings are thin. The planet (at the mesh's
+// origin) shadows them: the ray from each fragment to the Sun is tested
+// against its sphere, with a soft edge.
+uniform sampler2D texDiffuse0; // colour profile along s
+uniform sampler2D texDiffuse1; // opacity profile along s
+
+varying vec3 eyePos;
+varying vec3 eyeNormal;
+varying vec2 uv;
+
+const float planetRadius = 11.938;
+const float sunLight = 1.9;
+
+void main()
+{
+    vec3 albedo = pow(texture2D(texDiffuse0, uv).rgb, vec3(2.2));
+    float opacity = texture2D(texDiffuse1, uv).r;
+
+    vec3 n = normalize(eyeNormal);
+    vec3 l = normalize(gl_LightSource[0].position.xyz - eyePos);
+    vec3 v = normalize(-eyePos);
+    float nl = dot(n, l);
+
+    vec3 toCentre = gl_ModelViewMatrix[3].xyz - eyePos;
+    float along = dot(toCentre, l);
+    float miss = length(toCentre - l * along);
+    float sunlit = along > 0.0 ? smoothstep(planetRadius * 0.96, planetRadius * 1.04, miss) : 1.0;
+
+    // Forward scattering: small ice grains throw light on towards the eye
+    // when the eye looks sunwards through the rings.
+    float forward = max(dot(-v, l), 0.0);
+    forward *= forward;
+    forward *= forward;
+
+    vec3 colour;
+    if (nl > 0.0)
+        colour = albedo * (0.35 + 0.65 * sqrt(nl)) * (1.0 + 0.8 * forward);
+    else
+        colour = albedo * (1.0 - opacity) * (0.25 + 1.5 * forward) * 0.8;
+
+    gl_FragColor = vec4(colour * sunlit * sunLight, opacity);
+}

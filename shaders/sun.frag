@@ -1,0 +1,42 @@
+#version 120
+// The Sun's body: a churning photosphere with spots, darker and redder
+// towards the limb, bright enough to drive the bloom.
+uniform sampler2D texDiffuse0; // granulation
+uniform sampler2D texDiffuse1; // spot mask
+uniform sampler2D texNoise;    // signed flow field in red and green
+uniform float offset;
+
+varying vec3 eyePos;
+varying vec3 eyeNormal;
+varying vec2 uv;
+
+const float surfaceLight = 3.2;
+const vec3 coolColour = vec3(1.0, 0.42, 0.10);
+const vec3 hotColour = vec3(1.0, 0.86, 0.62);
+
+void main()
+{
+    // A slow flow field bends the look-ups, and two layers of the same
+    // granulation drift at different speeds, so cells seem to boil.
+    vec2 flow = texture2D(texNoise, uv * 2.0 + vec2(offset * 0.6, offset * 0.25)).rg - 0.5;
+    vec2 bend = flow * 0.015;
+    float near = texture2D(texDiffuse0, uv + bend + vec2(offset * 0.05, 0.0)).r;
+    float far = texture2D(texDiffuse0, uv * 2.0 - bend + vec2(-offset * 0.13, offset * 0.02)).r;
+    float heat = near * 0.65 + far * 0.35;
+
+    // Spots drift a little slower than the surface and have soft penumbrae.
+    float spot = texture2D(texDiffuse1, uv + vec2(offset * 0.03, 0.0)).r;
+    float umbra = smoothstep(0.35, 0.75, spot);
+
+    vec3 n = normalize(eyeNormal);
+    vec3 v = normalize(-eyePos);
+    float mu = clamp(dot(n, v), 0.0, 1.0);
+    // Limb darkening of the photosphere; the deeper, hotter layers are only
+    // seen face on, so the edge also turns red.
+    float limb = 0.3 + 0.93 * mu - 0.23 * mu * mu;
+    vec3 edgeTint = vec3(1.0, 0.55 + 0.45 * mu, 0.25 + 0.75 * mu);
+
+    vec3 colour = mix(coolColour, hotColour, heat * heat) * (0.55 + 0.9 * heat);
+    colour *= 1.0 - 0.85 * umbra;
+    gl_FragColor = vec4(colour * edgeTint * limb * surfaceLight, 1.0);
+}

@@ -1,0 +1,45 @@
+#version 120
+// Venus: a bright, featureless-looking cloud deck whose faint swirls drift
+// and churn, a thick yellow-white rim on the lit limb, and a dull thermal
+// glow of the lava plains showing through on the night side.
+uniform sampler2D texDiffuse0; // cloud deck
+uniform sampler2D texDiffuse1; // lava plains
+uniform sampler2D texDiffuse2; // perlin noise: churns the deck
+uniform float offset;
+
+varying vec3 eyePos;
+varying vec3 eyeNormal;
+varying vec2 uv;
+
+const float sunLight = 1.6;
+const vec3 hazeColour = vec3(1.0, 0.9, 0.66);
+const vec3 lavaColour = vec3(1.0, 0.25, 0.05);
+
+void main()
+{
+    vec3 n = normalize(eyeNormal);
+    vec3 l = normalize(gl_LightSource[0].position.xyz - eyePos);
+    vec3 v = normalize(-eyePos);
+    float nl = dot(n, l);
+    float nv = clamp(dot(n, v), 0.0, 1.0);
+
+    // The upper clouds circle much faster than the ground below.
+    vec2 churn = (texture2D(texDiffuse2, uv * 1.5 + vec2(offset * 0.2, 0.0)).rg - 0.5) * 0.02;
+    vec3 deck = pow(texture2D(texDiffuse0, uv + churn + vec2(offset * 0.8, 0.0)).rgb, vec3(2.2));
+
+    // The thick atmosphere scatters light well past the terminator.
+    float day = clamp((nl + 0.15) / 1.15, 0.0, 1.0);
+    day *= day * (3.0 - 2.0 * day);
+
+    vec3 colour = deck * day;
+    float limb = 1.0 - nv;
+    float rim = limb * limb * smoothstep(-0.2, 0.4, nl);
+    colour = colour * (1.0 - 0.4 * rim) + hazeColour * rim * 0.55;
+    colour *= sunLight;
+
+    float lava = texture2D(texDiffuse1, uv).r;
+    float night = 1.0 - smoothstep(-0.3, 0.0, nl);
+    colour += lavaColour * lava * lava * night * 0.06 * nv;
+
+    gl_FragColor = vec4(colour, 1.0);
+}

@@ -1,0 +1,573 @@
+// The GLSL sources in shaders/: every program builds without a word in a
+// real context, declares only uniforms the engine sets, and draws what its
+// body needs (a lit side facing the light, a corona that fades out before
+// its sphere's edge, a planet shadow on the rings, a bloom that leaves
+// black black).
+#include "Shader.h"
+
+#include "GlContext.h"
+
+#include <GL/glew.h>
+#include <GL/glu.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+enum class Kind
+{
+    Bloom,
+    Sun,
+    Planet,
+    Moon,
+    Rings,
+    Ship
+};
+
+struct ProgramCase
+{
+    const char* name;
+    Kind kind;
+};
+
+const ProgramCase programs[] = {
+    {"bloom", Kind::Bloom},         {"sun", Kind::Sun},           {"sun_corona", Kind::Sun},
+    {"mercury", Kind::Planet},      {"venus", Kind::Planet},      {"earth", Kind::Planet},
+    {"mars", Kind::Planet},         {"jupiter", Kind::Planet},    {"saturn", Kind::Planet},
+    {"uranus", Kind::Planet},       {"neptune", Kind::Planet},    {"pluto", Kind::Planet},
+    {"moon", Kind::Moon},           {"io", Kind::Moon},           {"europa", Kind::Moon},
+    {"ganymede", Kind::Moon},       {"callisto", Kind::Moon},     {"saturn_rings", Kind::Rings},
+    {"uranus_rings", Kind::Rings},  {"ship", Kind::Ship},
+};
+
+struct UniformSpec
+{
+    GLenum type;
+    int value; // the texture unit of a sampler, or the value of an int
+};
+
+// What the engine sets for each kind of owner; nothing else ever gets a value.
+std::map<std::string, UniformSpec> uniformsOf(Kind kind)
+{
+    switch (kind)
+    {
+    case Kind::Bloom:
+        return {{"pass", {GL_INT, 6}}, {"texOriginal", {GL_SAMPLER_2D, 0}}, {"texPost", {GL_SAMPLER_2D, 1}}};
+    case Kind::Sun:
+        return {{"offset", {GL_FLOAT, 0}},
+                {"texDiffuse0", {GL_SAMPLER_2D, 0}},
+                {"texDiffuse1", {GL_SAMPLER_2D, 1}},
+                {"texNoise", {GL_SAMPLER_2D, 2}}};
+    case Kind::Planet:
+        return {{"offset", {GL_FLOAT, 0}},           {"texDiffuse0", {GL_SAMPLER_2D, 0}},
+                {"texDiffuse1", {GL_SAMPLER_2D, 1}}, {"texDiffuse2", {GL_SAMPLER_2D, 2}},
+                {"texSpec", {GL_SAMPLER_2D, 3}},     {"texNoise", {GL_SAMPLER_2D, 4}}};
+    case Kind::Moon:
+        return {{"texDiffuse", {GL_SAMPLER_2D, 0}},
+                {"texSpec", {GL_SAMPLER_2D, 1}},
+                {"texNoise", {GL_SAMPLER_2D, 2}}};
+    case Kind::Rings:
+        return {{"offset", {GL_FLOAT, 0}},
+                {"texDiffuse0", {GL_SAMPLER_2D, 0}},
+                {"texDiffuse1", {GL_SAMPLER_2D, 1}},
+                {"texSpec", {GL_SAMPLER_2D, 2}},
+                {"texNoise", {GL_SAMPLER_2D, 3}}};
+    case Kind::Ship:
+        return {{"texDiffuse0", {GL_SAMPLER_2D, 0}},
+                {"texDiffuse1", {GL_SAMPLER_2D, 1}},
+                {"texSpec", {GL_SAMPLER_2D, 2}},
+                {"texNoise", {GL_SAMPLER_2D, 3}}};
+    }
+    return {};
+}
+
+std::string sourcePath(const std::string& name, const char* ending)
+{
+    return std::string(VELMORA_SOURCE_DIR) + "/shaders/" + name + ending;
+}
+
+// Loads a program through the project's Shader, returning what it printed.
+std::string loadQuietly(Shader& shader, const std::string& name)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    std::streambuf* oldOut = std::cout.rdbuf(out.rdbuf());
+    std::streambuf* oldErr = std::cerr.rdbuf(err.rdbuf());
+    shader.load(sourcePath(name, ".vert").c_str(), sourcePath(name, ".frag").c_str());
+    std::cout.rdbuf(oldOut);
+    std::cerr.rdbuf(oldErr);
+    return out.str() + err.str();
+}
+
+// Sets every uniform the owner sets: samplers to their units, "offset" to a
+// mid-run value, "pass" to the given pass.
+void setUniforms(GLuint program, Kind kind, float offset = 0.5f, int pass = 6)
+{
+    for (const auto& [name, spec] : uniformsOf(kind))
+    {
+        const GLint location = glGetUniformLocation(program, name.c_str());
+        if (spec.type == GL_FLOAT)
+            glUniform1f(location, offset);
+        else if (name == "pass")
+            glUniform1i(location, pass);
+        else
+            glUniform1i(location, spec.value);
+    }
+}
+
+// A small float render target, as the scene target is.
+class FloatTarget
+{
+public:
+    FloatTarget(int w, int h, GLenum format = GL_RGBA16F_ARB) : width(w), height(h)
+    {
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), width, height, 0, GL_RGBA, GL_FLOAT,
+                     nullptr);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glGenRenderbuffersEXT(1, &depth);
+        glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, depth);
+        glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_DEPTH_COMPONENT, width, height);
+        glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, 0);
+        glGenFramebuffersEXT(1, &framebuffer);
+        bind();
+        glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, texture, 0);
+        glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, depth);
+        EXPECT_EQ(glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT), GLenum(GL_FRAMEBUFFER_COMPLETE_EXT));
+    }
+    ~FloatTarget()
+    {
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+        glDeleteFramebuffersEXT(1, &framebuffer);
+        glDeleteRenderbuffersEXT(1, &depth);
+        glDeleteTextures(1, &texture);
+    }
+    void bind() const
+    {
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
+        glViewport(0, 0, width, height);
+    }
+    void clear() const
+    {
+        bind();
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    std::vector<float> read() const
+    {
+        bind();
+        std::vector<float> pixels(static_cast<size_t>(width * height * 4));
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_FLOAT, pixels.data());
+        return pixels;
+    }
+    const float* at(const std::vector<float>& pixels, int x, int y) const
+    {
+        return &pixels[static_cast<size_t>((y * width + x) * 4)];
+    }
+    int width, height;
+    GLuint texture = 0, depth = 0, framebuffer = 0;
+};
+
+// A grey image with GL_REPEAT, standing in for every generated texture.
+GLuint greyTexture(unsigned char value)
+{
+    const std::vector<unsigned char> pixels(4 * 4 * 3, value);
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 4, 4, 0, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return name;
+}
+
+void bindOnUnits(GLuint texture, int units)
+{
+    for (int i = 0; i < units; ++i)
+    {
+        glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + i));
+        glBindTexture(GL_TEXTURE_2D, texture);
+    }
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void unbindUnits(int units)
+{
+    for (int i = 0; i < units; ++i)
+    {
+        glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + i));
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    glActiveTexture(GL_TEXTURE0);
+}
+
+// Perspective as the scene sets it, identity view, and light 0 at an
+// eye-space point.
+void setCamera(int width, int height, float lightX, float lightY, float lightZ)
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45.0, static_cast<double>(width) / height, 1.0, 10000.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    const GLfloat light[4] = {lightX, lightY, lightZ, 1.0f};
+    glLightfv(GL_LIGHT0, GL_POSITION, light);
+}
+
+std::string programName(const ::testing::TestParamInfo<ProgramCase>& param)
+{
+    return param.param.name;
+}
+
+bool finite(const float* p)
+{
+    return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]) && std::isfinite(p[3]);
+}
+
+float brightness(const float* p)
+{
+    return std::max(p[0], std::max(p[1], p[2]));
+}
+
+class ShaderPrograms : public ::testing::TestWithParam<ProgramCase>
+{
+protected:
+    void SetUp() override
+    {
+        ensureGlContext();
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+    }
+};
+
+TEST_P(ShaderPrograms, BuildSilentlyAndDeclareOnlyWhatTheEngineSets)
+{
+    const ProgramCase& c = GetParam();
+    Shader shader;
+    // load also validates, against the state of scene construction.
+    EXPECT_EQ(loadQuietly(shader, c.name), "") << c.name;
+    const GLuint program = shader.getProgram();
+    ASSERT_NE(program, 0u);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    ASSERT_EQ(linked, GL_TRUE);
+
+    // And with the units set as the owner sets them, as drawn.
+    shader.bind();
+    setUniforms(program, c.kind);
+    glValidateProgram(program);
+    GLint valid = GL_FALSE;
+    glGetProgramiv(program, GL_VALIDATE_STATUS, &valid);
+    EXPECT_EQ(valid, GL_TRUE);
+    shader.unbind();
+
+    const std::map<std::string, UniformSpec> allowed = uniformsOf(c.kind);
+    GLint count = 0;
+    glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
+    for (GLint i = 0; i < count; ++i)
+    {
+        char name[128] = {};
+        GLint size = 0;
+        GLenum type = 0;
+        glGetActiveUniform(program, static_cast<GLuint>(i), sizeof name, nullptr, &size, &type, name);
+        const std::string uniform = name;
+        if (uniform.rfind("gl_", 0) == 0)
+            continue; // OpenGL's own state
+        const auto found = allowed.find(uniform);
+        ASSERT_NE(found, allowed.end()) << c.name << " declares \"" << uniform << "\", which nothing sets";
+        EXPECT_EQ(type, found->second.type) << c.name << ": " << uniform;
+    }
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+INSTANTIATE_TEST_SUITE_P(AllTwenty, ShaderPrograms, ::testing::ValuesIn(programs),
+                         programName);
+
+// Every sphere drawn as its owner draws it, lit from the left: the half
+// that faces the light is brighter than the half that does not, and no
+// pixel is NaN or infinite.
+class SpherePrograms : public ShaderPrograms
+{
+};
+
+TEST_P(SpherePrograms, LitSideFacesTheLight)
+{
+    const ProgramCase& c = GetParam();
+    Shader shader;
+    ASSERT_EQ(loadQuietly(shader, c.name), "");
+    const GLuint grey = greyTexture(128);
+    FloatTarget target(96, 96);
+    target.clear();
+    setCamera(target.width, target.height, -1000.0f, 0.0f, -6.0f);
+
+    bindOnUnits(grey, 5);
+    GLUquadric* quadric = gluNewQuadric();
+    gluQuadricNormals(quadric, GLU_SMOOTH);
+    gluQuadricTexture(quadric, GL_TRUE);
+    glPushMatrix();
+    glTranslatef(0.0f, 0.0f, -6.0f);
+    glRotatef(-90.0f, 1.0f, 0.0f, 0.0f);
+    shader.bind();
+    setUniforms(shader.getProgram(), c.kind);
+    gluSphere(quadric, 2.0, 64, 32);
+    shader.unbind();
+    glPopMatrix();
+    gluDeleteQuadric(quadric);
+    unbindUnits(5);
+
+    const std::vector<float> pixels = target.read();
+    for (int y = 0; y < target.height; ++y)
+        for (int x = 0; x < target.width; ++x)
+            ASSERT_TRUE(finite(target.at(pixels, x, y))) << c.name << " at " << x << "," << y;
+    // The disc spans about 34 pixels either side of the centre.
+    const float lit = brightness(target.at(pixels, 28, 48));
+    const float centre = brightness(target.at(pixels, 48, 48));
+    const float dark = brightness(target.at(pixels, 68, 48));
+    EXPECT_GT(lit, 0.05f) << c.name;
+    if (c.kind == Kind::Sun)
+    {
+        // Self-lit, above the bloom threshold, darker towards the limb.
+        EXPECT_GT(centre, 1.0f) << c.name;
+        EXPECT_GT(centre, 1.2f * brightness(target.at(pixels, 84, 48))) << c.name;
+    }
+    else
+    {
+        EXPECT_GT(lit, 2.0f * dark) << c.name;
+        EXPECT_GT(lit, centre) << c.name;
+    }
+    glDeleteTextures(1, &grey);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+const ProgramCase spheres[] = {
+    {"sun", Kind::Sun},         {"mercury", Kind::Planet},  {"venus", Kind::Planet},
+    {"earth", Kind::Planet},    {"mars", Kind::Planet},     {"jupiter", Kind::Planet},
+    {"saturn", Kind::Planet},   {"uranus", Kind::Planet},   {"neptune", Kind::Planet},
+    {"pluto", Kind::Planet},    {"moon", Kind::Moon},       {"io", Kind::Moon},
+    {"europa", Kind::Moon},     {"ganymede", Kind::Moon},   {"callisto", Kind::Moon},
+};
+
+INSTANTIATE_TEST_SUITE_P(Bodies, SpherePrograms, ::testing::ValuesIn(spheres),
+                         programName);
+
+// The corona on its inward 50-unit sphere, 150 units ahead: bright just
+// outside the 16-unit body, and nothing left near the sphere's silhouette,
+// so no outline can show.
+TEST_F(ShaderPrograms, CoronaFadesToNothingBeforeItsEdge)
+{
+    Shader shader;
+    ASSERT_EQ(loadQuietly(shader, "sun_corona"), "");
+    const GLuint grey = greyTexture(128);
+    FloatTarget target(256, 256);
+    target.clear();
+    setCamera(target.width, target.height, 0.0f, 0.0f, -150.0f);
+
+    bindOnUnits(grey, 3);
+    GLUquadric* quadric = gluNewQuadric();
+    gluQuadricOrientation(quadric, GLU_INSIDE);
+    gluQuadricNormals(quadric, GLU_SMOOTH);
+    gluQuadricTexture(quadric, GL_TRUE);
+    glPushMatrix();
+    glTranslatef(0.0f, 0.0f, -150.0f);
+    glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
+    shader.bind();
+    setUniforms(shader.getProgram(), Kind::Sun);
+    gluSphere(quadric, 50.0, 64, 32);
+    shader.unbind();
+    glPopMatrix();
+    gluDeleteQuadric(quadric);
+    unbindUnits(3);
+
+    const std::vector<float> pixels = target.read();
+    const double focal = 128.0 / std::tan(22.5 * M_PI / 180.0);
+    float nearGlow = 0.0f;
+    int covered = 0;
+    for (int y = 0; y < target.height; ++y)
+        for (int x = 0; x < target.width; ++x)
+        {
+            const float* p = target.at(pixels, x, y);
+            ASSERT_TRUE(finite(p));
+            const double dx = x + 0.5 - 128.0;
+            const double dy = y + 0.5 - 128.0;
+            const double angle = std::atan(std::sqrt(dx * dx + dy * dy) / focal);
+            const double miss = 150.0 * std::sin(angle);
+            if (p[3] > 0.0f || brightness(p) > 0.0f)
+                ++covered;
+            // What the blend adds: colour times coverage.
+            const float added = brightness(p) * p[3];
+            if (miss > 17.0 && miss < 19.0)
+                nearGlow = std::max(nearGlow, added);
+            if (miss > 47.0)
+            {
+                EXPECT_LT(added, 0.002f) << "at " << x << "," << y << " (" << miss << " from the centre)";
+            }
+        }
+    EXPECT_GT(covered, 1000) << "the far half of the sphere is drawn";
+    EXPECT_GT(nearGlow, 0.3f);
+    glDeleteTextures(1, &grey);
+}
+
+// Rings seen from above, the Sun far out along +x and a little above: the planet's shadow
+// falls on the ring on the far side from the Sun and nowhere else.
+TEST_F(ShaderPrograms, PlanetShadowFallsOnTheRingsAwayFromTheSun)
+{
+    Shader shader;
+    ASSERT_EQ(loadQuietly(shader, "saturn_rings"), "");
+    const GLuint grey = greyTexture(200);
+    FloatTarget target(128, 128);
+    target.clear();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45.0, 1.0, 1.0, 10000.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(0.0, 100.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, -1.0);
+    // Placed through the view, as the engine places the Sun.
+    const GLfloat sun[4] = {5000.0f, 1000.0f, 0.0f, 1.0f};
+    glLightfv(GL_LIGHT0, GL_POSITION, sun);
+
+    bindOnUnits(grey, 4);
+    shader.bind();
+    setUniforms(shader.getProgram(), Kind::Rings);
+    glNormal3f(0.0f, 1.0f, 0.0f);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.5f, 0.0f);
+    glVertex3f(-30.0f, 0.0f, 30.0f);
+    glTexCoord2f(0.5f, 0.0f);
+    glVertex3f(30.0f, 0.0f, 30.0f);
+    glTexCoord2f(0.5f, 0.0f);
+    glVertex3f(30.0f, 0.0f, -30.0f);
+    glTexCoord2f(0.5f, 0.0f);
+    glVertex3f(-30.0f, 0.0f, -30.0f);
+    glEnd();
+    shader.unbind();
+    unbindUnits(4);
+
+    const std::vector<float> pixels = target.read();
+    // 100 units up with a 45 degree view: one pixel is about 0.65 units.
+    const auto pixelOf = [](float units) { return static_cast<int>(64.0f + units / 0.647f); };
+    const float sunward = brightness(target.at(pixels, pixelOf(20.0f), 64));
+    const float behind = brightness(target.at(pixels, pixelOf(-20.0f), 64));
+    const float beside = brightness(target.at(pixels, 64, pixelOf(20.0f)));
+    const float edge = brightness(target.at(pixels, pixelOf(-20.0f), pixelOf(14.0f)));
+    EXPECT_GT(sunward, 0.1f);
+    EXPECT_LT(behind, 0.1f * sunward);
+    EXPECT_NEAR(beside, sunward, 0.2f * sunward);
+    EXPECT_GT(edge, 0.8f * sunward) << "the shadow is as wide as the planet";
+    EXPECT_NEAR(target.at(pixels, pixelOf(20.0f), 64)[3], 200.0f / 255.0f, 0.02f)
+        << "opacity comes from the alpha map";
+    glDeleteTextures(1, &grey);
+}
+
+// The bloom program run through its six passes as the engine runs them.
+class Bloom : public ShaderPrograms
+{
+protected:
+    // Runs all passes over a scene image and returns the final picture.
+    std::vector<float> run(const std::vector<float>& scene, int width, int height)
+    {
+        Shader shader;
+        EXPECT_EQ(loadQuietly(shader, "bloom"), "");
+        FloatTarget sceneTarget(width, height);
+        glBindTexture(GL_TEXTURE_2D, sceneTarget.texture);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_FLOAT, scene.data());
+        glBindTexture(GL_TEXTURE_2D, 0);
+        FloatTarget a(width / 2, height / 2);
+        FloatTarget b(width / 2, height / 2);
+        FloatTarget window(width, height, GL_RGBA8);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        gluPerspective(45.0, 1.0, 1.0, 10000.0);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        gluLookAt(0.0, 0.0, 150.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
+
+        const FloatTarget* writes[6] = {&a, &b, &a, &b, &a, &window};
+        const GLuint reads[6] = {0, a.texture, b.texture, a.texture, b.texture, a.texture};
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, sceneTarget.texture);
+        shader.bind();
+        for (int pass = 1; pass <= 6; ++pass)
+        {
+            writes[pass - 1]->clear();
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, reads[pass - 1]);
+            setUniforms(shader.getProgram(), Kind::Bloom, 0.0f, pass);
+            glBegin(GL_QUADS);
+            glTexCoord2f(0.0f, 0.0f);
+            glVertex2f(-1.0f, -1.0f);
+            glTexCoord2f(1.0f, 0.0f);
+            glVertex2f(1.0f, -1.0f);
+            glTexCoord2f(1.0f, 1.0f);
+            glVertex2f(1.0f, 1.0f);
+            glTexCoord2f(0.0f, 1.0f);
+            glVertex2f(-1.0f, 1.0f);
+            glEnd();
+        }
+        shader.unbind();
+        unbindUnits(2);
+        return window.read();
+    }
+};
+
+TEST_F(Bloom, ToneCurveKeepsBlackBlackAndOrdersBrightness)
+{
+    struct Case
+    {
+        float value;
+        float low, high;
+    };
+    // Black stays black (within the dither), mid grey lands mid-range, and
+    // the brightest values approach white without clipping to a flat 1 at 1.
+    const Case cases[] = {{0.0f, 0.0f, 0.004f}, {0.18f, 0.35f, 0.7f}, {1.0f, 0.8f, 0.97f}, {50.0f, 0.97f, 1.0f}};
+    float previous = -1.0f;
+    for (const Case& c : cases)
+    {
+        const std::vector<float> scene(64 * 64 * 4, c.value);
+        const std::vector<float> out = run(scene, 64, 64);
+        const float centre = out[(32 * 64 + 32) * 4];
+        EXPECT_GE(centre, c.low) << c.value;
+        EXPECT_LE(centre, c.high) << c.value;
+        EXPECT_GT(centre, previous) << c.value;
+        previous = centre;
+    }
+}
+
+TEST_F(Bloom, BrightSpotGetsASmoothHaloThatDiesAway)
+{
+    const int size = 128;
+    std::vector<float> scene(size * size * 4, 0.0f);
+    for (int y = 60; y < 68; ++y)
+        for (int x = 60; x < 68; ++x)
+            for (int k = 0; k < 3; ++k)
+                scene[static_cast<size_t>((y * size + x) * 4 + k)] = 40.0f;
+    const std::vector<float> out = run(scene, size, size);
+    const auto at = [&](int x, int y) { return out[static_cast<size_t>((y * size + x) * 4)]; };
+    EXPECT_GT(at(64, 64), 0.97f);
+    // Outside the spot the halo falls off steadily, without rings.
+    float previous = at(68, 64);
+    EXPECT_GT(at(71, 64), 0.02f) << "a halo outside the spot";
+    for (int x = 69; x < 100; ++x)
+    {
+        EXPECT_LE(at(x, 64), previous + 1.5f / 255.0f) << x;
+        previous = at(x, 64);
+    }
+    EXPECT_LT(at(5, 5), 0.004f) << "far away the sky stays black";
+}
+} // namespace
