@@ -21,6 +21,9 @@ const std::string& ensureGlContext(int width, int height)
 {
     if (!server)
     {
+        // Mesa's disk cache hands back earlier compiles without their info
+        // logs, which would hide the reports these tests read.
+        setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
         server = std::make_unique<Xvfb>();
         server->exportDisplay();
         if (server->display().empty())

@@ -1,0 +1,94 @@
+// Bloom: which target each of the six passes writes and what it reads.
+// The bloom program here writes its pass number and the two values it
+// read from "texPost", so the targets tell the chain of passes back.
+#include "Config.h"
+#include "Engine.h"
+
+#include "FixtureAssets.h"
+#include "GlContext.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+const char* const passVertex = "void main()\n"
+                               "{\n"
+                               "    gl_TexCoord[0] = gl_MultiTexCoord0;\n"
+                               "    gl_Position = gl_Vertex;\n"
+                               "}\n";
+const char* const passFragment =
+    "uniform int pass;\n"
+    "uniform sampler2D texOriginal;\n"
+    "uniform sampler2D texPost;\n"
+    "void main()\n"
+    "{\n"
+    "    vec4 post = texture2D(texPost, gl_TexCoord[0].st);\n"
+    "    vec4 scene = texture2D(texOriginal, gl_TexCoord[0].st);\n"
+    "    gl_FragColor = vec4(float(pass) / 10.0, post.r, post.g, scene.a);\n"
+    "}\n";
+
+struct Rgb
+{
+    float r, g, b;
+};
+
+Rgb textureCentre(GLuint texture)
+{
+    GLint width = 0, height = 0;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    std::vector<GLfloat> pixels(static_cast<std::size_t>(width * height * 4));
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_FLOAT, pixels.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    const std::size_t at = static_cast<std::size_t>(((height / 2) * width + width / 2) * 4);
+    return {pixels[at], pixels[at + 1], pixels[at + 2]};
+}
+
+TEST(Bloom, SixPassesAlternateTargetsAndEndInTheWindow)
+{
+    ensureGlContext(800, 600);
+    TempDir dir;
+    writeFixtureRunDir(dir.path());
+    writeFile(dir.file("shaders/bloom.vert"), passVertex);
+    writeFile(dir.file("shaders/bloom.frag"), passFragment);
+    {
+        ScopedChdir inRunDir(dir.path());
+        setDefaults();
+        Engine::instance().init();
+    }
+    Engine& engine = Engine::instance();
+    reshape(800, 600);
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        engine.update();
+        engine.renderScene();
+        engine.postProcess();
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    // Pass 1 reads nothing on unit 1 (black) and writes A; then B, A, B, A.
+    const Rgb a = textureCentre(engine.getBloomTextureA()); // pass 5, read B of pass 4
+    const Rgb b = textureCentre(engine.getBloomTextureB()); // pass 4, read A of pass 3
+    EXPECT_NEAR(a.r, 0.5f, 0.002f);
+    EXPECT_NEAR(a.g, 0.4f, 0.002f);
+    EXPECT_NEAR(a.b, 0.3f, 0.002f);
+    EXPECT_NEAR(b.r, 0.4f, 0.002f);
+    EXPECT_NEAR(b.g, 0.3f, 0.002f);
+    EXPECT_NEAR(b.b, 0.2f, 0.002f);
+
+    // Pass 6 writes the window at full size, reading A of pass 5.
+    unsigned char window[3] = {};
+    glReadBuffer(GL_BACK);
+    glReadPixels(400, 300, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, window);
+    EXPECT_NEAR(window[0], 0.6 * 255, 1.5);
+    EXPECT_NEAR(window[1], 0.5 * 255, 1.5);
+    EXPECT_NEAR(window[2], 0.4 * 255, 1.5);
+    glReadPixels(799, 599, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, window);
+    EXPECT_NEAR(window[0], 0.6 * 255, 1.5) << "the last pass covers the whole window";
+
+    // The half-size passes draw only into their quarter of the window's pixels.
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+} // namespace
