@@ -1,0 +1,203 @@
+// velmora_snapshot: builds the real scene from the run folder it is started
+// in, runs N frames exactly as the frame loop does (optionally following a
+// body as the 'n' key does), and writes the last picture as a BMP file.
+//
+//   velmora_snapshot [--frames N] [--follow INDEX] [--size WIDTHxHEIGHT] [--out FILE]
+//
+// Defaults: 3 frames, the free start camera, 800x600, "snapshot.bmp". With
+// no usable DISPLAY it starts a private Xvfb for the run.
+#include "Bitmap.h"
+#include "Config.h"
+#include "Engine.h"
+#include "Input.h"
+#include "Xvfb.h"
+
+#include <GL/glew.h>
+#include <GL/freeglut.h>
+#include <X11/Xlib.h>
+
+#include <ace/Init_ACE.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+struct Options
+{
+    int frames = 3;
+    int follow = -1;
+    int width = 800;
+    int height = 600;
+    std::string out = "snapshot.bmp";
+};
+
+void usage()
+{
+    std::fprintf(stderr,
+                 "usage: velmora_snapshot [--frames N] [--follow INDEX] [--size WIDTHxHEIGHT] [--out FILE]\n");
+}
+
+bool parseInt(const char* text, int& value)
+{
+    char* end = nullptr;
+    const long parsed = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || parsed < 0 || parsed > 100000)
+        return false;
+    value = static_cast<int>(parsed);
+    return true;
+}
+
+bool parse(int argc, char** argv, Options& options)
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string arg = argv[i];
+        if (i + 1 >= argc)
+            return false;
+        const char* value = argv[++i];
+        if (arg == "--frames")
+        {
+            if (!parseInt(value, options.frames) || options.frames < 1)
+                return false;
+        }
+        else if (arg == "--follow")
+        {
+            if (!parseInt(value, options.follow))
+                return false;
+        }
+        else if (arg == "--size")
+        {
+            const char* x = std::strchr(value, 'x');
+            if (x == nullptr)
+                return false;
+            const std::string w(value, x);
+            if (!parseInt(w.c_str(), options.width) || !parseInt(x + 1, options.height) ||
+                options.width < 2 || options.height < 2)
+                return false;
+        }
+        else if (arg == "--out")
+        {
+            options.out = value;
+        }
+        else
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool displayUsable()
+{
+    const char* name = std::getenv("DISPLAY");
+    if (name == nullptr || *name == '\0')
+        return false;
+    Display* display = XOpenDisplay(name);
+    if (display == nullptr)
+        return false;
+    XCloseDisplay(display);
+    return true;
+}
+
+// The back buffer as a bottom-up 24-bit BMP: OpenGL reads rows bottom-up
+// too, padded to 4 bytes like the file's rows.
+bool writeBackBuffer(const std::string& path, int width, int height)
+{
+    const int rowBytes = (width * 3 + 3) / 4 * 4;
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(rowBytes) * static_cast<std::size_t>(height));
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, width, height, GL_BGR, GL_UNSIGNED_BYTE, pixels.data());
+
+    BitmapInfo info = {};
+    info.headerSize = 40;
+    info.width = width;
+    info.height = height;
+    info.planes = 1;
+    info.bitsPerPixel = 24;
+    info.compression = 0;
+    info.imageSize = static_cast<std::uint32_t>(pixels.size());
+    info.resolutionX = 2835;
+    info.resolutionY = 2835;
+    return saveBitmap(path.c_str(), &info, pixels.data()) == 0;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (!parse(argc, argv, options))
+    {
+        usage();
+        return 2;
+    }
+
+    std::unique_ptr<Xvfb> server;
+    if (!displayUsable())
+    {
+        server = std::make_unique<Xvfb>(options.width + 64, options.height + 64);
+        if (server->display().empty())
+        {
+            std::fprintf(stderr, "velmora_snapshot: no display and Xvfb could not be started\n");
+            return 1;
+        }
+        server->exportDisplay();
+    }
+
+    ACE::init();
+    setDefaults();
+    Config::instance().update("res_x", toString(options.width));
+    Config::instance().update("res_y", toString(options.height));
+
+    int glutArgc = 1;
+    char name[] = "velmora_snapshot";
+    char* glutArgv[] = {name, nullptr};
+    glutInit(&glutArgc, glutArgv);
+    glutInitWindowSize(options.width, options.height);
+    glutInitWindowPosition(0, 0);
+    glutInitDisplayMode(GLUT_DOUBLE | GLUT_DEPTH);
+    glutCreateWindow("Velmora");
+    glewInit();
+    if (!glewIsSupported("GL_VERSION_2_0"))
+    {
+        std::fprintf(stderr, "velmora_snapshot: OpenGL 2.0 is not available\n");
+        return 1;
+    }
+
+    Engine& engine = Engine::instance();
+    engine.init();
+    reshape(options.width, options.height);
+    if (options.follow >= 0)
+    {
+        if (options.follow >= static_cast<int>(engine.objects.size()))
+        {
+            std::fprintf(stderr, "velmora_snapshot: no body %d in the scene\n", options.follow);
+            return 2;
+        }
+        camera.following = true;
+        camera.targetIndex = options.follow;
+    }
+
+    for (int frame = 0; frame < options.frames; ++frame)
+    {
+        engine.update();
+        engine.renderScene();
+        engine.postProcess();
+        glFlush();
+    }
+    glFinish();
+    if (!writeBackBuffer(options.out, options.width, options.height))
+    {
+        std::fprintf(stderr, "velmora_snapshot: cannot write %s\n", options.out.c_str());
+        return 1;
+    }
+    // The window library lets go of the display before our server goes.
+    glutExit();
+    ACE::fini();
+    return 0;
+}
