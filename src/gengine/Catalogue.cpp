@@ -56,8 +56,8 @@ const PlanetRow pluto = {"pluto", 0.18f, 7375.0f, 0.001f, 119.6f};
 
 GE::Planet* makePlanet(const PlanetRow& row)
 {
-    const float radius = row.relativeSize == 1.0f ? radiusScale : bodyRadius(row.relativeSize);
-    return new GE::Planet(radius, row.orbitDistance, row.orbitSpeed, row.axialTilt);
+    return new GE::Planet(bodyRadius(row.relativeSize), row.orbitDistance, row.orbitSpeed,
+                          row.axialTilt);
 }
 
 // A planet with one diffuse map and the shared noise map.

@@ -51,12 +51,6 @@ public:
 
     std::vector<GE::Object*> objects;
 
-    // Frame-loop values: milliseconds and window pixels.
-    int currentTime = 0;
-    int lastFrameTime = 0;
-    int screenWidth = 0;
-    int screenHeight = 0;
-
 private:
     Engine() = default;
     ~Engine() = default; // releases bloomShader; the objects live on
@@ -75,6 +69,14 @@ private:
     GLuint bloomDepthBufferB = 0;
     GLuint bloomTextureB = 0;
 
+public:
+    // Frame-loop values: milliseconds and window pixels.
+    int currentTime = 0;
+    int lastFrameTime = 0;
+    int screenWidth = 0;
+    int screenHeight = 0;
+
+private:
     Clock clock = nullptr;
 };
 
