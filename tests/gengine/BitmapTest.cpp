@@ -123,9 +123,9 @@ struct GoodCase
 
 const GoodCase goodCases[] = {
     {"4x2 rows need no padding", 4, 2},
-    {"1x1 three padding bytes", 1, 1},
+    {"1x1 one padding byte", 1, 1},
     {"2x2 two padding bytes per row", 2, 2},
-    {"3x3 one padding byte per row", 3, 3},
+    {"3x3 three padding bytes per row", 3, 3},
     {"5x1", 5, 1},
     {"1x5", 1, 5},
 };
@@ -213,7 +213,7 @@ std::string sized(int width, int height)
     return bmpFile(width, height, storedPixels(1, 1));
 }
 
-// Every case is a 3x3 file (one padding byte per row) with one fault.
+// Every case is a 3x3 file (three padding bytes per row) with one fault.
 std::vector<BadCase> badCases()
 {
     const std::string good = goodFile(3, 3);
