@@ -53,13 +53,15 @@ void putLittle32(unsigned char* at, std::uint32_t value)
         at[i] = static_cast<unsigned char>((value >> (8 * i)) & 0xFF);
 }
 
-// The pixel block length a header announces: the image size field, or
-// the computed unaligned length when that field is 0.
+// The pixel block length a header announces: the image size field, or,
+// when that field is 0, the rows padded to 4 bytes as the reader takes them
+// (an unpadded length would cut off the last rows of an odd-width image).
 std::uint32_t announcedPixelLength(const BitmapInfo& info)
 {
     if (info.imageSize != 0)
         return info.imageSize;
-    const std::int64_t rowBytes = (static_cast<std::int64_t>(info.bitsPerPixel) * info.width + 7) / 8;
+    const std::int64_t rowBytes =
+        (static_cast<std::int64_t>(info.bitsPerPixel) * info.width + 31) / 32 * 4;
     const std::int64_t height = info.height < 0 ? -static_cast<std::int64_t>(info.height) : info.height;
     return static_cast<std::uint32_t>(rowBytes * height);
 }

@@ -302,11 +302,13 @@ struct SaveCase
     std::uint32_t imageSize;
 };
 
-// The writer's own computed length has no row padding, so a padded image
-// only survives the trip with its image size stated.
+// With the image size left 0 the writer pads rows as the reader expects,
+// so odd widths survive the trip either way.
 const SaveCase saveCases[] = {
     {"4x2 computed size", 4, 2, 0},
     {"3x2 padded rows, size stated", 3, 2, 24},
+    {"3x2 padded rows, computed size", 3, 2, 0},
+    {"1x3 padded rows, computed size", 1, 3, 0},
 };
 
 class SaveBitmapRoundTrip : public ::testing::TestWithParam<SaveCase>
