@@ -1,0 +1,140 @@
+// AssetGenerator: the list of everything written, in a fixed order. Each
+// texture uses every core by itself (RowWorkers), so the files are simply
+// made one after another.
+#include "AssetGenerator.h"
+
+#include "CrateredTextures.h"
+#include "EarthTextures.h"
+#include "GasGiantTextures.h"
+#include "NoiseTextures.h"
+#include "RingModel.h"
+#include "RingTextures.h"
+#include "ShipModel.h"
+#include "ShipTextures.h"
+#include "StarField.h"
+#include "SunTextures.h"
+#include "SurfaceTextures.h"
+#include "RowWorkers.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+AssetGenerator::AssetGenerator(std::string outputFolder, std::string shaderSourceFolder)
+    : output(std::move(outputFolder)), shaderSource(std::move(shaderSourceFolder))
+{
+}
+
+bool AssetGenerator::makeFolders() const
+{
+    for (const char* sub : {"textures", "models", "shaders"})
+    {
+        std::error_code error;
+        fs::create_directories(fs::path(output) / sub, error);
+        if (error)
+        {
+            std::fprintf(stderr, "velmora_assetgen: cannot create %s/%s: %s\n", output.c_str(), sub,
+                         error.message().c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool AssetGenerator::copyShaders(int& copied) const
+{
+    copied = 0;
+    std::error_code error;
+    fs::directory_iterator entries(shaderSource, error);
+    if (error)
+    {
+        // No GLSL sources yet is not an error for the textures and models.
+        std::fprintf(stderr, "velmora_assetgen: no shader folder %s\n", shaderSource.c_str());
+        return true;
+    }
+    std::vector<fs::path> sources;
+    for (const fs::directory_entry& entry : entries)
+    {
+        const fs::path& path = entry.path();
+        if (entry.is_regular_file() && (path.extension() == ".vert" || path.extension() == ".frag"))
+            sources.push_back(path);
+    }
+    for (const fs::path& path : sources)
+    {
+        fs::copy_file(path, fs::path(output) / "shaders" / path.filename(),
+                      fs::copy_options::overwrite_existing, error);
+        if (error)
+        {
+            std::fprintf(stderr, "velmora_assetgen: cannot copy %s: %s\n", path.c_str(), error.message().c_str());
+            return false;
+        }
+        ++copied;
+    }
+    return true;
+}
+
+bool AssetGenerator::run()
+{
+    const auto start = std::chrono::steady_clock::now();
+    if (!makeFolders())
+        return false;
+    const std::string textures = output + "/textures";
+    const std::string models = output + "/models";
+
+    const std::vector<std::pair<const char*, std::function<bool()>>> jobs = {
+        {"stars", [&] { return StarField::write(textures); }},
+        {"sun", [&] { return SunTextures::write(textures); }},
+        {"noise", [&] { return NoiseTextures::write(textures); }},
+        {"mercury", [&] { return CrateredTextures::mercury(textures); }},
+        {"venus", [&] { return SurfaceTextures::venus(textures); }},
+        {"venus_lava", [&] { return SurfaceTextures::venusLava(textures); }},
+        {"moon", [&] { return CrateredTextures::moon(textures); }},
+        {"earth", [&] { return EarthTextures::write(textures); }},
+        {"mars", [&] { return SurfaceTextures::mars(textures); }},
+        {"io", [&] { return SurfaceTextures::io(textures); }},
+        {"europa", [&] { return SurfaceTextures::europa(textures); }},
+        {"ganymede", [&] { return CrateredTextures::ganymede(textures); }},
+        {"callisto", [&] { return CrateredTextures::callisto(textures); }},
+        {"jupiter", [&] { return GasGiantTextures::jupiter(textures); }},
+        {"saturn", [&] { return GasGiantTextures::saturn(textures); }},
+        {"saturn_rings", [&] { return RingTextures::saturn(textures); }},
+        {"uranus", [&] { return GasGiantTextures::uranus(textures); }},
+        {"uranus_rings", [&] { return RingTextures::uranus(textures); }},
+        {"neptune", [&] { return GasGiantTextures::neptune(textures); }},
+        {"pluto", [&] { return SurfaceTextures::pluto(textures); }},
+        {"ship", [&] { return ShipTextures::write(textures); }},
+        {"ship.ms3d", [&] { return ShipModel::write(models + "/ship.ms3d"); }},
+        {"saturn_rings.ms3d",
+         [&] { return RingModel::write(models + "/saturn_rings.ms3d", RingModel::saturnInner, RingModel::saturnOuter); }},
+        {"uranus_rings.ms3d",
+         [&] { return RingModel::write(models + "/uranus_rings.ms3d", RingModel::uranusInner, RingModel::uranusOuter); }},
+    };
+    const bool verbose = std::getenv("VELMORA_ASSETGEN_VERBOSE") != nullptr;
+    for (const auto& job : jobs)
+    {
+        const auto begun = std::chrono::steady_clock::now();
+        if (!job.second())
+        {
+            std::fprintf(stderr, "velmora_assetgen: cannot write %s into %s\n", job.first, output.c_str());
+            return false;
+        }
+        if (verbose)
+            std::printf("  %-18s %6.3f s\n", job.first,
+                        std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count());
+    }
+
+    int shaders = 0;
+    if (!copyShaders(shaders))
+        return false;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("velmora_assetgen: assets written to %s in %.2f s (%d threads, %d shader files copied)\n",
+                output.c_str(), seconds, RowWorkers::threadCount(), shaders);
+    return true;
+}

@@ -1,0 +1,22 @@
+// AssetGenerator: writes the whole run folder (textures/, models/,
+// shaders/) and says how long it took.
+#pragma once
+
+#include <string>
+
+class AssetGenerator
+{
+public:
+    AssetGenerator(std::string outputFolder, std::string shaderSourceFolder);
+
+    // false, with a message on standard error, if a folder or file cannot
+    // be written.
+    bool run();
+
+private:
+    bool makeFolders() const;
+    bool copyShaders(int& copied) const;
+
+    std::string output;
+    std::string shaderSource;
+};

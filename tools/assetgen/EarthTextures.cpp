@@ -1,0 +1,107 @@
+// EarthTextures: the land mask is computed once per texel and drives the
+// colour, the ocean mask (specular) and where city lights may appear.
+#include "EarthTextures.h"
+
+#include "Image.h"
+#include "Noise.h"
+#include "SphereMap.h"
+
+#include <cmath>
+
+namespace
+{
+const int width = 2048;
+const int height = 1024;
+const float seaLevel = 0.08f;
+
+Colour landColour(float latitude, float moisture, float elevation, float detail)
+{
+    const float absLatitude = std::fabs(latitude);
+    const Colour desert{0.78f, 0.66f, 0.46f};
+    const Colour steppe{0.55f, 0.52f, 0.32f};
+    const Colour grass{0.30f, 0.40f, 0.16f};
+    const Colour forest{0.12f, 0.24f, 0.08f};
+    const Colour taiga{0.16f, 0.22f, 0.13f};
+    const Colour tundra{0.45f, 0.42f, 0.35f};
+    const Colour rock{0.42f, 0.36f, 0.30f};
+    // Wet near the equator, dry belts near 25 degrees, wetter again at mid latitudes.
+    const float wetness = moisture + 0.5f * std::cos(absLatitude * 7.2f) * std::exp(-absLatitude * 1.2f) -
+                          0.35f * std::exp(-std::pow((absLatitude - 0.42f) / 0.12f, 2.0f));
+    Colour c = mix(desert, steppe, smoothstep(-0.35f, -0.1f, wetness));
+    c = mix(c, grass, smoothstep(-0.1f, 0.1f, wetness));
+    c = mix(c, forest, smoothstep(0.15f, 0.4f, wetness) * (1.0f - smoothstep(0.8f, 1.0f, absLatitude)));
+    c = mix(c, taiga, smoothstep(0.85f, 1.0f, absLatitude));
+    c = mix(c, tundra, smoothstep(1.05f, 1.18f, absLatitude));
+    c = mix(c, rock, smoothstep(0.3f, 0.55f, elevation));
+    c = c * (0.9f + 0.2f * detail);
+    // Snow on high ground, and more of it the colder the latitude.
+    const float snowLine = 0.62f - 0.45f * smoothstep(0.7f, 1.2f, absLatitude);
+    return mix(c, Colour{0.92f, 0.93f, 0.95f}, smoothstep(snowLine, snowLine + 0.08f, elevation));
+}
+} // namespace
+
+bool EarthTextures::write(const std::string& folder)
+{
+    const Noise terrain(11);
+    const Noise climate(12);
+    const Noise weather(13);
+    const Noise people(14);
+    Image day(width, height);
+    Image night(width, height);
+    Image clouds(width, height);
+    Image specular(width, height);
+
+    SphereMap::paint(day, [&](Vec3 p, int x, int y) {
+        const float latitude = SphereMap::latitude(day.t(y));
+        // Elevation: warped fBm, so coastlines wander instead of tracing blobs.
+        const Vec3 warp = terrain.fbm3(p * 1.2f, 3);
+        const Vec3 q = p + warp * 0.45f;
+        const float elevation = terrain.fbm(q * 1.7f, 7, 0.52f) + 0.1f * terrain.ridged(q * 5.0f, 3) - seaLevel;
+        const float land = smoothstep(-0.004f, 0.004f, elevation);
+        const float moisture = climate.fbm(p * 2.3f + warp * 0.3f, 4);
+        const float detail = climate.at(p * 40.0f);
+        const float absLatitude = std::fabs(latitude);
+        // Polar ice: sheets over land and the sea near the poles, with ragged edges.
+        const float iceEdge = 1.2f + 0.08f * terrain.fbm(p * 6.0f, 3) - (latitude < 0.0f ? 0.12f : 0.0f);
+        const float ice = smoothstep(iceEdge - 0.02f, iceEdge + 0.02f, absLatitude);
+
+        const float depth = std::max(0.0f, -elevation);
+        const Colour shallow{0.07f, 0.25f, 0.36f};
+        const Colour deep{0.02f, 0.07f, 0.18f};
+        const Colour ocean = mix(shallow, deep, smoothstep(0.0f, 0.12f, depth));
+        const Colour ground = landColour(latitude, moisture, elevation * 2.0f, detail);
+        Colour colour = mix(ocean, ground, land);
+        colour = mix(colour, Colour{0.93f, 0.95f, 0.98f}, ice);
+
+        // The glint map is the open ocean, the same mask the colour used.
+        specular.at(x, y) = grey((1.0f - land) * (1.0f - ice));
+
+        // City lights: land only, in clusters round towns, denser near
+        // coasts and in the temperate latitudes, none on ice or desert.
+        float nearest = 0.0f;
+        float second = 0.0f;
+        people.cells(p * 60.0f, nearest, second);
+        const float town = std::exp(-nearest * nearest * 9.0f);
+        float smallNearest = 0.0f;
+        people.cells(p * 190.0f + Vec3{3.3f, 1.1f, 7.7f}, smallNearest, second);
+        const float village = std::exp(-smallNearest * smallNearest * 12.0f);
+        const float population = smoothstep(0.0f, 0.45f, people.fbm(p * 3.0f, 4) + 0.35f) *
+                                 (1.0f - smoothstep(0.9f, 1.1f, absLatitude)) *
+                                 (0.5f + 0.5f * smoothstep(-0.35f, 0.0f, moisture)) *
+                                 (0.6f + 0.4f * (1.0f - smoothstep(0.0f, 0.08f, elevation)));
+        const float lights = land * (1.0f - ice) * population * std::min(1.0f, 1.3f * town + 0.6f * village);
+        night.at(x, y) = Colour{1.0f, 0.78f, 0.42f} * std::min(1.0f, lights * 1.4f);
+
+        // Clouds: thresholded, warped fBm with more cover in the storm
+        // belts and the tropics, white coverage on black.
+        const Vec3 swirl = weather.fbm3(p * 2.0f, 3);
+        const float cover = weather.fbm(Vec3{p.x, p.y, p.z * 1.6f} * 3.0f + swirl * 0.9f, 6);
+        const float belt = 0.12f * std::exp(-std::pow((absLatitude - 0.95f) / 0.2f, 2.0f)) +
+                           0.1f * std::exp(-latitude * latitude / 0.01f) -
+                           0.1f * std::exp(-std::pow((absLatitude - 0.45f) / 0.12f, 2.0f));
+        clouds.at(x, y) = grey(smoothstep(0.02f, 0.45f, cover + belt));
+        return colour;
+    });
+    return day.save(folder + "/earth.bmp") && night.save(folder + "/earth_night.bmp") &&
+           clouds.save(folder + "/earth_clouds.bmp") && specular.save(folder + "/earth_spec.bmp");
+}

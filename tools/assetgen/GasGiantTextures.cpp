@@ -1,0 +1,177 @@
+// GasGiantTextures: a band profile over latitude, read at a latitude that
+// turbulence has pushed about. The turbulence is noise squeezed along the
+// pole axis, so eddies stretch along the bands, as the winds shear them.
+#include "GasGiantTextures.h"
+
+#include "Image.h"
+#include "Noise.h"
+#include "SphereMap.h"
+
+#include <cmath>
+#include <functional>
+
+namespace
+{
+struct Bands
+{
+    std::uint32_t seed = 0;
+    float bandFrequency = 0.0f; // band profile cycles per unit of sin(latitude)
+    float turbulence = 0.0f;    // how far eddies push the latitude
+    float contrast = 0.0f;      // belt-to-zone difference, 0..1
+    Colour zone;                // light bands
+    Colour belt;                // dark bands
+    Colour accent;              // the tint of the most coloured belts
+};
+
+struct Sample
+{
+    Colour colour;
+    float flow = 0.0f;  // shear between neighbouring bands
+    float shine = 0.0f; // brighter, higher clouds
+};
+
+// A storm: an oval at a latitude and longitude that swirls the bands.
+struct Storm
+{
+    float latitude = 0.0f;
+    float longitude = 0.0f;
+    float halfWidth = 0.0f;  // radians along the band
+    float halfHeight = 0.0f; // radians across it
+    Colour colour;
+    float strength = 0.0f;
+};
+
+float profile(const Noise& noise, const Bands& bands, float b)
+{
+    // A few sharp main belts plus fainter fine banding.
+    const float main = noise.at(Vec3{b * bands.bandFrequency, 0.37f, 0.71f});
+    const float fine = noise.at(Vec3{b * bands.bandFrequency * 3.1f, 5.3f, 1.9f});
+    return std::tanh(2.5f * main) * 0.75f + 0.25f * fine;
+}
+
+Sample sample(const Noise& noise, const Bands& bands, const Storm* storm, Vec3 p)
+{
+    const Vec3 squeezed{p.x * 2.5f, p.y * 2.5f, p.z * 14.0f};
+    const Vec3 eddy = noise.fbm3(squeezed + noise.fbm3(squeezed * 0.7f, 3) * 0.8f, 4);
+    // The poles are calmer and less banded.
+    const float calm = 1.0f - std::fabs(p.z);
+    float b = p.z + bands.turbulence * eddy.z * (0.4f + 0.6f * calm);
+    float stormWeight = 0.0f;
+    if (storm != nullptr)
+    {
+        const float latitude = std::asin(std::max(-1.0f, std::min(1.0f, p.z)));
+        float longitude = std::atan2(p.x, p.y) - storm->longitude;
+        longitude = std::remainder(longitude, 6.2831853f);
+        const float east = longitude * std::cos(latitude) / storm->halfWidth;
+        const float north = (latitude - storm->latitude) / storm->halfHeight;
+        const float r2 = east * east + north * north;
+        // Rotate the band coordinate around the oval's centre.
+        const float swirl = 2.8f * std::exp(-r2 * 0.8f);
+        const float rotatedNorth = east * std::sin(swirl) + north * std::cos(swirl);
+        b += (rotatedNorth - north) * storm->halfHeight * std::cos(latitude);
+        stormWeight = storm->strength * smoothstep(1.1f, 0.6f, std::sqrt(r2)) * (0.8f + 0.2f * eddy.x);
+    }
+    const float v = profile(noise, bands, b);
+    const float e = 0.004f;
+    const float slope = std::fabs(profile(noise, bands, b + e) - profile(noise, bands, b - e)) / (2.0f * e);
+    const float light = 0.5f + 0.5f * v * bands.contrast + 0.04f * eddy.x;
+    const float tinted = smoothstep(0.2f, 0.8f, 0.5f - 0.5f * v) * smoothstep(0.9f, 0.3f, std::fabs(b));
+    Sample out;
+    out.colour = mix(bands.belt, bands.zone, light);
+    out.colour = mix(out.colour, bands.accent, 0.45f * tinted * (0.6f + 0.4f * eddy.y));
+    if (storm != nullptr)
+        out.colour = mix(out.colour, storm->colour, stormWeight);
+    // Polar darkening: the deck is seen through more haze there.
+    out.colour = out.colour * (0.75f + 0.25f * smoothstep(0.98f, 0.6f, std::fabs(p.z)));
+    out.flow = std::min(1.0f, slope * 0.02f + 0.3f * std::fabs(eddy.z)) * smoothstep(0.95f, 0.6f, std::fabs(p.z));
+    out.shine = 0.15f + 0.45f * light;
+    return out;
+}
+
+bool giant(const std::string& folder, const std::string& name, const Bands& bands, const Storm* storm,
+           int width, int height, bool masks)
+{
+    const Noise noise(bands.seed);
+    Image colour(width, height);
+    SphereMap::paint(colour, [&](Vec3 p, int, int) { return sample(noise, bands, storm, p).colour; });
+    if (!colour.save(folder + "/" + name + ".bmp"))
+        return false;
+    if (!masks)
+        return true;
+    // The masks are smooth, so half the size does.
+    Image flow(width / 2, height / 2);
+    Image shine(width / 2, height / 2);
+    SphereMap::paint(flow, [&](Vec3 p, int x, int y) {
+        const Sample s = sample(noise, bands, storm, p);
+        shine.at(x, y) = grey(s.shine);
+        return grey(s.flow);
+    });
+    return flow.save(folder + "/" + name + "_blur_mask.bmp") && shine.save(folder + "/" + name + "_spec.bmp");
+}
+} // namespace
+
+bool GasGiantTextures::jupiter(const std::string& folder)
+{
+    Bands bands;
+    bands.seed = 51;
+    bands.bandFrequency = 7.0f;
+    bands.turbulence = 0.035f;
+    bands.contrast = 0.9f;
+    bands.zone = {0.93f, 0.89f, 0.80f};
+    bands.belt = {0.52f, 0.38f, 0.28f};
+    bands.accent = {0.72f, 0.42f, 0.24f};
+    Storm spot;
+    spot.latitude = -0.38f;
+    spot.longitude = 1.2f;
+    spot.halfWidth = 0.13f;
+    spot.halfHeight = 0.075f;
+    spot.colour = {0.78f, 0.42f, 0.28f};
+    spot.strength = 0.8f;
+    return giant(folder, "jupiter", bands, &spot, 1024, 512, true);
+}
+
+bool GasGiantTextures::saturn(const std::string& folder)
+{
+    Bands bands;
+    bands.seed = 52;
+    bands.bandFrequency = 9.0f;
+    bands.turbulence = 0.02f;
+    bands.contrast = 0.45f;
+    bands.zone = {0.91f, 0.84f, 0.66f};
+    bands.belt = {0.72f, 0.60f, 0.42f};
+    bands.accent = {0.80f, 0.66f, 0.42f};
+    return giant(folder, "saturn", bands, nullptr, 1024, 512, true);
+}
+
+bool GasGiantTextures::uranus(const std::string& folder)
+{
+    Bands bands;
+    bands.seed = 53;
+    bands.bandFrequency = 5.0f;
+    bands.turbulence = 0.01f;
+    bands.contrast = 0.08f;
+    bands.zone = {0.70f, 0.88f, 0.90f};
+    bands.belt = {0.56f, 0.78f, 0.83f};
+    bands.accent = {0.60f, 0.82f, 0.86f};
+    return giant(folder, "uranus", bands, nullptr, 512, 256, false);
+}
+
+bool GasGiantTextures::neptune(const std::string& folder)
+{
+    Bands bands;
+    bands.seed = 54;
+    bands.bandFrequency = 6.0f;
+    bands.turbulence = 0.02f;
+    bands.contrast = 0.22f;
+    bands.zone = {0.36f, 0.52f, 0.88f};
+    bands.belt = {0.20f, 0.32f, 0.70f};
+    bands.accent = {0.24f, 0.38f, 0.80f};
+    Storm spot;
+    spot.latitude = -0.35f;
+    spot.longitude = -0.8f;
+    spot.halfWidth = 0.12f;
+    spot.halfHeight = 0.06f;
+    spot.colour = {0.12f, 0.18f, 0.45f};
+    spot.strength = 0.7f;
+    return giant(folder, "neptune", bands, &spot, 512, 256, false);
+}

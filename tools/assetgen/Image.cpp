@@ -1,0 +1,45 @@
+// Image: quantising to bytes and handing the block to the project's writer.
+#include "Image.h"
+
+#include "Bitmap.h"
+
+#include <cassert>
+#include <cmath>
+
+Image::Image(int width, int height)
+    : w(width), h(height), pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+{
+    // Rows without alignment bytes are what the texture loader expects.
+    assert(width % 4 == 0 && height > 0);
+}
+
+namespace
+{
+unsigned char toByte(float v)
+{
+    return static_cast<unsigned char>(std::lround(clamp01(v) * 255.0f));
+}
+} // namespace
+
+bool Image::save(const std::string& path) const
+{
+    std::vector<unsigned char> bytes(pixels.size() * 3);
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+    {
+        // BMP stores blue, green, red.
+        bytes[3 * i] = toByte(pixels[i].b);
+        bytes[3 * i + 1] = toByte(pixels[i].g);
+        bytes[3 * i + 2] = toByte(pixels[i].r);
+    }
+    BitmapInfo info{};
+    info.headerSize = 40;
+    info.width = w;
+    info.height = h;
+    info.planes = 1;
+    info.bitsPerPixel = 24;
+    info.compression = 0;
+    info.imageSize = static_cast<std::uint32_t>(bytes.size());
+    info.resolutionX = 2835; // 72 dpi, in pixels per metre
+    info.resolutionY = 2835;
+    return saveBitmap(path.c_str(), &info, bytes.data()) == 0;
+}

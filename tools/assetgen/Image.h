@@ -1,0 +1,32 @@
+// Image: an RGB picture in floats, written out as a 24-bit bottom-up BMP.
+// Row 0 is the first row of the file, which becomes texture coordinate
+// t = 0; column 0 is s = 0.
+#pragma once
+
+#include "Colour.h"
+
+#include <string>
+#include <vector>
+
+class Image
+{
+public:
+    Image(int width, int height);
+
+    int width() const { return w; }
+    int height() const { return h; }
+    Colour& at(int x, int y) { return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)]; }
+    const Colour& at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)]; }
+
+    // Texel centres in texture coordinates.
+    float s(int x) const { return (static_cast<float>(x) + 0.5f) / static_cast<float>(w); }
+    float t(int y) const { return (static_cast<float>(y) + 0.5f) / static_cast<float>(h); }
+
+    // Writes the picture as an uncompressed 24-bit BMP; false on failure.
+    bool save(const std::string& path) const;
+
+private:
+    int w = 0;
+    int h = 0;
+    std::vector<Colour> pixels;
+};

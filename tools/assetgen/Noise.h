@@ -1,0 +1,38 @@
+// Noise: seeded gradient noise in 3D, its fractal sums, a periodic variant
+// for textures that must tile, and cellular (Worley) distances.
+#pragma once
+
+#include "Vec3.h"
+
+#include <array>
+#include <cstdint>
+
+class Noise
+{
+public:
+    explicit Noise(std::uint32_t seed);
+
+    // Gradient noise, roughly in [-1, 1], 0 at every lattice point.
+    float at(Vec3 p) const;
+    // The same noise with the lattice wrapped every periodX and periodY
+    // cells (each at most 256), so an image sampled over one period tiles.
+    float periodic(Vec3 p, int periodX, int periodY) const;
+
+    // Fractal sums of octaves, scaled back to roughly [-1, 1].
+    float fbm(Vec3 p, int octaves, float gain = 0.5f) const;
+    float periodicFbm(Vec3 p, int periodX, int periodY, int octaves, float gain = 0.5f) const;
+    // Ridged sum: sharp crests where the noise crosses 0, in [0, 1].
+    float ridged(Vec3 p, int octaves) const;
+    // Three decorrelated fBm values, for warping a domain.
+    Vec3 fbm3(Vec3 p, int octaves) const;
+
+    // Distances to the nearest and second-nearest feature point of a
+    // jittered lattice with one point per unit cell.
+    void cells(Vec3 p, float& nearest, float& second) const;
+
+private:
+    int hash(int x, int y, int z) const;
+    float lattice(Vec3 p, int periodX, int periodY) const;
+
+    std::array<std::uint8_t, 512> permutation{};
+};

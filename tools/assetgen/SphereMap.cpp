@@ -1,0 +1,41 @@
+// SphereMap: GLU emits the vertex of slice i as (sin a, cos a) times the
+// ring radius with a = 2 pi i / slices and s = 1 - i / slices; the point
+// below follows the same convention, so features keep their handedness.
+#include "SphereMap.h"
+
+#include "Image.h"
+#include "RowWorkers.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+const float pi = 3.14159265f;
+}
+
+Vec3 SphereMap::direction(float s, float t)
+{
+    const float polar = pi * (1.0f - t);
+    const float around = 2.0f * pi * (1.0f - s);
+    const float ring = std::sin(polar);
+    return {ring * std::sin(around), ring * std::cos(around), std::cos(polar)};
+}
+
+float SphereMap::latitude(float t)
+{
+    return pi * (t - 0.5f);
+}
+
+float SphereMap::angleBetween(Vec3 a, Vec3 b)
+{
+    return std::acos(std::clamp(dot(a, b), -1.0f, 1.0f));
+}
+
+void SphereMap::paint(Image& image, const std::function<Colour(Vec3 direction, int x, int y)>& paint)
+{
+    RowWorkers::forRows(image.height(), [&](int y) {
+        for (int x = 0; x < image.width(); ++x)
+            image.at(x, y) = paint(direction(image.s(x), image.t(y)), x, y);
+    });
+}

@@ -1,0 +1,29 @@
+// SphereMap: where a texel of a GLU sphere's texture lands on the sphere.
+//
+// gluSphere puts s = 0..1 around its polar (Z) axis and t = 0 at the -Z
+// pole, t = 1 at the +Z pole, with t linear in the polar angle. The bodies
+// turn that axis onto their spin axis, so t is latitude and s longitude.
+// Sampling noise at the 3D point (not at s, t) leaves no seam where s wraps
+// and no pinching at the poles.
+#pragma once
+
+#include "Colour.h"
+#include "Vec3.h"
+
+#include <functional>
+
+class Image;
+
+class SphereMap
+{
+public:
+    // The unit vector for texture coordinates (s, t); +Z is the north pole.
+    static Vec3 direction(float s, float t);
+    // Latitude in radians, -pi/2 at t = 0.
+    static float latitude(float t);
+    // Angle between two unit vectors, in radians.
+    static float angleBetween(Vec3 a, Vec3 b);
+
+    // Fills every texel with paint(direction, x, y), rows spread over the cores.
+    static void paint(Image& image, const std::function<Colour(Vec3 direction, int x, int y)>& paint);
+};

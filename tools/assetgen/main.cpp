@@ -1,0 +1,18 @@
+// velmora_assetgen OUTPUT_FOLDER [SHADER_SOURCE_FOLDER]
+//
+// Writes every texture and model the scene loads into OUTPUT_FOLDER, and
+// copies the GLSL sources beside them; the same bytes on every run.
+#include "AssetGenerator.h"
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    if (argc < 2 || argc > 3)
+    {
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER [SHADER_SOURCE_FOLDER]\n", argv[0]);
+        return 2;
+    }
+    AssetGenerator generator(argv[1], argc == 3 ? argv[2] : VELMORA_SHADER_SOURCE_DIR);
+    return generator.run() ? 0 : 1;
+}
