@@ -13,11 +13,10 @@
 
 namespace
 {
-const int width = 1024;
-const int height = 512;
-
 struct Recipe
 {
+    int width = 1024;
+    int height = 512;
     std::uint32_t seed = 0;
     int craterCount = 0;
     float minRadius = 0.0f;
@@ -31,15 +30,17 @@ struct Recipe
 
 bool build(const Recipe& recipe, const std::string& path)
 {
+    const int width = recipe.width;
+    const int height = recipe.height;
     const Noise noise(recipe.seed);
     HeightField relief(width, height);
     HeightField bright(width, height);
     RowWorkers::forRows(height, [&](int y) {
         for (int x = 0; x < width; ++x)
         {
-            const Vec3 p = SphereMap::direction((static_cast<float>(x) + 0.5f) / width,
-                                                (static_cast<float>(y) + 0.5f) / height);
-            relief.at(x, y) = recipe.roughness * noise.fbm(p * 6.0f, 6, 0.55f);
+            const Vec3 p = SphereMap::direction((static_cast<float>(x) + 0.5f) / static_cast<float>(width),
+                                                (static_cast<float>(y) + 0.5f) / static_cast<float>(height));
+            relief.at(x, y) = recipe.roughness * noise.fbm(p * 6.0f, width > 512 ? 5 : 4, 0.55f);
         }
     });
     const CraterField craters(recipe.seed * 7919u + 17u, recipe.craterCount, recipe.minRadius,
@@ -50,7 +51,7 @@ bool build(const Recipe& recipe, const std::string& path)
 
     Image image(width, height);
     SphereMap::paint(image, [&](Vec3 p, int x, int y) {
-        const std::size_t i = static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x);
+        const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
         const Colour ground = recipe.ground(noise, p);
         const float glow = recipe.ejectaBrightness * std::min(1.0f, bright.at(x, y));
         const Colour lit = ground * (0.35f + 0.65f * shade[i]);
@@ -87,9 +88,11 @@ bool CrateredTextures::moon(const std::string& folder)
 bool CrateredTextures::mercury(const std::string& folder)
 {
     Recipe recipe;
+    recipe.width = 512;
+    recipe.height = 256;
     recipe.seed = 202;
-    recipe.craterCount = 4200;
-    recipe.minRadius = 0.005f;
+    recipe.craterCount = 1150;
+    recipe.minRadius = 0.01f;
     recipe.maxRadius = 0.28f;
     recipe.roughness = 0.005f;
     recipe.exaggeration = 4.5f;
@@ -106,9 +109,11 @@ bool CrateredTextures::mercury(const std::string& folder)
 bool CrateredTextures::callisto(const std::string& folder)
 {
     Recipe recipe;
+    recipe.width = 512;
+    recipe.height = 256;
     recipe.seed = 303;
-    recipe.craterCount = 5200;
-    recipe.minRadius = 0.004f;
+    recipe.craterCount = 1100;
+    recipe.minRadius = 0.009f;
     recipe.maxRadius = 0.16f;
     recipe.roughness = 0.003f;
     recipe.exaggeration = 3.0f;
@@ -130,9 +135,11 @@ bool CrateredTextures::callisto(const std::string& folder)
 bool CrateredTextures::ganymede(const std::string& folder)
 {
     Recipe recipe;
+    recipe.width = 512;
+    recipe.height = 256;
     recipe.seed = 404;
-    recipe.craterCount = 1800;
-    recipe.minRadius = 0.005f;
+    recipe.craterCount = 500;
+    recipe.minRadius = 0.01f;
     recipe.maxRadius = 0.12f;
     recipe.roughness = 0.003f;
     recipe.exaggeration = 3.0f;

@@ -10,8 +10,8 @@
 
 namespace
 {
-const int width = 2048;
-const int height = 1024;
+const int width = 1024;
+const int height = 512;
 const float seaLevel = 0.08f;
 
 Colour landColour(float latitude, float moisture, float elevation, float detail)
@@ -54,9 +54,9 @@ bool EarthTextures::write(const std::string& folder)
     SphereMap::paint(day, [&](Vec3 p, int x, int y) {
         const float latitude = SphereMap::latitude(day.t(y));
         // Elevation: warped fBm, so coastlines wander instead of tracing blobs.
-        const Vec3 warp = terrain.fbm3(p * 1.2f, 3);
+        const Vec3 warp = terrain.fbm3(p * 1.2f, 2);
         const Vec3 q = p + warp * 0.45f;
-        const float elevation = terrain.fbm(q * 1.7f, 7, 0.52f) + 0.1f * terrain.ridged(q * 5.0f, 3) - seaLevel;
+        const float elevation = terrain.fbm(q * 1.7f, 6, 0.52f) + 0.1f * terrain.ridged(q * 5.0f, 3) - seaLevel;
         const float land = smoothstep(-0.004f, 0.004f, elevation);
         const float moisture = climate.fbm(p * 2.3f + warp * 0.3f, 4);
         const float detail = climate.at(p * 40.0f);
@@ -78,24 +78,26 @@ bool EarthTextures::write(const std::string& folder)
 
         // City lights: land only, in clusters round towns, denser near
         // coasts and in the temperate latitudes, none on ice or desert.
-        float nearest = 0.0f;
-        float second = 0.0f;
-        people.cells(p * 60.0f, nearest, second);
-        const float town = std::exp(-nearest * nearest * 9.0f);
-        float smallNearest = 0.0f;
-        people.cells(p * 190.0f + Vec3{3.3f, 1.1f, 7.7f}, smallNearest, second);
-        const float village = std::exp(-smallNearest * smallNearest * 12.0f);
-        const float population = smoothstep(0.0f, 0.45f, people.fbm(p * 3.0f, 4) + 0.35f) *
-                                 (1.0f - smoothstep(0.9f, 1.1f, absLatitude)) *
-                                 (0.5f + 0.5f * smoothstep(-0.35f, 0.0f, moisture)) *
-                                 (0.6f + 0.4f * (1.0f - smoothstep(0.0f, 0.08f, elevation)));
-        const float lights = land * (1.0f - ice) * population * std::min(1.0f, 1.3f * town + 0.6f * village);
+        float lights = 0.0f;
+        if (land * (1.0f - ice) > 0.0f)
+        {
+            float nearest = 0.0f;
+            float second = 0.0f;
+            people.cells(p * 45.0f, nearest, second);
+            const float town = std::exp(-nearest * nearest * 7.0f);
+            const float sparkle = smoothstep(-0.1f, 0.5f, people.at(p * 170.0f));
+            const float population = smoothstep(0.0f, 0.45f, people.fbm(p * 3.0f, 4) + 0.35f) *
+                                     (1.0f - smoothstep(0.9f, 1.1f, absLatitude)) *
+                                     (0.5f + 0.5f * smoothstep(-0.35f, 0.0f, moisture)) *
+                                     (0.6f + 0.4f * (1.0f - smoothstep(0.0f, 0.08f, elevation)));
+            lights = land * (1.0f - ice) * population * std::min(1.0f, (1.1f * town + 0.25f) * sparkle);
+        }
         night.at(x, y) = Colour{1.0f, 0.78f, 0.42f} * std::min(1.0f, lights * 1.4f);
 
         // Clouds: thresholded, warped fBm with more cover in the storm
         // belts and the tropics, white coverage on black.
-        const Vec3 swirl = weather.fbm3(p * 2.0f, 3);
-        const float cover = weather.fbm(Vec3{p.x, p.y, p.z * 1.6f} * 3.0f + swirl * 0.9f, 6);
+        const Vec3 swirl = weather.fbm3(p * 2.0f, 2);
+        const float cover = weather.fbm(Vec3{p.x, p.y, p.z * 1.6f} * 3.0f + swirl * 0.9f, 5);
         const float belt = 0.12f * std::exp(-std::pow((absLatitude - 0.95f) / 0.2f, 2.0f)) +
                            0.1f * std::exp(-latitude * latitude / 0.01f) -
                            0.1f * std::exp(-std::pow((absLatitude - 0.45f) / 0.12f, 2.0f));

@@ -52,7 +52,7 @@ float profile(const Noise& noise, const Bands& bands, float b)
 Sample sample(const Noise& noise, const Bands& bands, const Storm* storm, Vec3 p)
 {
     const Vec3 squeezed{p.x * 2.5f, p.y * 2.5f, p.z * 14.0f};
-    const Vec3 eddy = noise.fbm3(squeezed + noise.fbm3(squeezed * 0.7f, 3) * 0.8f, 4);
+    const Vec3 eddy = noise.fbm3(squeezed + noise.fbm3(squeezed * 0.7f, 2) * 0.8f, 4);
     // The poles are calmer and less banded.
     const float calm = 1.0f - std::fabs(p.z);
     float b = p.z + bands.turbulence * eddy.z * (0.4f + 0.6f * calm);

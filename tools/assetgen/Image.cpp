@@ -17,7 +17,7 @@ namespace
 {
 unsigned char toByte(float v)
 {
-    return static_cast<unsigned char>(std::lround(clamp01(v) * 255.0f));
+    return static_cast<unsigned char>(clamp01(v) * 255.0f + 0.5f);
 }
 } // namespace
 

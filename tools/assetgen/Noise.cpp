@@ -66,21 +66,33 @@ float Noise::lattice(Vec3 p, int periodX, int periodY) const
     const float fx = p.x - static_cast<float>(ix);
     const float fy = p.y - static_cast<float>(iy);
     const float fz = p.z - static_cast<float>(iz);
-    const int x0 = wrap(ix, periodX);
-    const int x1 = wrap(ix + 1, periodX);
-    const int y0 = wrap(iy, periodY);
-    const int y1 = wrap(iy + 1, periodY);
+    // The table repeats every 256 anyway; only other periods need the
+    // (slow) integer remainder.
+    const bool natural = periodX == 256 && periodY == 256;
+    const int x0 = natural ? ix & 255 : wrap(ix, periodX);
+    const int x1 = natural ? (ix + 1) & 255 : wrap(ix + 1, periodX);
+    const int y0 = natural ? iy & 255 : wrap(iy, periodY);
+    const int y1 = natural ? (iy + 1) & 255 : wrap(iy + 1, periodY);
     const float u = fade(fx);
     const float v = fade(fy);
     const float w = fade(fz);
-    const float n000 = gradient(hash(x0, y0, iz), fx, fy, fz);
-    const float n100 = gradient(hash(x1, y0, iz), fx - 1.0f, fy, fz);
-    const float n010 = gradient(hash(x0, y1, iz), fx, fy - 1.0f, fz);
-    const float n110 = gradient(hash(x1, y1, iz), fx - 1.0f, fy - 1.0f, fz);
-    const float n001 = gradient(hash(x0, y0, iz + 1), fx, fy, fz - 1.0f);
-    const float n101 = gradient(hash(x1, y0, iz + 1), fx - 1.0f, fy, fz - 1.0f);
-    const float n011 = gradient(hash(x0, y1, iz + 1), fx, fy - 1.0f, fz - 1.0f);
-    const float n111 = gradient(hash(x1, y1, iz + 1), fx - 1.0f, fy - 1.0f, fz - 1.0f);
+    // The corner hashes share their first lookups.
+    const std::uint8_t* perm = permutation.data();
+    const int z0 = iz & 255;
+    const int px0 = perm[x0 & 255];
+    const int px1 = perm[x1 & 255];
+    const int p00 = perm[px0 + (y0 & 255)] + z0;
+    const int p10 = perm[px1 + (y0 & 255)] + z0;
+    const int p01 = perm[px0 + (y1 & 255)] + z0;
+    const int p11 = perm[px1 + (y1 & 255)] + z0;
+    const float n000 = gradient(perm[p00], fx, fy, fz);
+    const float n100 = gradient(perm[p10], fx - 1.0f, fy, fz);
+    const float n010 = gradient(perm[p01], fx, fy - 1.0f, fz);
+    const float n110 = gradient(perm[p11], fx - 1.0f, fy - 1.0f, fz);
+    const float n001 = gradient(perm[p00 + 1], fx, fy, fz - 1.0f);
+    const float n101 = gradient(perm[p10 + 1], fx - 1.0f, fy, fz - 1.0f);
+    const float n011 = gradient(perm[p01 + 1], fx, fy - 1.0f, fz - 1.0f);
+    const float n111 = gradient(perm[p11 + 1], fx - 1.0f, fy - 1.0f, fz - 1.0f);
     return mix(mix(mix(n000, n100, u), mix(n010, n110, u), v),
                mix(mix(n001, n101, u), mix(n011, n111, u), v), w);
 }

@@ -17,8 +17,8 @@ namespace
 {
 const int width = 4096;
 const int height = 2048;
-const int glowWidth = 1024;
-const int glowHeight = 512;
+const int glowWidth = 512;
+const int glowHeight = 256;
 const int starCount = 36000;
 const float faintest = 7.5f;
 const float pi = 3.14159265f;

@@ -55,6 +55,8 @@ bool SunTextures::write(const std::string& folder)
         const float ragged = 1.0f + 0.3f * noise.fbm(p * 60.0f, 3);
         for (const Spot& spot : spots)
         {
+            if (dot(p, spot.centre) < std::cos(1.4f * spot.radius))
+                continue;
             const float d = SphereMap::angleBetween(p, spot.centre) / (spot.radius * ragged);
             const float umbra = smoothstep(0.5f, 0.35f, d);
             const float penumbra = smoothstep(1.0f, 0.8f, d) * 0.5f;

@@ -44,7 +44,7 @@ bool SurfaceTextures::io(const std::string& folder)
 {
     const Noise noise(61);
     const std::vector<Spot> volcanoes = scatter(62, 90, 0.015f, 0.09f);
-    Image image(1024, 512);
+    Image image(512, 256);
     SphereMap::paint(image, [&](Vec3 p, int, int) {
         const Vec3 q = p + noise.fbm3(p * 2.5f, 3) * 0.25f;
         const float mottle = noise.fbm(q * 5.0f, 5);
@@ -57,9 +57,10 @@ bool SurfaceTextures::io(const std::string& folder)
         c = mix(c, Colour{0.55f, 0.42f, 0.28f}, smoothstep(0.6f, 0.95f, std::fabs(p.z)) * 0.7f);
         for (const Spot& v : volcanoes)
         {
-            const float d = SphereMap::angleBetween(p, v.centre) / v.radius;
-            if (d > 3.5f)
+            // A cheap test first: most volcanoes are far from any texel.
+            if (dot(p, v.centre) < std::cos(3.5f * v.radius))
                 continue;
+            const float d = SphereMap::angleBetween(p, v.centre) / v.radius;
             // Dark caldera, a ring of red plume fallout on the big ones,
             // a bright or dark halo of fresh deposits on the rest.
             const float wobble = 1.0f + 0.25f * noise.at(p * 40.0f + v.centre * 7.0f);
@@ -106,20 +107,21 @@ bool SurfaceTextures::europa(const std::string& folder)
         line.strength = random.uniform(0.4f, 1.0f);
         lines.push_back(line);
     }
-    Image image(1024, 512);
+    Image image(512, 256);
     SphereMap::paint(image, [&](Vec3 p, int, int) {
         const float mottle = noise.fbm(p * 4.0f + noise.fbm3(p * 2.0f, 2) * 0.4f, 5);
         const Colour ice{0.88f, 0.85f, 0.78f};
         const Colour stained{0.68f, 0.55f, 0.42f};
         Colour c = mix(ice, stained, smoothstep(0.05f, 0.55f, mottle) * 0.7f);
         // Fine criss-cross cracks everywhere.
-        const float cracks = noise.ridged(p * 22.0f, 3);
+        const float cracks = noise.ridged(p * 22.0f, 2);
         c = mix(c, Colour{0.62f, 0.48f, 0.36f}, smoothstep(0.8f, 0.97f, cracks) * 0.45f);
         for (const Lineament& line : lines)
         {
-            const float away = std::fabs(std::asin(std::max(-1.0f, std::min(1.0f, dot(p, line.pole)))));
-            if (away > 0.03f)
+            const float offPlane = dot(p, line.pole);
+            if (std::fabs(offPlane) > 0.03f)
                 continue;
+            const float away = std::fabs(std::asin(offPlane));
             const float along = SphereMap::angleBetween(normalize(p - line.pole * dot(p, line.pole)), line.middle);
             const float fade = smoothstep(line.halfLength, line.halfLength * 0.7f, along);
             const float wiggle = line.width * (1.0f + 0.5f * noise.at(p * 30.0f));
@@ -136,10 +138,10 @@ bool SurfaceTextures::europa(const std::string& folder)
 bool SurfaceTextures::mars(const std::string& folder)
 {
     const Noise noise(81);
-    const int width = 1024;
-    const int height = 512;
+    const int width = 512;
+    const int height = 256;
     HeightField relief(width, height);
-    const CraterField craters(82, 900, 0.006f, 0.15f, 1.9f);
+    const CraterField craters(82, 300, 0.011f, 0.15f, 1.9f);
     craters.carve(relief);
     const std::vector<float> shade = relief.relief(2.0f);
     Image image(width, height);
@@ -152,7 +154,7 @@ bool SurfaceTextures::mars(const std::string& folder)
         const Colour basalt{0.36f, 0.22f, 0.15f};
         Colour c = mix(rust, bright, smoothstep(-0.2f, 0.4f, dust));
         c = mix(c, basalt, dark * 0.85f);
-        c = c * (0.6f + 0.4f * shade[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)]);
+        c = c * (0.6f + 0.4f * shade[static_cast<std::size_t>(y * width + x)]);
         // Polar caps with ragged edges; the southern one smaller.
         const float latitude = std::asin(std::max(-1.0f, std::min(1.0f, p.z)));
         const float edge = (latitude > 0.0f ? 1.22f : 1.3f) + 0.06f * noise.fbm(p * 8.0f, 4);
@@ -167,7 +169,7 @@ bool SurfaceTextures::pluto(const std::string& folder)
     const Noise noise(91);
     const Vec3 heartWest = normalize(Vec3{0.85f, 0.2f, 0.35f});
     const Vec3 heartEast = normalize(Vec3{0.7f, -0.45f, 0.2f});
-    Image image(1024, 512);
+    Image image(512, 256);
     SphereMap::paint(image, [&](Vec3 p, int, int) {
         const float mottle = noise.fbm(p * 4.0f + noise.fbm3(p * 2.0f, 2) * 0.4f, 5);
         const Colour pale{0.82f, 0.74f, 0.64f};

@@ -1,0 +1,363 @@
+// The asset generator run for real into temporary folders (once with one
+// thread, once with two), its files read back through the project's own
+// BMP and MilkShape readers, and the build's run folder compared with it.
+#include "Bitmap.h"
+#include "MilkshapeModel.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+struct TextureSize
+{
+    const char* name;
+    int width;
+    int height;
+};
+
+// Every texture the scene loads, with the size it is meant to have.
+const TextureSize textures[] = {
+    {"stars", 4096, 2048},         {"sun", 1024, 512},           {"sun_spots", 512, 256},
+    {"normal_noise", 256, 256},    {"noise", 256, 256},          {"perlin_noise", 256, 256},
+    {"mercury", 512, 256},         {"venus", 1024, 512},         {"venus_lava", 512, 256},
+    {"moon", 1024, 512},           {"earth", 1024, 512},         {"earth_night", 1024, 512},
+    {"earth_clouds", 1024, 512},   {"earth_spec", 1024, 512},    {"mars", 512, 256},
+    {"io", 512, 256},              {"europa", 512, 256},         {"ganymede", 512, 256},
+    {"callisto", 512, 256},        {"jupiter", 1024, 512},       {"jupiter_blur_mask", 512, 256},
+    {"jupiter_spec", 512, 256},    {"saturn", 1024, 512},        {"saturn_blur_mask", 512, 256},
+    {"saturn_spec", 512, 256},     {"saturn_rings", 1024, 16},   {"saturn_rings_alpha", 1024, 16},
+    {"uranus", 512, 256},          {"uranus_rings", 1024, 16},   {"uranus_rings_alpha", 1024, 16},
+    {"neptune", 512, 256},         {"pluto", 512, 256},          {"ship", 512, 512},
+    {"ship_glow", 512, 512},       {"ship_spec", 512, 512},
+};
+
+const char* const models[] = {"ship", "saturn_rings", "uranus_rings"};
+
+bool powerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
+
+std::vector<std::string> filesUnder(const std::string& root)
+{
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root))
+        if (entry.is_regular_file())
+            names.push_back(fs::relative(entry.path(), root).string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+ProcessResult generate(const std::string& folder, int threads)
+{
+    return runProcess({VELMORA_ASSETGEN, folder, std::string(VELMORA_SOURCE_DIR) + "/shaders"}, folder,
+                      {"VELMORA_ASSETGEN_THREADS=" + std::to_string(threads)}, 120000);
+}
+
+// A model read from a file through the project's parser.
+struct LoadedModel
+{
+    GE::MilkshapeModel model;
+    bool parsed = false;
+};
+
+void parseModel(const std::string& path, LoadedModel& out)
+{
+    const std::string bytes = readFile(path);
+    out.parsed = out.model.parse(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+}
+
+struct V3
+{
+    double x, y, z;
+};
+V3 sub(V3 a, V3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+V3 crossV(V3 a, V3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+double dotV(V3 a, V3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+V3 corner(const GE::MilkshapeModel& m, const GE::Triangle& t, int k)
+{
+    const float* p = m.vertices[t.vertexIndices[k]].position;
+    return {p[0], p[1], p[2]};
+}
+
+// The face normal the winding gives (counter-clockwise front).
+V3 windingNormal(const GE::MilkshapeModel& m, const GE::Triangle& t)
+{
+    return crossV(sub(corner(m, t, 1), corner(m, t, 0)), sub(corner(m, t, 2), corner(m, t, 0)));
+}
+
+V3 storedNormal(const GE::Triangle& t)
+{
+    V3 sum{0, 0, 0};
+    for (int k = 0; k < 3; ++k)
+        sum = {sum.x + t.normals[k][0], sum.y + t.normals[k][1], sum.z + t.normals[k][2]};
+    return sum;
+}
+
+class AssetGen : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        first = new TempDir;
+        second = new TempDir;
+        firstRun = generate(first->path(), 1);
+        secondRun = generate(second->path(), 2);
+    }
+    static void TearDownTestSuite()
+    {
+        delete first;
+        delete second;
+        first = nullptr;
+        second = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_EQ(firstRun.exitCode, 0) << firstRun.err;
+        ASSERT_EQ(secondRun.exitCode, 0) << secondRun.err;
+    }
+
+    static TempDir* first;
+    static TempDir* second;
+    static ProcessResult firstRun;
+    static ProcessResult secondRun;
+};
+TempDir* AssetGen::first = nullptr;
+TempDir* AssetGen::second = nullptr;
+ProcessResult AssetGen::firstRun;
+ProcessResult AssetGen::secondRun;
+
+TEST_F(AssetGen, EveryTextureLoadsWithItsSizeAsAnUnpaddedBottomUpRgbImage)
+{
+    for (const TextureSize& expected : textures)
+    {
+        SCOPED_TRACE(expected.name);
+        const std::string path = first->file(std::string("textures/") + expected.name + ".bmp");
+        BitmapInfo* info = nullptr;
+        unsigned char* pixels = loadBitmap(path.c_str(), &info);
+        ASSERT_NE(pixels, nullptr);
+        EXPECT_EQ(info->width, expected.width);
+        EXPECT_EQ(info->height, expected.height);
+        EXPECT_EQ(info->bitsPerPixel, 24);
+        EXPECT_EQ(info->compression, 0u);
+        EXPECT_TRUE(powerOfTwo(info->width) && powerOfTwo(info->height));
+        EXPECT_EQ(info->width % 4, 0);
+        // Header, 40-byte info block, then exactly the rows: no padding, no extra.
+        EXPECT_EQ(fs::file_size(path), 54u + 3u * static_cast<unsigned>(expected.width * expected.height));
+        // A texture of one flat colour means its generator drew nothing.
+        const std::size_t count = static_cast<std::size_t>(expected.width * expected.height);
+        bool varies = false;
+        for (std::size_t i = 1; i < count && !varies; ++i)
+            varies = std::memcmp(pixels, pixels + 3 * i, 3) != 0;
+        EXPECT_TRUE(varies);
+        freeBitmap(pixels, info);
+    }
+}
+
+TEST_F(AssetGen, WritesNothingButTheSceneFilesAndTheShaderCopies)
+{
+    std::set<std::string> expected;
+    for (const TextureSize& t : textures)
+        expected.insert(std::string("textures/") + t.name + ".bmp");
+    for (const char* m : models)
+        expected.insert(std::string("models/") + m + ".ms3d");
+    for (const std::string& name : filesUnder(std::string(VELMORA_SOURCE_DIR) + "/shaders"))
+        if (fs::path(name).extension() == ".vert" || fs::path(name).extension() == ".frag")
+            expected.insert("shaders/" + name);
+    const std::vector<std::string> written = filesUnder(first->path());
+    EXPECT_EQ(std::set<std::string>(written.begin(), written.end()), expected);
+}
+
+TEST_F(AssetGen, SameBytesOnEveryRunWhateverTheThreadCount)
+{
+    const std::vector<std::string> names = filesUnder(first->path());
+    ASSERT_EQ(names, filesUnder(second->path()));
+    for (const std::string& name : names)
+        EXPECT_TRUE(readFile(first->file(name)) == readFile(second->file(name))) << name << " differs";
+}
+
+TEST_F(AssetGen, ShadersAreCopiesOfTheRepositorySources)
+{
+    for (const std::string& name : filesUnder(first->file("shaders")))
+        EXPECT_EQ(readFile(first->file("shaders/" + name)),
+                  readFile(std::string(VELMORA_SOURCE_DIR) + "/shaders/" + name))
+            << name;
+}
+
+TEST_F(AssetGen, TheBuildsRunFolderHoldsTheCurrentOutput)
+{
+    const std::string run = std::string(VELMORA_BINARY_DIR) + "/run";
+    for (const std::string& name : filesUnder(first->path()))
+    {
+        ASSERT_TRUE(fs::exists(run + "/" + name)) << name;
+        EXPECT_TRUE(readFile(run + "/" + name) == readFile(first->file(name))) << name << " is stale";
+    }
+}
+
+TEST_F(AssetGen, ModelsParseAndEveryTriangleIsWoundTowardsItsNormals)
+{
+    for (const char* name : models)
+    {
+        SCOPED_TRACE(name);
+        LoadedModel loaded;
+        parseModel(first->file(std::string("models/") + name + ".ms3d"), loaded);
+        ASSERT_TRUE(loaded.parsed);
+        const GE::MilkshapeModel& m = loaded.model;
+        ASSERT_GT(m.triangleCount, 0);
+        ASSERT_GT(m.meshCount, 0);
+        int grouped = 0;
+        for (int g = 0; g < m.meshCount; ++g)
+            grouped += m.meshes[g].triangleCount;
+        EXPECT_EQ(grouped, m.triangleCount) << "every triangle is drawn, once";
+        for (int i = 0; i < m.triangleCount; ++i)
+        {
+            const GE::Triangle& t = m.triangles[i];
+            EXPECT_GT(dotV(windingNormal(m, t), storedNormal(t)), 0.0) << "triangle " << i;
+            for (int k = 0; k < 3; ++k)
+            {
+                const double n = std::sqrt(t.normals[k][0] * t.normals[k][0] + t.normals[k][1] * t.normals[k][1] +
+                                           t.normals[k][2] * t.normals[k][2]);
+                EXPECT_NEAR(n, 1.0, 1e-3) << "triangle " << i;
+                EXPECT_TRUE(t.s[k] >= 0.0f && t.s[k] <= 1.0f && t.t[k] >= 0.0f && t.t[k] <= 1.0f)
+                    << "triangle " << i;
+            }
+            if (HasFailure())
+                return;
+        }
+        for (int i = 0; i < m.materialCount; ++i)
+        {
+            const std::string texture = m.materials[i].textureFile == nullptr ? "" : m.materials[i].textureFile;
+            if (!texture.empty())
+            {
+                EXPECT_TRUE(fs::exists(first->file(texture))) << texture;
+            }
+        }
+    }
+}
+
+struct RingCase
+{
+    const char* name;
+    double inner;
+    double outer;
+};
+
+TEST_F(AssetGen, RingsAreAFlatAnnulusSeenFromAboveAndBelowWithRadialS)
+{
+    const RingCase cases[] = {{"saturn_rings", 14.0, 28.0}, {"uranus_rings", 7.0, 10.5}};
+    const double twoPi = 6.283185307179586;
+    for (const RingCase& ring : cases)
+    {
+        SCOPED_TRACE(ring.name);
+        LoadedModel loaded;
+        parseModel(first->file(std::string("models/") + ring.name + ".ms3d"), loaded);
+        ASSERT_TRUE(loaded.parsed);
+        const GE::MilkshapeModel& m = loaded.model;
+        double least = 1e9;
+        double most = 0.0;
+        for (int i = 0; i < m.vertexCount; ++i)
+        {
+            const float* p = m.vertices[i].position;
+            EXPECT_EQ(p[1], 0.0f);
+            const double r = std::hypot(p[0], p[2]);
+            least = std::min(least, r);
+            most = std::max(most, r);
+        }
+        EXPECT_NEAR(least, ring.inner, 1e-4);
+        EXPECT_NEAR(most, ring.outer, 1e-4);
+
+        int up = 0;
+        int down = 0;
+        for (int i = 0; i < m.triangleCount; ++i)
+        {
+            const GE::Triangle& t = m.triangles[i];
+            const V3 facing = windingNormal(m, t);
+            (facing.y > 0 ? up : down) += 1;
+            EXPECT_NEAR(std::fabs(t.normals[0][1]), 1.0, 1e-6);
+            EXPECT_GT(facing.y * t.normals[0][1], 0.0);
+            for (int k = 0; k < 3; ++k)
+            {
+                const V3 p = corner(m, t, k);
+                const double r = std::hypot(p.x, p.z);
+                EXPECT_NEAR(t.s[k], (r - ring.inner) / (ring.outer - ring.inner), 1e-4);
+                // Drawn t (already flipped back by the loader) is the angle / 2 pi;
+                // the last segment ends at 1 rather than wrapping to 0.
+                double angle = std::atan2(p.z, p.x);
+                if (angle < 0)
+                    angle += twoPi;
+                const double drawnT = t.t[k];
+                const double wrapped = std::fabs(drawnT - 1.0) < 1e-5 ? 0.0 : drawnT;
+                EXPECT_NEAR(std::fmod(wrapped * twoPi, twoPi), angle, 1e-3);
+            }
+            if (HasFailure())
+                return;
+        }
+        EXPECT_EQ(up, down);
+        EXPECT_GE(up, 2 * 128) << "too few segments for a round edge";
+    }
+}
+
+TEST_F(AssetGen, ShipIsAClosedOutwardFacingCraftOfTheIntendedSizeWithEnginesAtTheBack)
+{
+    LoadedModel loaded;
+    parseModel(first->file("models/ship.ms3d"), loaded);
+    ASSERT_TRUE(loaded.parsed);
+    const GE::MilkshapeModel& m = loaded.model;
+    V3 low{1e9, 1e9, 1e9};
+    V3 high{-1e9, -1e9, -1e9};
+    for (int i = 0; i < m.vertexCount; ++i)
+    {
+        const float* p = m.vertices[i].position;
+        low = {std::min(low.x, double(p[0])), std::min(low.y, double(p[1])), std::min(low.z, double(p[2]))};
+        high = {std::max(high.x, double(p[0])), std::max(high.y, double(p[1])), std::max(high.z, double(p[2]))};
+    }
+    const double span = high.x - low.x;
+    EXPECT_GE(span, 40.0);
+    EXPECT_LE(span, 70.0);
+    EXPECT_NEAR(low.x, -high.x, 1e-3) << "symmetric about x = 0";
+    EXPECT_GT(high.z - low.z, 30.0);
+
+    // Enclosed volume by the divergence theorem: positive when the faces
+    // point outward, negative if the ship were turned inside out.
+    double volume = 0.0;
+    for (int i = 0; i < m.triangleCount; ++i)
+    {
+        const GE::Triangle& t = m.triangles[i];
+        volume += dotV(corner(m, t, 0), crossV(corner(m, t, 1), corner(m, t, 2))) / 6.0;
+    }
+    EXPECT_GT(volume, 0.1 * (high.x - low.x) * (high.y - low.y) * (high.z - low.z) * 0.1);
+
+    // The engines: the brightest glow the ship's triangles sample faces -Z
+    // (towards the viewer behind the ship) and sits in the rear third.
+    BitmapInfo* info = nullptr;
+    unsigned char* glow = loadBitmap(first->file("textures/ship_glow.bmp").c_str(), &info);
+    ASSERT_NE(glow, nullptr);
+    int engines = 0;
+    for (int i = 0; i < m.triangleCount; ++i)
+    {
+        const GE::Triangle& t = m.triangles[i];
+        const double s = (t.s[0] + t.s[1] + t.s[2]) / 3.0;
+        const double tt = (t.t[0] + t.t[1] + t.t[2]) / 3.0;
+        const int x = std::min(info->width - 1, static_cast<int>(s * info->width));
+        const int y = std::min(info->height - 1, static_cast<int>(tt * info->height));
+        const unsigned char* texel = glow + 3 * (static_cast<std::size_t>(y) * info->width + x);
+        if (texel[0] + texel[1] + texel[2] < 3 * 150)
+            continue;
+        const V3 n = storedNormal(t);
+        const double centreZ = (corner(m, t, 0).z + corner(m, t, 1).z + corner(m, t, 2).z) / 3.0;
+        if (n.z < -0.9 * std::sqrt(dotV(n, n)) && centreZ < low.z + (high.z - low.z) / 3.0)
+            ++engines;
+    }
+    freeBitmap(glow, info);
+    EXPECT_GE(engines, 3 * 20) << "three nozzles of twenty facets each";
+}
+} // namespace
