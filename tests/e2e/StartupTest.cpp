@@ -88,6 +88,7 @@ TEST_F(Startup, EscapeEndsTheProcessWithZero)
 {
     AppRun app(dir.path(), server->display());
     ASSERT_FALSE(app.waitForWindow().empty()) << app.errors();
+    ASSERT_TRUE(app.waitForMainLoop()) << app.errors();
     app.press("Escape");
     EXPECT_EQ(app.wait(30000), 0);
     EXPECT_EQ(app.signal(), 0);

@@ -15,7 +15,8 @@
 
 AppRun::AppRun(const std::string& dir, const std::string& displayName,
                const std::vector<std::string>& env)
-    : display(displayName), outPath(dir + "/.stdout"), errPath(dir + "/.stderr")
+    : display(displayName), logPath(dir + "/log.txt"), outPath(dir + "/.stdout"),
+      errPath(dir + "/.stderr")
 {
     pid = fork();
     if (pid == 0)
@@ -55,6 +56,22 @@ std::string AppRun::waitForWindow(int timeoutMs)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return "";
+}
+
+bool AppRun::waitForMainLoop(int timeoutMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < deadline && running())
+    {
+        if (readFile(logPath).find("Init Complete, entering main loop") != std::string::npos)
+        {
+            // The line is written just before the loop starts its first frame.
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
 }
 
 WindowGeometry AppRun::geometry(const std::string& window) const

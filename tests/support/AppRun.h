@@ -23,12 +23,17 @@ public:
     ~AppRun();
 
     // The X window id of the "Velmora" window, or empty after timeoutMs.
+    // freeglut maps the window before the scene is built.
     std::string waitForWindow(int timeoutMs = 30000);
+    // Waits until log.txt says the event loop is starting: from then on
+    // key presses reach a running frame loop instead of queueing up behind
+    // the scene's construction.
+    bool waitForMainLoop(int timeoutMs = 60000);
     WindowGeometry geometry(const std::string& window) const;
     // Holds a key down for holdMs through the XTEST extension. The program
     // samples held keys once per frame, so a press and release that both
     // land between two frames would go unseen.
-    void press(const std::string& key, int holdMs = 400) const;
+    void press(const std::string& key, int holdMs = 1000) const;
     // Asks the window to close, as a window manager's close button does.
     void requestClose(const std::string& window) const;
 
@@ -45,6 +50,7 @@ public:
 
 private:
     std::string display;
+    std::string logPath;
     std::string outPath, errPath;
     pid_t pid = -1;
     int exitCode = -1;
