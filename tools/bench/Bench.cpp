@@ -1,0 +1,515 @@
+// velmora_bench: start-up and frame cost of the renderer on this machine,
+// as medians over repeated fresh processes, printed as Markdown tables.
+//
+//   velmora_bench [--reps N] [--frames N] [--settle N] [--gen-reps N]
+//                 [--sizes WxH,WxH,...] [--only startup|frames|assets]
+//
+// It starts its own Xvfb, prepares two run folders beside the generated
+// assets (the real shaders, and the floor: pass-through shaders under the
+// same names) and runs, interleaved so that drift in the machine's load
+// hits both alike:
+//   - the unchanged velmora binary with SwapProbe preloaded: process start
+//     to the first presented frame, and peak resident memory;
+//   - velmora_bench_probe startup: the same start-up with its parts timed;
+//   - velmora_bench_probe frames: frame production time T per size and
+//     view, in the real folder and in the floor folder (F);
+//   - velmora_assetgen into an empty folder: asset generation from nothing.
+#include "PassThroughShaders.h"
+#include "Samples.h"
+#include "TestFiles.h"
+#include "Xvfb.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+const int probeTimeoutMs = 20 * 60 * 1000;
+// Frames the real binary presents before SwapProbe ends it.
+const int binarySwaps = 30;
+
+struct Size
+{
+    int width;
+    int height;
+    std::string name() const { return std::to_string(width) + "x" + std::to_string(height); }
+};
+
+struct Options
+{
+    int reps = 5;
+    int frames = 30;
+    int settle = 5;
+    int genReps = 3;
+    std::vector<Size> sizes = {{800, 600}, {1280, 720}, {1920, 1080}};
+    std::string only;
+};
+
+const char* const viewNames[] = {"start", "earth", "jupiter", "saturn"};
+const char* const viewTitles[] = {"start view", "following Earth (5)", "following Jupiter (11)",
+                                  "following Saturn (12)"};
+
+long long monotonicNs()
+{
+    timespec now = {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+bool parseSizes(const std::string& text, std::vector<Size>& sizes)
+{
+    sizes.clear();
+    std::istringstream items(text);
+    std::string item;
+    while (std::getline(items, item, ','))
+    {
+        Size size = {0, 0};
+        if (std::sscanf(item.c_str(), "%dx%d", &size.width, &size.height) != 2 ||
+            size.width < 2 || size.height < 2 || size.width > 4096 || size.height > 4096)
+            return false;
+        sizes.push_back(size);
+    }
+    return !sizes.empty();
+}
+
+bool parse(int argc, char** argv, Options& options)
+{
+    for (int i = 1; i + 1 < argc; i += 2)
+    {
+        const std::string arg = argv[i];
+        const std::string value = argv[i + 1];
+        if (arg == "--reps")
+            options.reps = std::atoi(value.c_str());
+        else if (arg == "--frames")
+            options.frames = std::atoi(value.c_str());
+        else if (arg == "--settle")
+            options.settle = std::atoi(value.c_str());
+        else if (arg == "--gen-reps")
+            options.genReps = std::atoi(value.c_str());
+        else if (arg == "--sizes")
+        {
+            if (!parseSizes(value, options.sizes))
+                return false;
+        }
+        else if (arg == "--only")
+            options.only = value;
+        else
+            return false;
+    }
+    return argc % 2 == 1 && options.reps >= 1 && options.frames >= 1 && options.settle >= 0 &&
+           options.genReps >= 0;
+}
+
+bool wanted(const Options& options, const char* part)
+{
+    return options.only.empty() || options.only == part;
+}
+
+// A run folder whose textures and models are the generated ones, and whose
+// shaders are either the generated copies or the pass-through set.
+bool prepareRunFolder(const TempDir& dir, bool passThrough, const Size* configSize)
+{
+    const fs::path run = VELMORA_RUN_DIR;
+    std::error_code error;
+    fs::create_directory_symlink(run / "textures", fs::path(dir.path()) / "textures", error);
+    if (!error)
+        fs::create_directory_symlink(run / "models", fs::path(dir.path()) / "models", error);
+    if (error)
+        return false;
+    if (passThrough)
+    {
+        fs::create_directory(fs::path(dir.path()) / "shaders", error);
+        if (error || !writePassThroughShaders(dir.file("shaders")))
+            return false;
+    }
+    else
+    {
+        fs::create_directory_symlink(run / "shaders", fs::path(dir.path()) / "shaders", error);
+        if (error)
+            return false;
+    }
+    if (configSize != nullptr)
+        writeFile(dir.file("config.txt"), "res_x=" + std::to_string(configSize->width) +
+                                              "\r\nres_y=" + std::to_string(configSize->height) +
+                                              "\r\nwinmode=Window\r\n");
+    return true;
+}
+
+bool assetsPresent()
+{
+    const fs::path run = VELMORA_RUN_DIR;
+    return fs::exists(run / "textures" / "stars.bmp") && fs::exists(run / "shaders" / "bloom.frag") &&
+           fs::exists(run / "models" / "ship.ms3d");
+}
+
+bool runProbe(const std::vector<std::string>& args, const std::string& dir, Samples& samples)
+{
+    const ProcessResult result = runProcess(args, dir, {}, probeTimeoutMs);
+    if (result.exitCode != 0)
+    {
+        std::fprintf(stderr, "velmora_bench: %s %s failed (exit %d, signal %d)\n%s%s",
+                     args[0].c_str(), args[1].c_str(), result.exitCode, result.signal,
+                     result.out.c_str(), result.err.c_str());
+        return false;
+    }
+    samples.addProbeOutput(result.out);
+    return true;
+}
+
+// The unchanged renderer: spawn time to the first swap that reached the
+// server, the frame period of the real loop (16 ms gap included) and its
+// peak resident memory after binarySwaps frames.
+bool runBinary(const std::string& dir, const std::string& prefix, Samples& samples)
+{
+    const std::string notes = dir + "/swap-notes.txt";
+    const std::vector<std::string> env = {"LD_PRELOAD=" VELMORA_SWAP_PROBE,
+                                          "VELMORA_SWAP_LOG=" + notes,
+                                          "VELMORA_SWAP_EXIT=" + std::to_string(binarySwaps)};
+    const long long spawnNs = monotonicNs();
+    const ProcessResult result = runProcess({VELMORA_BINARY}, dir, env, probeTimeoutMs);
+    std::ifstream file(notes);
+    long long firstNs = 0;
+    long long lastNs = 0;
+    int swaps = 0;
+    long peakKiB = 0;
+    std::string key;
+    while (file >> key)
+    {
+        if (key == "first_swap_ns")
+            file >> firstNs;
+        else if (key == "last_swap_ns")
+            file >> lastNs;
+        else if (key == "swaps")
+            file >> swaps;
+        else if (key == "vmhwm_kib")
+            file >> peakKiB;
+    }
+    if (result.exitCode != 0 || firstNs == 0 || swaps < 2)
+    {
+        std::fprintf(stderr, "velmora_bench: velmora did not present %d frames (exit %d)\n%s",
+                     binarySwaps, result.exitCode, result.err.c_str());
+        return false;
+    }
+    samples.add(prefix + ".first_frame_ms", static_cast<double>(firstNs - spawnNs) / 1e6);
+    samples.add(prefix + ".frame_period_ms",
+                static_cast<double>(lastNs - firstNs) / 1e6 / (swaps - 1));
+    samples.add(prefix + ".peak_mib", static_cast<double>(peakKiB) / 1024.0);
+    fs::remove(notes);
+    return true;
+}
+
+std::string cpuModel()
+{
+    std::ifstream info("/proc/cpuinfo");
+    std::string line;
+    while (std::getline(info, line))
+        if (line.rfind("model name", 0) == 0)
+        {
+            const std::size_t colon = line.find(':');
+            return colon == std::string::npos ? line : line.substr(colon + 2);
+        }
+    return "?";
+}
+
+std::string figure(const Samples& samples, const std::string& key, int decimals = 1)
+{
+    if (!samples.has(key))
+        return "–";
+    char text[96] = {};
+    std::snprintf(text, sizeof text, "%.*f", decimals, samples.median(key));
+    return text;
+}
+
+// "median (min–max)" over the runs: the spread is the noise.
+std::string figureWithRange(const Samples& samples, const std::string& key, int decimals = 1)
+{
+    if (!samples.has(key))
+        return "–";
+    char text[160] = {};
+    std::snprintf(text, sizeof text, "%.*f (%.*f–%.*f)", decimals, samples.median(key), decimals,
+                  samples.min(key), decimals, samples.max(key));
+    return text;
+}
+
+void measureStartup(const Options& options, Samples& samples)
+{
+    TempDir real;
+    TempDir large;
+    const Size largest = options.sizes.back();
+    if (!prepareRunFolder(real, false, nullptr) || !prepareRunFolder(large, false, &largest))
+    {
+        std::fprintf(stderr, "velmora_bench: cannot prepare the run folders\n");
+        return;
+    }
+    for (int rep = 0; rep < options.reps; ++rep)
+    {
+        std::fprintf(stderr, "start-up, run %d of %d\n", rep + 1, options.reps);
+        runBinary(real.path(), "binary", samples);
+        const std::string spawn = std::to_string(monotonicNs());
+        runProbe({VELMORA_BENCH_PROBE, "startup", spawn}, real.path(), samples);
+        runBinary(large.path(), "binary_large", samples);
+    }
+}
+
+void measureFrames(const Options& options, Samples& samples)
+{
+    TempDir real;
+    TempDir floor;
+    if (!prepareRunFolder(real, false, nullptr) || !prepareRunFolder(floor, true, nullptr))
+    {
+        std::fprintf(stderr, "velmora_bench: cannot prepare the run folders\n");
+        return;
+    }
+    for (const Size& size : options.sizes)
+        for (int rep = 0; rep < options.reps; ++rep)
+        {
+            std::fprintf(stderr, "frames %s, run %d of %d\n", size.name().c_str(), rep + 1,
+                         options.reps);
+            const std::vector<std::string> args = {VELMORA_BENCH_PROBE,
+                                                   "frames",
+                                                   std::to_string(size.width),
+                                                   std::to_string(size.height),
+                                                   std::to_string(options.frames),
+                                                   std::to_string(options.settle)};
+            Samples realRun;
+            Samples floorRun;
+            // Alternate which goes first, so neither always meets the
+            // other's after-effects.
+            if (rep % 2 == 0)
+                runProbe(args, real.path(), realRun) && runProbe(args, floor.path(), floorRun);
+            else
+                runProbe(args, floor.path(), floorRun) && runProbe(args, real.path(), realRun);
+            for (const char* view : viewNames)
+            {
+                const std::string key = "frame." + size.name() + "." + view;
+                for (const char* part : {".ms", ".scene_ms", ".post_ms"})
+                {
+                    if (realRun.has(key + part))
+                        samples.add(key + part, realRun.median(key + part));
+                    if (floorRun.has(key + part))
+                        samples.add("floor." + key + part, floorRun.median(key + part));
+                }
+                // The ratio of each interleaved pair: the noise of one
+                // moment cancels.
+                if (realRun.has(key + ".ms") && floorRun.has(key + ".ms"))
+                    samples.add("ratio." + key,
+                                realRun.median(key + ".ms") / floorRun.median(key + ".ms"));
+            }
+            const std::string memory = "memory.frames_" + size.name() + "_peak_mib";
+            if (realRun.has(memory))
+                samples.add(memory, realRun.median(memory));
+        }
+}
+
+void measureAssets(const Options& options, Samples& samples)
+{
+    for (int rep = 0; rep < options.genReps; ++rep)
+    {
+        std::fprintf(stderr, "asset generation, run %d of %d\n", rep + 1, options.genReps);
+        TempDir out;
+        const long long start = monotonicNs();
+        const ProcessResult result = runProcess(
+            {VELMORA_ASSETGEN, out.path(), VELMORA_SHADER_SOURCE_DIR}, "", {}, probeTimeoutMs);
+        const long long end = monotonicNs();
+        if (result.exitCode != 0)
+        {
+            std::fprintf(stderr, "velmora_bench: velmora_assetgen failed\n%s", result.err.c_str());
+            return;
+        }
+        samples.add("assets.generate_s", static_cast<double>(end - start) / 1e9);
+    }
+}
+
+const char* verdict(bool met)
+{
+    return met ? "met" : "**not met**";
+}
+
+void printReport(const Options& options, const Samples& samples)
+{
+    std::printf("## Machine\n\n");
+    std::printf("- CPU: %s, %u cores (nproc)\n", cpuModel().c_str(),
+                std::thread::hardware_concurrency());
+    std::printf("- OpenGL: %s; %s\n", samples.text("gl.renderer").c_str(),
+                samples.text("gl.version").c_str());
+    std::printf("- runs: %d per figure (%d timed frames each, after %d settling frames); "
+                "medians, with the range over runs in brackets\n\n",
+                options.reps, options.frames, options.settle);
+
+    if (samples.has("startup.engine_init_ms") || samples.has("binary.first_frame_ms"))
+    {
+        std::printf("## Start-up (800x600, assets generated)\n\n| phase | ms |\n|---|---|\n");
+        const char* const rows[][2] = {
+            {"velmora binary: process start to first presented frame", "binary.first_frame_ms"},
+            {"probe: process start to first presented frame", "startup.spawn_to_first_frame_ms"},
+            {"  exec, libraries, to main", "startup.exec_to_main_ms"},
+            {"  log, configuration, window, GLEW", "startup.window_and_glew_ms"},
+            {"  Engine::init", "startup.engine_init_ms"},
+            {"    texture files read (BMP)", "startup.textures_read_ms"},
+            {"    mipmaps built and uploaded (gluBuild2DMipmaps)", "startup.textures_mipmaps_ms"},
+            {"    single-level upload (stars)", "startup.textures_upload_ms"},
+            {"    shader programs (read, compile, link, validate)",
+             "startup.shader_programs_ms"},
+            {"    rest: GL state, render targets, quadrics, models", "startup.init_rest_ms"},
+            {"  first reshape (render targets again)", "startup.render_targets_ms"},
+            {"  first frame (pipeline variants compiled here)", "startup.first_frame_ms"},
+            {"second frame, for comparison", "startup.second_frame_ms"},
+            {"models: the three meshes loaded again", "startup.models_ms"},
+        };
+        for (const auto& row : rows)
+            std::printf("| %s | %s |\n", row[0], figureWithRange(samples, row[1]).c_str());
+        std::printf("\nTexture files: %s, shader programs: %s.\n\n",
+                    figure(samples, "startup.texture_files", 0).c_str(),
+                    figure(samples, "startup.shader_programs", 0).c_str());
+        std::printf("Frame period of the real loop (16 ms gap included): %s ms at 800x600, "
+                    "%s ms at %s.\n\n",
+                    figure(samples, "binary.frame_period_ms").c_str(),
+                    figure(samples, "binary_large.frame_period_ms").c_str(),
+                    options.sizes.back().name().c_str());
+        std::printf("`Engine::update` alone (19 objects): %s µs free camera, %s µs following "
+                    "Earth.\n\n",
+                    figure(samples, "update.free_us", 2).c_str(),
+                    figure(samples, "update.follow_us", 2).c_str());
+    }
+
+    bool framesMeasured = false;
+    for (const Size& size : options.sizes)
+        framesMeasured = framesMeasured || samples.has("frame." + size.name() + ".start.ms");
+    if (framesMeasured)
+    {
+        std::printf("## Frame production (update, renderScene, postProcess, glFinish)\n\n");
+        std::printf("| size | view | T ms | F ms | T / F | T scene + post ms | F scene + post "
+                    "ms |\n|---|---|---|---|---|---|---|\n");
+        for (const Size& size : options.sizes)
+            for (int v = 0; v < 4; ++v)
+            {
+                const std::string key = "frame." + size.name() + "." + viewNames[v];
+                if (!samples.has(key + ".ms"))
+                    continue;
+                std::printf("| %s | %s | %s | %s | %s | %s + %s | %s + %s |\n",
+                            size.name().c_str(), viewTitles[v],
+                            figureWithRange(samples, key + ".ms").c_str(),
+                            figureWithRange(samples, "floor." + key + ".ms").c_str(),
+                            figureWithRange(samples, "ratio." + key, 2).c_str(),
+                            figure(samples, key + ".scene_ms").c_str(),
+                            figure(samples, key + ".post_ms").c_str(),
+                            figure(samples, "floor." + key + ".scene_ms").c_str(),
+                            figure(samples, "floor." + key + ".post_ms").c_str());
+            }
+        std::printf("\n");
+    }
+
+    std::printf("## Memory and asset generation\n\n| figure | value |\n|---|---|\n");
+    std::printf("| peak resident, velmora at 800x600 after %d frames (MiB) | %s |\n", binarySwaps,
+                figureWithRange(samples, "binary.peak_mib").c_str());
+    std::printf("| peak resident, velmora at %s after %d frames (MiB) | %s |\n",
+                options.sizes.back().name().c_str(), binarySwaps,
+                figureWithRange(samples, "binary_large.peak_mib").c_str());
+    for (const Size& size : options.sizes)
+    {
+        const std::string key = "memory.frames_" + size.name() + "_peak_mib";
+        if (samples.has(key))
+            std::printf("| peak resident, frame probe at %s (MiB) | %s |\n", size.name().c_str(),
+                        figureWithRange(samples, key).c_str());
+    }
+    std::printf("| asset generation from nothing (s, %u threads) | %s |\n\n",
+                std::thread::hardware_concurrency(),
+                figureWithRange(samples, "assets.generate_s", 2).c_str());
+
+    std::printf("## Targets\n\n");
+    if (framesMeasured)
+    {
+        double worst = 0.0;
+        std::string worstAt;
+        for (const Size& size : options.sizes)
+            for (const char* view : viewNames)
+            {
+                const std::string key = "ratio.frame." + size.name() + "." + view;
+                if (samples.has(key) && samples.median(key) > worst)
+                {
+                    worst = samples.median(key);
+                    worstAt = size.name() + " " + view;
+                }
+            }
+        std::printf("- T / F <= 1.5 at every size and view: worst %.2f (%s): %s\n", worst,
+                    worstAt.c_str(), verdict(worst <= 1.5));
+    }
+    if (samples.has("binary.first_frame_ms"))
+        std::printf("- first frame within 1.5 s of start: %.0f ms: %s\n",
+                    samples.median("binary.first_frame_ms"),
+                    verdict(samples.median("binary.first_frame_ms") <= 1500.0));
+    if (samples.has("assets.generate_s"))
+        std::printf("- asset generation from nothing within 5 s: %.2f s: %s\n",
+                    samples.median("assets.generate_s"),
+                    verdict(samples.median("assets.generate_s") <= 5.0));
+    double peak = 0.0;
+    for (const char* key : {"binary.peak_mib", "binary_large.peak_mib"})
+        if (samples.has(key) && samples.max(key) > peak)
+            peak = samples.max(key);
+    if (peak > 0.0)
+        std::printf("- peak resident memory <= 400 MB: %.0f MiB at most: %s\n", peak,
+                    verdict(peak * 1048576.0 <= 400e6));
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (!parse(argc, argv, options))
+    {
+        std::fprintf(stderr, "usage: velmora_bench [--reps N] [--frames N] [--settle N] "
+                             "[--gen-reps N] [--sizes WxH,...] [--only startup|frames|assets]\n");
+        return 2;
+    }
+    if (!assetsPresent())
+    {
+        std::fprintf(stderr, "velmora_bench: no generated assets in %s (build the 'assets' "
+                             "target first)\n",
+                     VELMORA_RUN_DIR);
+        return 1;
+    }
+
+    // Wide enough for the largest window; every child inherits DISPLAY.
+    int screenWidth = 1024;
+    int screenHeight = 768;
+    for (const Size& size : options.sizes)
+    {
+        screenWidth = std::max(screenWidth, size.width + 64);
+        screenHeight = std::max(screenHeight, size.height + 64);
+    }
+    Xvfb server(screenWidth, screenHeight);
+    if (server.display().empty())
+    {
+        std::fprintf(stderr, "velmora_bench: Xvfb could not be started\n");
+        return 1;
+    }
+    server.exportDisplay();
+
+    Samples samples;
+    if (wanted(options, "startup"))
+        measureStartup(options, samples);
+    if (wanted(options, "frames"))
+        measureFrames(options, samples);
+    if (wanted(options, "assets"))
+        measureAssets(options, samples);
+    if (!samples.has("startup.engine_init_ms") && wanted(options, "frames"))
+    {
+        // The renderer's name and version come from a start-up probe.
+        TempDir real;
+        if (prepareRunFolder(real, false, nullptr))
+            runProbe({VELMORA_BENCH_PROBE, "startup", std::to_string(monotonicNs())}, real.path(),
+                     samples);
+    }
+    printReport(options, samples);
+    return 0;
+}

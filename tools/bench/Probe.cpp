@@ -1,0 +1,286 @@
+// velmora_bench_probe: one measured process, started by velmora_bench in a
+// prepared run folder on its display. It goes through the same start-up as
+// the renderer (log, configuration, window, GLEW, Engine::init, the first
+// reshape) and prints "@ key value" lines for the driver.
+//
+//   velmora_bench_probe startup SPAWN_NS
+//       start-up phases from the driver's spawn time to the first frame,
+//       model loads, Engine::update alone, peak resident memory
+//   velmora_bench_probe frames WIDTH HEIGHT FRAMES SETTLE
+//       frame production time in the start view and following Earth,
+//       Jupiter and Saturn, with its scene / post-process split
+#include "LoadWraps.h"
+
+#include "Config.h"
+#include "Engine.h"
+#include "Input.h"
+#include "Log.h"
+#include "MilkshapeModel.h"
+
+#include <GL/glew.h>
+#include <GL/freeglut.h>
+
+#include <ace/Init_ACE.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+const std::int64_t nsPerMs = 1000000;
+
+double toMs(std::int64_t ns)
+{
+    return static_cast<double>(ns) / static_cast<double>(nsPerMs);
+}
+
+void report(const std::string& key, double value)
+{
+    std::printf("@ %s %.4f\n", key.c_str(), value);
+}
+
+void reportText(const std::string& key, const char* text)
+{
+    std::printf("@ %s %s\n", key.c_str(), text != nullptr ? text : "?");
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
+}
+
+// VmHWM from /proc/self/status, in MiB.
+double peakResidentMiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
+    return 0.0;
+}
+
+// The renderer's own start-up up to the engine: log, configuration, the
+// window at the configured size (or the one asked for), the extension
+// loader.
+bool openWindow(int argc, char** argv, int forcedWidth = 0, int forcedHeight = 0)
+{
+    Log::write("NORMAL", "Application Start", __LINE__, __FILE__);
+    setDefaults();
+    Config::instance().load("config.txt");
+    if (forcedWidth > 0 && forcedHeight > 0)
+    {
+        Config::instance().update("res_x", toString(forcedWidth));
+        Config::instance().update("res_y", toString(forcedHeight));
+    }
+    int width = 0;
+    Config::instance().getValue("res_x", width);
+    int height = 0;
+    Config::instance().getValue("res_y", height);
+
+    glutInit(&argc, argv);
+    glutInitWindowSize(width, height);
+    glutInitWindowPosition(0, 0);
+    glutInitDisplayMode(GLUT_DOUBLE | GLUT_DEPTH);
+    glutCreateWindow("Velmora");
+    glewInit();
+    return glewIsSupported("GL_VERSION_2_0") != 0;
+}
+
+// One frame as display() makes it, without the 16 ms gap.
+void presentFrame()
+{
+    Engine& engine = Engine::instance();
+    engine.update();
+    engine.renderScene();
+    engine.postProcess();
+    glFlush();
+    glutSwapBuffers();
+    glFinish();
+}
+
+int startup(int argc, char** argv, std::int64_t spawnNs)
+{
+    const std::int64_t mainNs = monotonicNs();
+    if (!openWindow(argc, argv))
+        return 1;
+    const std::int64_t windowNs = monotonicNs();
+
+    Engine& engine = Engine::instance();
+    engine.init();
+    const std::int64_t initNs = monotonicNs();
+    const LoadTotals loads = loadTotals();
+
+    // GLUT delivers the real window size before the first display.
+    reshape(engine.screenWidth, engine.screenHeight);
+    const std::int64_t reshapeNs = monotonicNs();
+    presentFrame();
+    const std::int64_t firstFrameNs = monotonicNs();
+    presentFrame();
+    const std::int64_t secondFrameNs = monotonicNs();
+
+    report("startup.exec_to_main_ms", toMs(mainNs - spawnNs));
+    report("startup.window_and_glew_ms", toMs(windowNs - mainNs));
+    report("startup.engine_init_ms", toMs(initNs - windowNs));
+    report("startup.textures_read_ms", toMs(loads.bitmapNs));
+    report("startup.textures_mipmaps_ms", toMs(loads.mipmapNs));
+    report("startup.textures_upload_ms", toMs(loads.uploadNs));
+    report("startup.texture_files", loads.bitmapCalls);
+    report("startup.shader_programs_ms", toMs(loads.shaderNs));
+    report("startup.shader_programs", loads.shaderCalls);
+    report("startup.init_rest_ms",
+           toMs(initNs - windowNs - loads.bitmapNs - loads.mipmapNs - loads.uploadNs -
+                loads.shaderNs));
+    report("startup.render_targets_ms", toMs(reshapeNs - initNs));
+    report("startup.first_frame_ms", toMs(firstFrameNs - reshapeNs));
+    report("startup.second_frame_ms", toMs(secondFrameNs - firstFrameNs));
+    report("startup.spawn_to_first_frame_ms", toMs(firstFrameNs - spawnNs));
+
+    // The three meshes again, as the rings and the ship load them: the
+    // loader is reached through a virtual call, which wrapping cannot see.
+    const char* const models[] = {"models//saturn_rings.ms3d", "models//uranus_rings.ms3d",
+                                  "models//ship.ms3d"};
+    const std::int64_t modelsStart = monotonicNs();
+    for (const char* path : models)
+    {
+        GE::MilkshapeModel model;
+        model.load(path);
+    }
+    report("startup.models_ms", toMs(monotonicNs() - modelsStart));
+
+    // Engine::update alone: camera step and 19 object updates, in batches
+    // so that the clock's own cost vanishes.
+    const int batches = 41;
+    const int perBatch = 250;
+    std::vector<double> perCallUs;
+    for (int batch = 0; batch < batches; ++batch)
+    {
+        const std::int64_t start = monotonicNs();
+        for (int i = 0; i < perBatch; ++i)
+            engine.update();
+        perCallUs.push_back(static_cast<double>(monotonicNs() - start) / 1000.0 / perBatch);
+    }
+    report("update.free_us", median(perCallUs));
+    camera.following = true;
+    camera.targetIndex = 5;
+    perCallUs.clear();
+    for (int batch = 0; batch < batches; ++batch)
+    {
+        const std::int64_t start = monotonicNs();
+        for (int i = 0; i < perBatch; ++i)
+            engine.update();
+        perCallUs.push_back(static_cast<double>(monotonicNs() - start) / 1000.0 / perBatch);
+    }
+    report("update.follow_us", median(perCallUs));
+
+    reportText("gl.renderer", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    reportText("gl.version", reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    report("memory.startup_probe_peak_mib", peakResidentMiB());
+    return 0;
+}
+
+struct View
+{
+    const char* name;
+    int follow; // -1: the free start camera
+};
+
+const View views[] = {{"start", -1}, {"earth", 5}, {"jupiter", 11}, {"saturn", 12}};
+
+int frames(int argc, char** argv, int width, int height, int frameCount, int settle)
+{
+    // The window and the targets at the measured size.
+    if (!openWindow(argc, argv, width, height))
+        return 1;
+    Engine& engine = Engine::instance();
+    engine.init();
+    reshape(width, height);
+    // The first frames compile the pipeline's shader variants.
+    for (int i = 0; i < 3; ++i)
+        presentFrame();
+
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    for (const View& view : views)
+    {
+        resetInput();
+        if (view.follow >= 0)
+        {
+            camera.following = true;
+            camera.targetIndex = view.follow;
+        }
+        for (int i = 0; i < settle; ++i)
+            presentFrame();
+
+        std::vector<double> whole;
+        for (int i = 0; i < frameCount; ++i)
+        {
+            const std::int64_t start = monotonicNs();
+            engine.update();
+            engine.renderScene();
+            engine.postProcess();
+            glFinish();
+            whole.push_back(toMs(monotonicNs() - start));
+        }
+        // The same frames split at the end of the scene: with a finish
+        // between them the two halves cannot overlap.
+        std::vector<double> scene;
+        std::vector<double> post;
+        for (int i = 0; i < std::max(frameCount / 2, 3); ++i)
+        {
+            const std::int64_t start = monotonicNs();
+            engine.update();
+            engine.renderScene();
+            glFinish();
+            const std::int64_t middle = monotonicNs();
+            engine.postProcess();
+            glFinish();
+            scene.push_back(toMs(middle - start));
+            post.push_back(toMs(monotonicNs() - middle));
+        }
+        const std::string key = "frame." + size + "." + view.name;
+        report(key + ".ms", median(whole));
+        report(key + ".scene_ms", median(scene));
+        report(key + ".post_ms", median(post));
+    }
+    report("memory.frames_" + size + "_peak_mib", peakResidentMiB());
+    return 0;
+}
+
+void usage()
+{
+    std::fprintf(stderr, "usage: velmora_bench_probe startup SPAWN_NS\n"
+                         "       velmora_bench_probe frames WIDTH HEIGHT FRAMES SETTLE\n");
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+    {
+        usage();
+        return 2;
+    }
+    ACE::init();
+    int glutArgc = 1;
+    int result = 2;
+    if (std::strcmp(argv[1], "startup") == 0 && argc == 3)
+        result = startup(glutArgc, argv, std::strtoll(argv[2], nullptr, 10));
+    else if (std::strcmp(argv[1], "frames") == 0 && argc == 6)
+        result = frames(glutArgc, argv, std::atoi(argv[2]), std::atoi(argv[3]),
+                        std::atoi(argv[4]), std::atoi(argv[5]));
+    else
+        usage();
+    std::fflush(stdout);
+    // The engine's objects hold GL names; skip the teardown the measurement
+    // does not need, as the renderer itself never tears its scene down.
+    std::_Exit(result);
+}
