@@ -12,7 +12,7 @@ namespace
 {
 const int width = 1024;
 const int height = 512;
-const float seaLevel = 0.08f;
+const float seaLevel = 0.07f;
 
 Colour landColour(float latitude, float moisture, float elevation, float detail)
 {
@@ -32,10 +32,10 @@ Colour landColour(float latitude, float moisture, float elevation, float detail)
     c = mix(c, forest, smoothstep(0.15f, 0.4f, wetness) * (1.0f - smoothstep(0.8f, 1.0f, absLatitude)));
     c = mix(c, taiga, smoothstep(0.85f, 1.0f, absLatitude));
     c = mix(c, tundra, smoothstep(1.05f, 1.18f, absLatitude));
-    c = mix(c, rock, smoothstep(0.3f, 0.55f, elevation));
+    c = mix(c, rock, smoothstep(0.25f, 0.45f, elevation));
     c = c * (0.9f + 0.2f * detail);
     // Snow on high ground, and more of it the colder the latitude.
-    const float snowLine = 0.62f - 0.45f * smoothstep(0.7f, 1.2f, absLatitude);
+    const float snowLine = 0.72f - 0.5f * smoothstep(0.8f, 1.25f, absLatitude);
     return mix(c, Colour{0.92f, 0.93f, 0.95f}, smoothstep(snowLine, snowLine + 0.08f, elevation));
 }
 } // namespace
@@ -55,21 +55,24 @@ bool EarthTextures::write(const std::string& folder)
         const float latitude = SphereMap::latitude(day.t(y));
         // Elevation: warped fBm, so coastlines wander instead of tracing blobs.
         const Vec3 warp = terrain.fbm3(p * 1.2f, 2);
-        const Vec3 q = p + warp * 0.45f;
-        const float elevation = terrain.fbm(q * 1.7f, 6, 0.52f) + 0.1f * terrain.ridged(q * 5.0f, 3) - seaLevel;
+        const Vec3 q = p + warp * 0.28f;
+        const float base = terrain.fbm(q * 1.3f, 6, 0.5f);
+        // Mountain chains: ridges that rise only inland.
+        const float ranges = 0.18f * smoothstep(0.1f, 0.3f, base) * terrain.ridged(q * 4.0f, 3);
+        const float elevation = base + ranges - seaLevel;
         const float land = smoothstep(-0.004f, 0.004f, elevation);
         const float moisture = climate.fbm(p * 2.3f + warp * 0.3f, 4);
         const float detail = climate.at(p * 40.0f);
         const float absLatitude = std::fabs(latitude);
         // Polar ice: sheets over land and the sea near the poles, with ragged edges.
-        const float iceEdge = 1.2f + 0.08f * terrain.fbm(p * 6.0f, 3) - (latitude < 0.0f ? 0.12f : 0.0f);
+        const float iceEdge = 1.3f + 0.1f * terrain.fbm(p * 5.0f, 4) - (latitude < 0.0f ? 0.1f : 0.0f);
         const float ice = smoothstep(iceEdge - 0.02f, iceEdge + 0.02f, absLatitude);
 
         const float depth = std::max(0.0f, -elevation);
         const Colour shallow{0.07f, 0.25f, 0.36f};
         const Colour deep{0.02f, 0.07f, 0.18f};
         const Colour ocean = mix(shallow, deep, smoothstep(0.0f, 0.12f, depth));
-        const Colour ground = landColour(latitude, moisture, elevation * 2.0f, detail);
+        const Colour ground = landColour(latitude, moisture, elevation, detail);
         Colour colour = mix(ocean, ground, land);
         colour = mix(colour, Colour{0.93f, 0.95f, 0.98f}, ice);
 
@@ -97,11 +100,12 @@ bool EarthTextures::write(const std::string& folder)
         // Clouds: thresholded, warped fBm with more cover in the storm
         // belts and the tropics, white coverage on black.
         const Vec3 swirl = weather.fbm3(p * 2.0f, 2);
-        const float cover = weather.fbm(Vec3{p.x, p.y, p.z * 1.6f} * 3.0f + swirl * 0.9f, 5);
+        const float cover = weather.fbm(Vec3{p.x, p.y, p.z * 2.2f} * 3.0f + swirl * 0.7f, 5);
+        const float wisps = weather.fbm(Vec3{p.x, p.y, p.z * 3.0f} * 14.0f + swirl, 2);
         const float belt = 0.12f * std::exp(-std::pow((absLatitude - 0.95f) / 0.2f, 2.0f)) +
                            0.1f * std::exp(-latitude * latitude / 0.01f) -
                            0.1f * std::exp(-std::pow((absLatitude - 0.45f) / 0.12f, 2.0f));
-        clouds.at(x, y) = grey(smoothstep(0.02f, 0.45f, cover + belt));
+        clouds.at(x, y) = grey(smoothstep(0.08f, 0.6f, cover + belt + 0.12f * wisps) * (0.8f + 0.2f * wisps));
         return colour;
     });
     return day.save(folder + "/earth.bmp") && night.save(folder + "/earth_night.bmp") &&

@@ -123,8 +123,8 @@ bool GasGiantTextures::jupiter(const std::string& folder)
     Storm spot;
     spot.latitude = -0.38f;
     spot.longitude = 1.2f;
-    spot.halfWidth = 0.13f;
-    spot.halfHeight = 0.075f;
+    spot.halfWidth = 0.17f;
+    spot.halfHeight = 0.09f;
     spot.colour = {0.78f, 0.42f, 0.28f};
     spot.strength = 0.8f;
     return giant(folder, "jupiter", bands, &spot, 1024, 512, true);

@@ -57,7 +57,10 @@ bool StarField::write(const std::string& folder)
         const Vec3 q = p + noise.fbm3(p * 3.0f, 2) * 0.15f;
         const float clumps = 0.55f + 0.45f * noise.fbm(q * 6.0f, 4);
         const float bulge = 1.0f + 1.8f * std::exp(-std::pow(SphereMap::angleBetween(p, galacticCentre), 2.0f) / 0.25f);
-        const float lane = 1.0f - 0.7f * std::exp(-std::pow((b - 0.03f * noise.at(q * 9.0f)) / 0.035f, 2.0f));
+        // The dust lane: patchy, wandering, and broken in places.
+        const float laneCentre = 0.04f * noise.fbm(q * 4.0f, 3);
+        const float patchy = smoothstep(-0.3f, 0.3f, noise.fbm(q * 7.0f + Vec3{5.0f, 1.0f, 2.0f}, 3));
+        const float lane = 1.0f - 0.6f * patchy * std::exp(-std::pow((b - laneCentre) / 0.06f, 2.0f));
         const float band = std::exp(-b * b / (0.17f * 0.17f)) * clumps * bulge * lane;
         return Colour{0.050f, 0.047f, 0.044f} * band;
     });

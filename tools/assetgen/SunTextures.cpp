@@ -21,7 +21,9 @@ bool SunTextures::write(const std::string& folder)
         const float lane = smoothstep(0.0f, 0.35f, second - nearest);
         const float granule = 1.0f - 0.6f * nearest;
         const float supergranule = noise.fbm(p * 8.0f, 3);
-        const float v = 0.55f + 0.3f * lane * granule + 0.12f * supergranule;
+        // Faculae: brighter network patches between supergranules.
+        const float faculae = smoothstep(0.3f, 0.7f, noise.fbm(p * 14.0f + Vec3{3.0f, 7.0f, 1.0f}, 3));
+        const float v = 0.5f + 0.32f * lane * granule + 0.2f * supergranule + 0.1f * faculae;
         return Colour{1.0f, 0.62f + 0.3f * v, 0.22f + 0.4f * v} * (0.7f + 0.3f * v);
     });
 

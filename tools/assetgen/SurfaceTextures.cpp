@@ -64,18 +64,18 @@ bool SurfaceTextures::io(const std::string& folder)
             // Dark caldera, a ring of red plume fallout on the big ones,
             // a bright or dark halo of fresh deposits on the rest.
             const float wobble = 1.0f + 0.25f * noise.at(p * 40.0f + v.centre * 7.0f);
-            const float caldera = smoothstep(0.45f * wobble, 0.25f, d);
-            if (v.kind > 0.85f)
+            const float caldera = 0.85f * smoothstep(0.4f * wobble, 0.15f, d);
+            if (v.kind > 0.93f)
             {
                 const float ring = std::exp(-std::pow((d - 2.4f * wobble) / 0.35f, 2.0f));
                 c = mix(c, Colour{0.75f, 0.30f, 0.14f}, 0.75f * ring);
             }
             else
             {
-                const float halo = smoothstep(1.3f * wobble, 0.5f, d);
-                c = mix(c, v.kind > 0.4f ? Colour{0.45f, 0.30f, 0.15f} : Colour{0.95f, 0.93f, 0.85f}, 0.55f * halo);
+                const float halo = smoothstep(1.6f * wobble, 0.2f, d);
+                c = mix(c, v.kind > 0.4f ? Colour{0.55f, 0.36f, 0.18f} : Colour{0.95f, 0.93f, 0.85f}, 0.45f * halo);
             }
-            c = mix(c, Colour{0.12f, 0.08f, 0.05f}, caldera);
+            c = mix(c, Colour{0.2f, 0.12f, 0.07f}, caldera);
         }
         return c;
     });
@@ -147,17 +147,17 @@ bool SurfaceTextures::mars(const std::string& folder)
     Image image(width, height);
     SphereMap::paint(image, [&](Vec3 p, int x, int y) {
         const Vec3 q = p + noise.fbm3(p * 1.8f, 3) * 0.35f;
-        const float dark = smoothstep(0.05f, 0.35f, noise.fbm(q * 2.2f, 5) - 0.25f * p.z);
+        const float dark = smoothstep(0.0f, 0.45f, noise.fbm(q * 2.2f, 5) - 0.25f * p.z);
         const float dust = noise.fbm(p * 9.0f, 4);
         const Colour rust{0.74f, 0.42f, 0.24f};
         const Colour bright{0.84f, 0.58f, 0.36f};
         const Colour basalt{0.36f, 0.22f, 0.15f};
-        Colour c = mix(rust, bright, smoothstep(-0.2f, 0.4f, dust));
-        c = mix(c, basalt, dark * 0.85f);
+        Colour c = mix(rust, bright, smoothstep(-0.4f, 0.6f, dust));
+        c = mix(c, basalt, dark * 0.7f);
         c = c * (0.6f + 0.4f * shade[static_cast<std::size_t>(y * width + x)]);
         // Polar caps with ragged edges; the southern one smaller.
         const float latitude = std::asin(std::max(-1.0f, std::min(1.0f, p.z)));
-        const float edge = (latitude > 0.0f ? 1.22f : 1.3f) + 0.06f * noise.fbm(p * 8.0f, 4);
+        const float edge = (latitude > 0.0f ? 1.33f : 1.4f) + 0.05f * noise.fbm(p * 8.0f, 4);
         const float cap = smoothstep(edge - 0.02f, edge + 0.02f, std::fabs(latitude));
         return mix(c, Colour{0.95f, 0.93f, 0.9f}, cap);
     });
@@ -179,10 +179,11 @@ bool SurfaceTextures::pluto(const std::string& folder)
         const float belt = std::exp(-p.z * p.z / 0.05f) * smoothstep(-0.1f, 0.3f, noise.fbm(p * 3.0f, 4) + 0.2f);
         c = mix(c, Colour{0.36f, 0.22f, 0.15f}, 0.85f * belt);
         // The bright heart: two lobes of nitrogen ice with a noisy edge.
-        const float wobble = 0.08f * noise.fbm(p * 10.0f, 3);
-        const float west = SphereMap::angleBetween(p, heartWest) + wobble;
-        const float east = SphereMap::angleBetween(p, heartEast) + wobble;
-        const float heart = std::max(smoothstep(0.42f, 0.36f, west), smoothstep(0.32f, 0.26f, east));
+        const Vec3 bent = normalize(p + noise.fbm3(p * 3.0f, 3) * 0.25f);
+        const float wobble = 0.05f * noise.fbm(p * 12.0f, 3);
+        const float west = SphereMap::angleBetween(bent, heartWest) + wobble;
+        const float east = SphereMap::angleBetween(bent, heartEast) + wobble;
+        const float heart = std::max(smoothstep(0.44f, 0.3f, west), 0.8f * smoothstep(0.34f, 0.18f, east));
         return mix(c, Colour{0.96f, 0.94f, 0.90f}, heart);
     });
     return image.save(folder + "/pluto.bmp");
