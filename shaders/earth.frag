@@ -12,7 +12,7 @@ varying vec3 eyeNormal;
 varying vec2 uv;
 
 const float sunLight = 1.8;
-const float cityLight = 2.2;
+const float cityLight = 4.0;
 const vec3 skyColour = vec3(0.28, 0.52, 1.0);
 
 void main()
@@ -56,8 +56,12 @@ void main()
 
     // City lights are light of their own: on land, in the dark, dimmed by
     // clouds in front of them.
+    // The faintest glow of the map stays dark: towns, not a carpet of light.
     vec3 city = texture2D(texDiffuse1, uv).rgb;
-    colour += city * city * cityLight * dark * (1.0 - water) * (1.0 - 0.8 * cloud);
+    float town = smoothstep(0.04, 0.4, max(city.r, max(city.g, city.b)));
+    colour += city * town * cityLight * dark * (1.0 - water) * (1.0 - 0.8 * cloud);
 
-    gl_FragColor = vec4(colour, 1.0);
+    // Alpha 0 tells the last bloom pass this is linear light, unlike the
+    // star backdrop, whose texture colours reach the target as stored.
+    gl_FragColor = vec4(colour, 0.0);
 }

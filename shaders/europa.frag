@@ -24,5 +24,7 @@ void main()
     float shading = mix(mu0, lommel, regolith) * smoothstep(-0.02, 0.12, dot(n, l));
 
     vec3 albedo = pow(texture2D(texDiffuse, uv).rgb, vec3(2.2)) * tint;
-    gl_FragColor = vec4(albedo * shading * sunLight, 1.0);
+    // Alpha 0 tells the last bloom pass this is linear light, unlike the
+    // star backdrop, whose texture colours reach the target as stored.
+    gl_FragColor = vec4(albedo * shading * sunLight, 0.0);
 }

@@ -27,5 +27,7 @@ void main()
     float haze = limb * limb * limb * smoothstep(-0.1, 0.4, nl);
     colour += hazeColour * haze * 0.25;
 
-    gl_FragColor = vec4(colour * sunLight, 1.0);
+    // Alpha 0 tells the last bloom pass this is linear light, unlike the
+    // star backdrop, whose texture colours reach the target as stored.
+    gl_FragColor = vec4(colour * sunLight, 0.0);
 }

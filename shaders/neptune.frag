@@ -29,5 +29,7 @@ void main()
     float limb = 1.0 - mu;
     colour += hazeColour * limb * limb * limb * smoothstep(-0.1, 0.4, nl) * 0.15;
 
-    gl_FragColor = vec4(colour * sunLight, 1.0);
+    // Alpha 0 tells the last bloom pass this is linear light, unlike the
+    // star backdrop, whose texture colours reach the target as stored.
+    gl_FragColor = vec4(colour * sunLight, 0.0);
 }

@@ -15,18 +15,31 @@ varying vec2 uv;
 
 const float sunLight = 2.1;
 const float flowSpeed = 0.02;
-const float ringInner = 14.0;
-const float ringOuter = 28.0;
+const float planetRadius = 11.938;
 const vec3 hazeColour = vec3(0.95, 0.88, 0.72);
 
-// Opacity across the rings, x = 0 at the inner edge, 1 at the outer.
-float ringOpacity(float x)
+// The rings' opacity at a distance from the centre, in planet radii: the
+// C ring, the dense B ring, the Cassini division, the A ring with the Encke
+// gap, and the narrow F ring, as the ring texture was made.
+float between(float x, float from, float to, float edge)
 {
-    float c = 0.25 * smoothstep(0.0, 0.04, x) * (1.0 - smoothstep(0.24, 0.27, x));
-    float b = 0.9 * smoothstep(0.26, 0.30, x) * (1.0 - smoothstep(0.56, 0.6, x));
-    float a = 0.6 * smoothstep(0.66, 0.69, x) * (1.0 - smoothstep(0.93, 0.96, x));
-    float encke = 1.0 - 0.8 * (1.0 - smoothstep(0.0, 0.012, abs(x - 0.87)));
-    return max(c, b) + a * encke;
+    return smoothstep(from - edge, from + edge, x) * (1.0 - smoothstep(to - edge, to + edge, x));
+}
+
+float narrow(float x, float at, float halfWidth)
+{
+    float d = (x - at) / halfWidth;
+    return exp(-d * d);
+}
+
+float ringOpacity(float radii)
+{
+    float c = between(radii, 1.24, 1.53, 0.01) * (0.12 + 0.1 * smoothstep(1.3, 1.5, radii));
+    float b = between(radii, 1.53, 1.95, 0.006) * (0.7 + 0.25 * smoothstep(1.55, 1.7, radii));
+    float cassini = between(radii, 1.95, 2.03, 0.004) * 0.06;
+    float a = between(radii, 2.03, 2.27, 0.004) * (0.62 - 0.12 * smoothstep(2.15, 2.27, radii));
+    float encke = 1.0 - narrow(radii, 2.214, 0.005);
+    return clamp((c + b + cassini + a) * encke + 0.55 * narrow(radii, 2.33, 0.004), 0.0, 1.0);
 }
 
 void main()
@@ -55,7 +68,7 @@ void main()
     if (t > 0.0)
     {
         float r = length(eyePos + l * t - centre);
-        ringShadow = ringOpacity((r - ringInner) / (ringOuter - ringInner));
+        ringShadow = ringOpacity(r / planetRadius);
     }
 
     float shading = mu0 * (0.6 + 0.4 * mu) * smoothstep(-0.05, 0.1, nl) * (1.0 - 0.85 * ringShadow);
@@ -67,5 +80,7 @@ void main()
     float limb = 1.0 - mu;
     colour += hazeColour * limb * limb * limb * limb * smoothstep(-0.1, 0.4, nl) * 0.1;
 
-    gl_FragColor = vec4(colour * sunLight, 1.0);
+    // Alpha 0 tells the last bloom pass this is linear light, unlike the
+    // star backdrop, whose texture colours reach the target as stored.
+    gl_FragColor = vec4(colour * sunLight, 0.0);
 }

@@ -32,5 +32,7 @@ void main()
     float sheen = pow(max(dot(n, h), 0.0), gl_FrontMaterial.shininess * 6.0) * metal * nl;
 
     vec3 colour = albedo * lit + vec3(sheen * sunLight) + glow * glow * glowLight;
-    gl_FragColor = vec4(colour, 1.0);
+    // Alpha 0 tells the last bloom pass this is linear light, unlike the
+    // star backdrop, whose texture colours reach the target as stored.
+    gl_FragColor = vec4(colour, 0.0);
 }

@@ -10,9 +10,9 @@ varying vec3 eyePos;
 varying vec3 eyeNormal;
 varying vec2 uv;
 
-const float surfaceLight = 3.2;
-const vec3 coolColour = vec3(1.0, 0.42, 0.10);
-const vec3 hotColour = vec3(1.0, 0.86, 0.62);
+const float surfaceLight = 2.4;
+const vec3 coolColour = vec3(1.0, 0.5, 0.15);
+const vec3 hotColour = vec3(1.0, 0.9, 0.72);
 
 void main()
 {
@@ -20,9 +20,11 @@ void main()
     // granulation drift at different speeds, so cells seem to boil.
     vec2 flow = texture2D(texNoise, uv * 2.0 + vec2(offset * 0.6, offset * 0.25)).rg - 0.5;
     vec2 bend = flow * 0.015;
-    float near = texture2D(texDiffuse0, uv + bend + vec2(offset * 0.05, 0.0)).r;
-    float far = texture2D(texDiffuse0, uv * 2.0 - bend + vec2(-offset * 0.13, offset * 0.02)).r;
-    float heat = near * 0.65 + far * 0.35;
+    float near = texture2D(texDiffuse0, uv + bend + vec2(offset * 0.05, 0.0)).g;
+    float far = texture2D(texDiffuse0, uv * 2.0 - bend + vec2(-offset * 0.13, offset * 0.02)).g;
+    // The map's green channel runs from about 0.65 in the lanes to 0.9 in
+    // the hottest granules; spread that over the whole palette.
+    float heat = clamp((near * 0.7 + far * 0.3 - 0.64) * 3.8, 0.0, 1.0);
 
     // Spots drift a little slower than the surface and have soft penumbrae.
     float spot = texture2D(texDiffuse1, uv + vec2(offset * 0.03, 0.0)).r;
@@ -38,5 +40,7 @@ void main()
 
     vec3 colour = mix(coolColour, hotColour, heat * heat) * (0.55 + 0.9 * heat);
     colour *= 1.0 - 0.85 * umbra;
-    gl_FragColor = vec4(colour * edgeTint * limb * surfaceLight, 1.0);
+    // Alpha 0 tells the last bloom pass this is linear light, unlike the
+    // star backdrop, whose texture colours reach the target as stored.
+    gl_FragColor = vec4(colour * edgeTint * limb * surfaceLight, 0.0);
 }

@@ -11,7 +11,8 @@ varying vec3 eyePos;
 const float sunRadius = 16.0;
 const float fadeStart = 30.0;
 const float fadeEnd = 47.0;
-const vec3 glowColour = vec3(1.0, 0.62, 0.30);
+// The glow's colour, already to the power 2/3 (see below).
+const vec3 glowColour = vec3(1.0, 0.73, 0.45);
 
 void main()
 {
@@ -21,23 +22,28 @@ void main()
     float miss = length(closest);
 
     float r = max(miss / sunRadius, 1.0);
-    float glow = 0.9 * pow(r, -3.0) + 0.06 * pow(r, -1.2);
+    float inv = 1.0 / (r * r);
+    // A steep inner glow and a long faint tail (powers of the distance).
+    float glow = 0.8 * inv * inv * inv + 0.07 * inv * inversesqrt(r);
 
-    // Faint streamers: noise read along the angle around the Sun's centre
-    // as seen from the eye, creeping outwards with time.
+    // Faint streamers: noise read round a circle in the noise map, in the
+    // direction from the Sun's centre to the ray, creeping with time.
     vec3 toSun = normalize(centre);
     vec3 side = normalize(cross(toSun, vec3(0.0, 1.0, 0.0)) + vec3(0.0, 0.0, 1e-5));
     vec3 up = cross(side, toSun);
-    float angle = atan(dot(closest, up), dot(closest, side)) * 0.15915494;
-    float streak = texture2D(texNoise, vec2(angle * 3.0, r * 0.05 - offset * 0.02)).r;
-    glow *= 0.75 + 0.5 * streak;
+    vec2 around = vec2(dot(closest, side), dot(closest, up)) / max(miss, 0.0001);
+    float streak = texture2D(texNoise, around * 0.37 + vec2(r * 0.015 - offset * 0.02, 0.5)).r;
+    glow *= 0.8 + 0.4 * streak;
     glow *= 1.0 - smoothstep(fadeStart, fadeEnd, miss);
 
-    // Blended with source alpha: the colour is divided by the coverage so
-    // that what lands in the target is glowColour * glow, added over the
-    // stars, which it dims only where it is dense.
-    float cover = clamp(glow, 0.0, 1.0);
-    gl_FragColor = vec4(glowColour * (glow / max(cover, 0.0001)), cover);
+    // The corona is thin gas: it adds light and hides nothing. With the
+    // blend fixed at source alpha, a tiny alpha and a colour scaled up by
+    // its inverse add the glow while dimming the stars by a fraction of a
+    // percent, and leave the target's alpha near 1, where the last bloom
+    // pass treats the pixel as star backdrop and takes it to the 1.5th
+    // power. So the glow is written to the power 2/3, which that undoes.
+    const float cover = 0.004;
+    gl_FragColor = vec4(glowColour * (pow(glow, 0.6667) / cover), cover);
     // Behind the corona the depth stays nearly at the far plane, so a planet
     // passing behind the Sun's glow is drawn over it instead of vanishing.
     gl_FragDepth = 0.99999;

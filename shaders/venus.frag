@@ -41,5 +41,7 @@ void main()
     float night = 1.0 - smoothstep(-0.3, 0.0, nl);
     colour += lavaColour * lava * lava * night * 0.06 * nv;
 
-    gl_FragColor = vec4(colour, 1.0);
+    // Alpha 0 tells the last bloom pass this is linear light, unlike the
+    // star backdrop, whose texture colours reach the target as stored.
+    gl_FragColor = vec4(colour, 0.0);
 }

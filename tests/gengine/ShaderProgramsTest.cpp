@@ -301,22 +301,47 @@ INSTANTIATE_TEST_SUITE_P(AllTwenty, ShaderPrograms, ::testing::ValuesIn(programs
 
 // Every sphere drawn as its owner draws it, lit from the left: the half
 // that faces the light is brighter than the half that does not, and no
-// pixel is NaN or infinite.
-class SpherePrograms : public ShaderPrograms
+// pixel is NaN or infinite. Grey images stand in for the maps; a unit that
+// holds light of its own (Earth's city lights) gets a black one.
+struct SphereCase
 {
+    const char* name;
+    Kind kind;
+    unsigned char grey;
+    int blackUnit;
+};
+
+class SpherePrograms : public ::testing::TestWithParam<SphereCase>
+{
+protected:
+    void SetUp() override
+    {
+        ensureGlContext();
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+    }
 };
 
 TEST_P(SpherePrograms, LitSideFacesTheLight)
 {
-    const ProgramCase& c = GetParam();
+    const SphereCase& c = GetParam();
     Shader shader;
     ASSERT_EQ(loadQuietly(shader, c.name), "");
-    const GLuint grey = greyTexture(128);
+    const GLuint grey = greyTexture(c.grey);
+    const GLuint black = greyTexture(0);
     FloatTarget target(96, 96);
     target.clear();
     setCamera(target.width, target.height, -1000.0f, 0.0f, -6.0f);
 
     bindOnUnits(grey, 5);
+    if (c.blackUnit >= 0)
+    {
+        glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + c.blackUnit));
+        glBindTexture(GL_TEXTURE_2D, black);
+        glActiveTexture(GL_TEXTURE0);
+    }
     GLUquadric* quadric = gluNewQuadric();
     gluQuadricNormals(quadric, GLU_SMOOTH);
     gluQuadricTexture(quadric, GL_TRUE);
@@ -352,19 +377,25 @@ TEST_P(SpherePrograms, LitSideFacesTheLight)
         EXPECT_GT(lit, centre) << c.name;
     }
     glDeleteTextures(1, &grey);
+    glDeleteTextures(1, &black);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
-const ProgramCase spheres[] = {
-    {"sun", Kind::Sun},         {"mercury", Kind::Planet},  {"venus", Kind::Planet},
-    {"earth", Kind::Planet},    {"mars", Kind::Planet},     {"jupiter", Kind::Planet},
-    {"saturn", Kind::Planet},   {"uranus", Kind::Planet},   {"neptune", Kind::Planet},
-    {"pluto", Kind::Planet},    {"moon", Kind::Moon},       {"io", Kind::Moon},
-    {"europa", Kind::Moon},     {"ganymede", Kind::Moon},   {"callisto", Kind::Moon},
+// The Sun's stand-in is dark enough to read as spot-free surface.
+const SphereCase spheres[] = {
+    {"sun", Kind::Sun, 60, -1},          {"mercury", Kind::Planet, 128, -1}, {"venus", Kind::Planet, 128, -1},
+    {"earth", Kind::Planet, 128, 1},     {"mars", Kind::Planet, 128, -1},    {"jupiter", Kind::Planet, 128, -1},
+    {"saturn", Kind::Planet, 128, -1},   {"uranus", Kind::Planet, 128, -1},  {"neptune", Kind::Planet, 128, -1},
+    {"pluto", Kind::Planet, 128, -1},    {"moon", Kind::Moon, 128, -1},      {"io", Kind::Moon, 128, -1},
+    {"europa", Kind::Moon, 128, -1},     {"ganymede", Kind::Moon, 128, -1},  {"callisto", Kind::Moon, 128, -1},
 };
 
-INSTANTIATE_TEST_SUITE_P(Bodies, SpherePrograms, ::testing::ValuesIn(spheres),
-                         programName);
+std::string sphereName(const ::testing::TestParamInfo<SphereCase>& param)
+{
+    return param.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, SpherePrograms, ::testing::ValuesIn(spheres), sphereName);
 
 // The corona on its inward 50-unit sphere, 150 units ahead: bright just
 // outside the 16-unit body, and nothing left near the sphere's silhouette,

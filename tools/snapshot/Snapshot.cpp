@@ -92,6 +92,15 @@ bool parse(int argc, char** argv, Options& options)
     return true;
 }
 
+// Every way out once the window exists: the window library lets go of the
+// display before our own server, if any, goes with main's locals.
+int leave(int code)
+{
+    glutExit();
+    ACE::fini();
+    return code;
+}
+
 bool displayUsable()
 {
     const char* name = std::getenv("DISPLAY");
@@ -166,7 +175,7 @@ int main(int argc, char** argv)
     if (!glewIsSupported("GL_VERSION_2_0"))
     {
         std::fprintf(stderr, "velmora_snapshot: OpenGL 2.0 is not available\n");
-        return 1;
+        return leave(1);
     }
 
     Engine& engine = Engine::instance();
@@ -177,7 +186,7 @@ int main(int argc, char** argv)
         if (options.follow >= static_cast<int>(engine.objects.size()))
         {
             std::fprintf(stderr, "velmora_snapshot: no body %d in the scene\n", options.follow);
-            return 2;
+            return leave(2);
         }
         camera.following = true;
         camera.targetIndex = options.follow;
@@ -194,10 +203,7 @@ int main(int argc, char** argv)
     if (!writeBackBuffer(options.out, options.width, options.height))
     {
         std::fprintf(stderr, "velmora_snapshot: cannot write %s\n", options.out.c_str());
-        return 1;
+        return leave(1);
     }
-    // The window library lets go of the display before our server goes.
-    glutExit();
-    ACE::fini();
-    return 0;
+    return leave(0);
 }

@@ -1,0 +1,207 @@
+// The snapshot tool on the generated run folder, and what its pictures must
+// show: the start view with the Sun's bright disc at the centre, its glow
+// beyond the body's edge, stars out in the corners and the ship low in the
+// middle; following Earth, a lit side and city lights on the night side.
+// The checks look at regions and counts, not at exact pixels, so that the
+// look can keep improving without breaking them.
+#include "Bitmap.h"
+
+#include "TestFiles.h"
+#include "AppRun.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+// A decoded snapshot, top-down addressing for readability.
+struct Picture
+{
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb; // top row first, 3 bytes per pixel
+
+    const unsigned char* at(int x, int y) const
+    {
+        return &rgb[static_cast<size_t>((y * width + x) * 3)];
+    }
+    int brightness(int x, int y) const
+    {
+        const unsigned char* p = at(x, y);
+        return std::max(p[0], std::max(p[1], p[2]));
+    }
+    // Share of the pixels in a box (fractions of the picture) for which the
+    // test holds.
+    double share(double x0, double y0, double x1, double y1,
+                 const std::function<bool(const unsigned char*)>& test) const
+    {
+        int hits = 0;
+        int total = 0;
+        for (int y = static_cast<int>(y0 * height); y < static_cast<int>(y1 * height); ++y)
+            for (int x = static_cast<int>(x0 * width); x < static_cast<int>(x1 * width); ++x)
+            {
+                ++total;
+                hits += test(at(x, y)) ? 1 : 0;
+            }
+        return total > 0 ? static_cast<double>(hits) / total : 0.0;
+    }
+};
+
+bool readPicture(const std::string& path, Picture& picture)
+{
+    BitmapInfo* info = nullptr;
+    unsigned char* pixels = loadBitmap(path.c_str(), &info);
+    if (pixels == nullptr)
+        return false;
+    picture.width = info->width;
+    picture.height = info->height;
+    const int rowBytes = (picture.width * 3 + 3) / 4 * 4;
+    picture.rgb.resize(static_cast<size_t>(picture.width * picture.height * 3));
+    for (int y = 0; y < picture.height; ++y)
+    {
+        const unsigned char* row = pixels + static_cast<size_t>((picture.height - 1 - y) * rowBytes);
+        std::copy(row, row + picture.width * 3, &picture.rgb[static_cast<size_t>(y * picture.width * 3)]);
+    }
+    freeBitmap(pixels, info);
+    return true;
+}
+
+class Snapshot : public ::testing::Test
+{
+protected:
+    void SetUp() override { linkAssets(dir); }
+
+    // Runs the tool with no display of its own to borrow; it starts Xvfb.
+    ProcessResult snap(const std::vector<std::string>& args)
+    {
+        std::vector<std::string> argv = {VELMORA_SNAPSHOT};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return runProcess(argv, dir.path(), {"DISPLAY="}, 300000);
+    }
+
+    Picture take(const std::vector<std::string>& args)
+    {
+        std::vector<std::string> all = {"--size", "400x300", "--out", dir.file("shot.bmp")};
+        all.insert(all.end(), args.begin(), args.end());
+        const ProcessResult run = snap(all);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        // The scene builds without a word from any program.
+        EXPECT_EQ(run.out, "");
+        Picture picture;
+        EXPECT_TRUE(readPicture(dir.file("shot.bmp"), picture));
+        return picture;
+    }
+
+    TempDir dir;
+};
+
+bool lit(const unsigned char* p)
+{
+    return std::max(p[0], std::max(p[1], p[2])) > 40;
+}
+
+TEST_F(Snapshot, StartViewShowsSunGlowStarsAndShip)
+{
+    const Picture shot = take({"--frames", "3"});
+    ASSERT_EQ(shot.width, 400);
+    ASSERT_EQ(shot.height, 300);
+
+    // The Sun (radius 16, 150 ahead, 45 degrees of view) spans about 39
+    // pixels either side of the centre of a 300-pixel-high picture.
+    const double discRadius = std::tan(std::asin(16.0 / 150.0)) / std::tan(M_PI / 8.0) * 150.0;
+    for (const auto& [dx, dy] : {std::pair{0, 0}, {10, -10}, {-20, 5}, {15, 20}})
+        EXPECT_GT(shot.brightness(200 + dx, 150 + dy), 200) << dx << "," << dy;
+
+    // Glow beyond the edge: a ring just outside the disc is clearly brighter
+    // than the sky, and dimmer than the disc itself.
+    int ringSum = 0;
+    int ringCount = 0;
+    for (int i = 0; i < 36; ++i)
+    {
+        const double angle = i * M_PI / 18.0;
+        // The upper half only: the ship may sit below the Sun.
+        if (std::sin(angle) > 0.2)
+            continue;
+        const double r = discRadius * 1.25;
+        ringSum += shot.brightness(static_cast<int>(200 + r * std::cos(angle)),
+                                   static_cast<int>(150 + r * std::sin(angle)));
+        ++ringCount;
+    }
+    const double ring = static_cast<double>(ringSum) / ringCount;
+    EXPECT_GT(ring, 40.0) << "glow outside the Sun's edge";
+    EXPECT_LT(ring, shot.brightness(200, 150));
+
+    // Corners: a black sky with a sprinkle of stars in each.
+    const double corners[4][2] = {{0.0, 0.0}, {0.75, 0.0}, {0.0, 0.75}, {0.75, 0.75}};
+    double starShare = 0.0;
+    for (const auto& c : corners)
+    {
+        const double stars = shot.share(c[0], c[1], c[0] + 0.25, c[1] + 0.25, [](const unsigned char* p) {
+            return std::max(p[0], std::max(p[1], p[2])) > 30;
+        });
+        const double black = shot.share(c[0], c[1], c[0] + 0.25, c[1] + 0.25, [](const unsigned char* p) {
+            return std::max(p[0], std::max(p[1], p[2])) < 40;
+        });
+        // A few pixels out of the 7500 of a corner at the least.
+        EXPECT_GT(stars, 0.0003) << "stars in the corner at " << c[0] << "," << c[1];
+        EXPECT_GT(black, 0.8) << "the sky stays black at " << c[0] << "," << c[1];
+        starShare = std::max(starShare, stars);
+    }
+
+    // The ship rides low in the middle: far more lit pixels there than the
+    // stars give anywhere else, and none of it in the top half.
+    const double ship = shot.share(0.4, 0.72, 0.6, 0.92, lit);
+    EXPECT_GT(ship, 0.1) << "ship pixels low in the middle";
+    EXPECT_GT(ship, 10.0 * starShare);
+}
+
+TEST_F(Snapshot, FollowingEarthShowsDayAndCityLightsAtNight)
+{
+    const Picture shot = take({"--frames", "3", "--follow", "5"});
+    // The eye sits 3 units sunwards, 1 up and 6 back from Earth (radius
+    // 1.27), so Earth fills about 70 pixels either side of the centre with
+    // the Sun off to the left: the left half is day, the right half night.
+    const double r = std::tan(std::asin(1.27 / std::sqrt(46.0))) / std::tan(M_PI / 8.0) * 150.0;
+    const double x0 = 200.0 / 400.0;
+    const double w = r / 400.0;
+    const double h = r / 300.0;
+    const double day = shot.share(x0 - 0.8 * w, 0.5 - 0.3 * h, x0 - 0.3 * w, 0.5 + 0.3 * h, [](const unsigned char* p) {
+        return std::max(p[0], std::max(p[1], p[2])) > 60;
+    });
+    EXPECT_GT(day, 0.7) << "the sunward half is lit";
+
+    // Deep on the night half, clear of the terminator's last light: mostly
+    // dark ground, with warm specks of light.
+    const double nightX0 = x0 + 0.6 * w;
+    const double nightX1 = x0 + 0.9 * w;
+    const double dark = shot.share(nightX0, 0.5 - 0.35 * h, nightX1, 0.5 + 0.35 * h, [](const unsigned char* p) {
+        return std::max(p[0], std::max(p[1], p[2])) < 50;
+    });
+    const double cities = shot.share(nightX0, 0.5 - 0.35 * h, nightX1, 0.5 + 0.35 * h, [](const unsigned char* p) {
+        return p[0] > 50 && p[0] >= p[2];
+    });
+    EXPECT_GT(dark, 0.6) << "the night half is dark";
+    EXPECT_GT(cities, 0.005) << "city lights on the night half";
+    EXPECT_LT(cities, 0.5);
+}
+
+TEST_F(Snapshot, RefusesBadArgumentsAndUnwritableOutput)
+{
+    const std::vector<std::vector<std::string>> bad = {
+        {"--frames", "0"}, {"--frames", "x"}, {"--size", "640"}, {"--follow", "99"}, {"--what", "1"}, {"--out"}};
+    for (const auto& args : bad)
+    {
+        const ProcessResult run = snap(args);
+        EXPECT_EQ(run.exitCode, 2) << args[0] << " " << (args.size() > 1 ? args[1] : "");
+        EXPECT_NE(run.err, "");
+    }
+    const ProcessResult run = snap({"--size", "64x48", "--out", dir.file("missing/shot.bmp")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("cannot write"), std::string::npos) << run.err;
+}
+} // namespace
