@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 namespace
 {
@@ -49,38 +50,48 @@ float profile(const Noise& noise, const Bands& bands, float b)
     return std::tanh(2.5f * main) * 0.75f + 0.25f * fine;
 }
 
-Sample sample(const Noise& noise, const Bands& bands, const Storm* storm, Vec3 p)
+Sample sample(const Noise& noise, const Bands& bands, const std::vector<Storm>& storms, Vec3 p)
 {
-    const Vec3 squeezed{p.x * 2.5f, p.y * 2.5f, p.z * 14.0f};
-    const Vec3 eddy = noise.fbm3(squeezed + noise.fbm3(squeezed * 0.7f, 2) * 0.8f, 4);
+    const Vec3 squeezed{p.x * 3.0f, p.y * 3.0f, p.z * 16.0f};
+    const Vec3 eddy = noise.fbm3(squeezed + noise.fbm3(squeezed * 0.6f, 2) * 1.1f, 5);
     // The poles are calmer and less banded.
     const float calm = 1.0f - std::fabs(p.z);
     float b = p.z + bands.turbulence * eddy.z * (0.4f + 0.6f * calm);
+    const float latitude = std::asin(std::max(-1.0f, std::min(1.0f, p.z)));
+    Colour stormColour;
     float stormWeight = 0.0f;
-    if (storm != nullptr)
+    for (const Storm& storm : storms)
     {
-        const float latitude = std::asin(std::max(-1.0f, std::min(1.0f, p.z)));
-        float longitude = std::atan2(p.x, p.y) - storm->longitude;
+        const float reach = 2.5f * storm.halfWidth;
+        if (std::fabs(latitude - storm.latitude) > reach)
+            continue;
+        float longitude = std::atan2(p.x, p.y) - storm.longitude;
         longitude = std::remainder(longitude, 6.2831853f);
-        const float east = longitude * std::cos(latitude) / storm->halfWidth;
-        const float north = (latitude - storm->latitude) / storm->halfHeight;
+        if (std::fabs(longitude * std::cos(latitude)) > reach)
+            continue;
+        const float east = longitude * std::cos(latitude) / storm.halfWidth;
+        const float north = (latitude - storm.latitude) / storm.halfHeight;
         const float r2 = east * east + north * north;
         // Rotate the band coordinate around the oval's centre.
         const float swirl = 2.8f * std::exp(-r2 * 0.8f);
         const float rotatedNorth = east * std::sin(swirl) + north * std::cos(swirl);
-        b += (rotatedNorth - north) * storm->halfHeight * std::cos(latitude);
-        stormWeight = storm->strength * smoothstep(1.1f, 0.6f, std::sqrt(r2)) * (0.8f + 0.2f * eddy.x);
+        b += (rotatedNorth - north) * storm.halfHeight * std::cos(latitude);
+        const float weight = storm.strength * smoothstep(1.2f, 0.2f, std::sqrt(r2)) * (0.75f + 0.25f * eddy.x);
+        if (weight > stormWeight)
+        {
+            stormWeight = weight;
+            stormColour = storm.colour;
+        }
     }
     const float v = profile(noise, bands, b);
     const float e = 0.004f;
     const float slope = std::fabs(profile(noise, bands, b + e) - profile(noise, bands, b - e)) / (2.0f * e);
-    const float light = 0.5f + 0.5f * v * bands.contrast + 0.04f * eddy.x;
+    const float light = 0.5f + 0.5f * v * bands.contrast + 0.06f * eddy.x;
     const float tinted = smoothstep(0.2f, 0.8f, 0.5f - 0.5f * v) * smoothstep(0.9f, 0.3f, std::fabs(b));
     Sample out;
     out.colour = mix(bands.belt, bands.zone, light);
     out.colour = mix(out.colour, bands.accent, 0.45f * tinted * (0.6f + 0.4f * eddy.y));
-    if (storm != nullptr)
-        out.colour = mix(out.colour, storm->colour, stormWeight);
+    out.colour = mix(out.colour, stormColour, stormWeight);
     // Polar darkening: the deck is seen through more haze there.
     out.colour = out.colour * (0.75f + 0.25f * smoothstep(0.98f, 0.6f, std::fabs(p.z)));
     out.flow = std::min(1.0f, slope * 0.02f + 0.3f * std::fabs(eddy.z)) * smoothstep(0.95f, 0.6f, std::fabs(p.z));
@@ -88,12 +99,12 @@ Sample sample(const Noise& noise, const Bands& bands, const Storm* storm, Vec3 p
     return out;
 }
 
-bool giant(const std::string& folder, const std::string& name, const Bands& bands, const Storm* storm,
+bool giant(const std::string& folder, const std::string& name, const Bands& bands, const std::vector<Storm>& storms,
            int width, int height, bool masks)
 {
     const Noise noise(bands.seed);
     Image colour(width, height);
-    SphereMap::paint(colour, [&](Vec3 p, int, int) { return sample(noise, bands, storm, p).colour; });
+    SphereMap::paint(colour, [&](Vec3 p, int, int) { return sample(noise, bands, storms, p).colour; });
     if (!colour.save(folder + "/" + name + ".bmp"))
         return false;
     if (!masks)
@@ -102,7 +113,7 @@ bool giant(const std::string& folder, const std::string& name, const Bands& band
     Image flow(width / 2, height / 2);
     Image shine(width / 2, height / 2);
     SphereMap::paint(flow, [&](Vec3 p, int x, int y) {
-        const Sample s = sample(noise, bands, storm, p);
+        const Sample s = sample(noise, bands, storms, p);
         shine.at(x, y) = grey(s.shine);
         return grey(s.flow);
     });
@@ -115,11 +126,12 @@ bool GasGiantTextures::jupiter(const std::string& folder)
     Bands bands;
     bands.seed = 51;
     bands.bandFrequency = 7.0f;
-    bands.turbulence = 0.035f;
+    bands.turbulence = 0.055f;
     bands.contrast = 0.9f;
     bands.zone = {0.93f, 0.89f, 0.80f};
     bands.belt = {0.52f, 0.38f, 0.28f};
     bands.accent = {0.72f, 0.42f, 0.24f};
+    std::vector<Storm> storms;
     Storm spot;
     spot.latitude = -0.38f;
     spot.longitude = 1.2f;
@@ -127,7 +139,20 @@ bool GasGiantTextures::jupiter(const std::string& folder)
     spot.halfHeight = 0.09f;
     spot.colour = {0.78f, 0.42f, 0.28f};
     spot.strength = 0.8f;
-    return giant(folder, "jupiter", bands, &spot, 1024, 512, true);
+    storms.push_back(spot);
+    // White ovals strung along the southern temperate belt.
+    for (int i = 0; i < 6; ++i)
+    {
+        Storm oval;
+        oval.latitude = -0.6f + 0.01f * static_cast<float>(i % 2);
+        oval.longitude = -2.2f + 0.75f * static_cast<float>(i);
+        oval.halfWidth = 0.045f + 0.01f * static_cast<float>(i % 3);
+        oval.halfHeight = 0.03f;
+        oval.colour = {0.93f, 0.90f, 0.84f};
+        oval.strength = 0.55f;
+        storms.push_back(oval);
+    }
+    return giant(folder, "jupiter", bands, storms, 1024, 512, true);
 }
 
 bool GasGiantTextures::saturn(const std::string& folder)
@@ -140,7 +165,7 @@ bool GasGiantTextures::saturn(const std::string& folder)
     bands.zone = {0.91f, 0.84f, 0.66f};
     bands.belt = {0.72f, 0.60f, 0.42f};
     bands.accent = {0.80f, 0.66f, 0.42f};
-    return giant(folder, "saturn", bands, nullptr, 1024, 512, true);
+    return giant(folder, "saturn", bands, {}, 1024, 512, true);
 }
 
 bool GasGiantTextures::uranus(const std::string& folder)
@@ -153,7 +178,7 @@ bool GasGiantTextures::uranus(const std::string& folder)
     bands.zone = {0.70f, 0.88f, 0.90f};
     bands.belt = {0.56f, 0.78f, 0.83f};
     bands.accent = {0.60f, 0.82f, 0.86f};
-    return giant(folder, "uranus", bands, nullptr, 512, 256, false);
+    return giant(folder, "uranus", bands, {}, 512, 256, false);
 }
 
 bool GasGiantTextures::neptune(const std::string& folder)
@@ -173,5 +198,5 @@ bool GasGiantTextures::neptune(const std::string& folder)
     spot.halfHeight = 0.06f;
     spot.colour = {0.12f, 0.18f, 0.45f};
     spot.strength = 0.7f;
-    return giant(folder, "neptune", bands, &spot, 512, 256, false);
+    return giant(folder, "neptune", bands, {spot}, 512, 256, false);
 }
