@@ -2,9 +2,13 @@
 // thread, once with two), its files read back through the project's own
 // BMP and MilkShape readers, and the build's run folder compared with it.
 #include "Bitmap.h"
+#include "GlContext.h"
 #include "MilkshapeModel.h"
+#include "SphereMap.h"
 #include "TestFiles.h"
 
+#include <GL/glew.h>
+#include <GL/glu.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -359,5 +363,58 @@ TEST_F(AssetGen, ShipIsAClosedOutwardFacingCraftOfTheIntendedSizeWithEnginesAtTh
     }
     freeBitmap(glow, info);
     EXPECT_GE(engines, 3 * 20) << "three nozzles of twenty facets each";
+}
+// The generator paints each texel with what lies at SphereMap::direction of
+// its texture coordinates; gluSphere must put that texel at that point, or
+// the maps come out mirrored, shifted or upside down on the bodies.
+TEST(SphereMapping, MatchesWhereGluSphereDrawsEachTextureCoordinate)
+{
+    ensureGlContext();
+    const float box = 1.5f;
+    std::vector<GLfloat> buffer(1 << 16, 0.0f);
+    glViewport(0, 0, 800, 600);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(-box, box, -box, box, -box, box);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    GLUquadric* quadric = gluNewQuadric();
+    gluQuadricTexture(quadric, GL_TRUE);
+    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR_TEXTURE, buffer.data());
+    glRenderMode(GL_FEEDBACK);
+    gluSphere(quadric, 1.0, 16, 8);
+    const GLint values = glRenderMode(GL_RENDER);
+    gluDeleteQuadric(quadric);
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+
+    // GL_3D_COLOR_TEXTURE: window x, y, depth, four colour, four texture.
+    const int vertexFloats = 11;
+    int checked = 0;
+    for (GLint at = 0; at < values;)
+    {
+        ASSERT_EQ(buffer[at], static_cast<GLfloat>(GL_POLYGON_TOKEN));
+        const int count = static_cast<int>(buffer[at + 1]);
+        at += 2;
+        for (int i = 0; i < count; ++i, at += vertexFloats)
+        {
+            const Vec3 drawn = normalize(Vec3{(2.0f * buffer[at] / 800.0f - 1.0f) * box,
+                                              (2.0f * buffer[at + 1] / 600.0f - 1.0f) * box,
+                                              -(2.0f * buffer[at + 2] - 1.0f) * box});
+            const Vec3 painted = SphereMap::direction(buffer[at + 7], buffer[at + 8]);
+            EXPECT_LT(length(drawn - painted), 0.01f)
+                << "s " << buffer[at + 7] << " t " << buffer[at + 8] << " drawn at " << drawn.x << ", "
+                << drawn.y << ", " << drawn.z;
+            ++checked;
+            if (HasFailure())
+                return;
+        }
+    }
+    EXPECT_GT(checked, 16 * 8 * 3);
 }
 } // namespace

@@ -29,8 +29,8 @@ std::vector<float> HeightField::relief(float exaggeration) const
         {
             const int right = (x + 1) % w;
             const int left = (x + w - 1) % w;
-            // s grows westward on a GLU sphere, so east is towards smaller x.
-            const float east = (at(left, y) - at(right, y)) / (2.0f * eastStep);
+            // s grows eastward (the way the bodies spin) on a GLU sphere.
+            const float east = (at(right, y) - at(left, y)) / (2.0f * eastStep);
             const float north = (at(x, up) - at(x, down)) / (static_cast<float>(up - down) * northStep);
             const float nx = -east * exaggeration;
             const float ny = -north * exaggeration;
