@@ -15,6 +15,13 @@ const float sunLight = 1.8;
 const float cityLight = 4.0;
 const vec3 skyColour = vec3(0.28, 0.52, 1.0);
 
+// Texture colours are stored for display; squaring them is close enough
+// to linear light and far cheaper than a power per channel.
+vec3 decode(vec3 stored)
+{
+    return stored * stored;
+}
+
 void main()
 {
     vec3 n = normalize(eyeNormal);
@@ -34,14 +41,22 @@ void main()
     float cloud = texture2D(texDiffuse2, cloudUv).r;
     float shade = texture2D(texDiffuse2, cloudUv + vec2(0.0025, 0.0015)).r;
 
-    vec3 ground = pow(texture2D(texDiffuse0, uv).rgb, vec3(2.2));
+    vec3 ground = decode(texture2D(texDiffuse0, uv).rgb);
     float water = texture2D(texSpec, uv).r;
 
     vec3 colour = ground * day * (1.0 - 0.4 * shade);
 
     // Sun glint: only where the mask says water, and not through clouds.
     vec3 h = normalize(l + v);
-    float glint = pow(max(dot(n, h), 0.0), 60.0) * water * day * (1.0 - cloud);
+    // Repeated squaring: the highlight to the 64th power.
+    float highlight = max(dot(n, h), 0.0);
+    highlight *= highlight;
+    highlight *= highlight;
+    highlight *= highlight;
+    highlight *= highlight;
+    highlight *= highlight;
+    highlight *= highlight;
+    float glint = highlight * water * day * (1.0 - cloud);
     colour += vec3(1.0, 0.92, 0.78) * glint * 0.9;
 
     // Clouds take light a little past the terminator.

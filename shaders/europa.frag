@@ -12,6 +12,13 @@ const float sunLight = 1.7;
 const float regolith = 0.35;
 const vec3 tint = vec3(1.0, 1.0, 1.0);
 
+// Texture colours are stored for display; squaring them is close enough
+// to linear light and far cheaper than a power per channel.
+vec3 decode(vec3 stored)
+{
+    return stored * stored;
+}
+
 void main()
 {
     vec3 n = normalize(eyeNormal);
@@ -23,7 +30,7 @@ void main()
     float lommel = 2.0 * mu0 / (mu0 + mu + 0.0001);
     float shading = mix(mu0, lommel, regolith) * smoothstep(-0.02, 0.12, dot(n, l));
 
-    vec3 albedo = pow(texture2D(texDiffuse, uv).rgb, vec3(2.2)) * tint;
+    vec3 albedo = decode(texture2D(texDiffuse, uv).rgb) * tint;
     // Alpha 0 tells the last bloom pass this is linear light, unlike the
     // star backdrop, whose texture colours reach the target as stored.
     gl_FragColor = vec4(albedo * shading * sunLight, 0.0);

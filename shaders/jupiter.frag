@@ -16,6 +16,13 @@ const float sunLight = 2.1;
 const float flowSpeed = 0.03;
 const vec3 hazeColour = vec3(0.95, 0.85, 0.7);
 
+// Texture colours are stored for display; squaring them is close enough
+// to linear light and far cheaper than a power per channel.
+vec3 decode(vec3 stored)
+{
+    return stored * stored;
+}
+
 void main()
 {
     float flow = texture2D(texDiffuse1, uv).r;
@@ -25,7 +32,7 @@ void main()
     float drift = offset * flowSpeed * flow * calm * cos(lat * 31.4);
     vec2 eddy = (texture2D(texNoise, uv * vec2(3.0, 6.0) + vec2(offset * 0.05, 0.0)).rg - 0.5) *
                 0.004 * flow;
-    vec3 bands = pow(texture2D(texDiffuse0, uv + vec2(drift, 0.0) + eddy).rgb, vec3(2.2));
+    vec3 bands = decode(texture2D(texDiffuse0, uv + vec2(drift, 0.0) + eddy).rgb);
 
     vec3 n = normalize(eyeNormal);
     vec3 l = normalize(gl_LightSource[0].position.xyz - eyePos);
@@ -38,7 +45,13 @@ void main()
     vec3 colour = bands * shading;
 
     vec3 h = normalize(l + v);
-    colour += texture2D(texSpec, uv).r * pow(max(dot(n, h), 0.0), 20.0) * mu0 * 0.08;
+    // Repeated squaring: the highlight to the 16th power.
+    float highlight = max(dot(n, h), 0.0);
+    highlight *= highlight;
+    highlight *= highlight;
+    highlight *= highlight;
+    highlight *= highlight;
+    colour += texture2D(texSpec, uv).r * highlight * mu0 * 0.08;
 
     float limb = 1.0 - mu;
     colour += hazeColour * limb * limb * limb * limb * smoothstep(-0.1, 0.4, nl) * 0.12;

@@ -10,6 +10,13 @@ varying vec2 uv;
 const float sunLight = 2.0;
 const vec3 hazeColour = vec3(0.95, 0.62, 0.45);
 
+// Texture colours are stored for display; squaring them is close enough
+// to linear light and far cheaper than a power per channel.
+vec3 decode(vec3 stored)
+{
+    return stored * stored;
+}
+
 void main()
 {
     vec3 n = normalize(eyeNormal);
@@ -22,7 +29,7 @@ void main()
     float lommel = 2.0 * mu0 / (mu0 + mu + 0.0001);
     float shading = mix(mu0, lommel, 0.3) * smoothstep(-0.04, 0.12, nl);
 
-    vec3 colour = pow(texture2D(texDiffuse0, uv).rgb, vec3(2.2)) * shading;
+    vec3 colour = decode(texture2D(texDiffuse0, uv).rgb) * shading;
     float limb = 1.0 - mu;
     float haze = limb * limb * limb * smoothstep(-0.1, 0.4, nl);
     colour += hazeColour * haze * 0.25;

@@ -11,11 +11,18 @@ varying vec2 uv;
 const float sunLight = 2.6;
 const vec3 hazeColour = vec3(0.45, 0.65, 1.0);
 
+// Texture colours are stored for display; squaring them is close enough
+// to linear light and far cheaper than a power per channel.
+vec3 decode(vec3 stored)
+{
+    return stored * stored;
+}
+
 void main()
 {
     float lat = uv.y * 2.0 - 1.0;
     float drift = offset * 0.015 * (1.0 - lat * lat) * cos(lat * 12.0);
-    vec3 bands = pow(texture2D(texDiffuse0, uv + vec2(drift, 0.0)).rgb, vec3(2.2));
+    vec3 bands = decode(texture2D(texDiffuse0, uv + vec2(drift, 0.0)).rgb);
 
     vec3 n = normalize(eyeNormal);
     vec3 l = normalize(gl_LightSource[0].position.xyz - eyePos);

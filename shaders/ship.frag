@@ -14,9 +14,16 @@ const float sunLight = 1.8;
 const float glowLight = 5.0;
 const vec3 fillColour = vec3(0.05, 0.06, 0.08);
 
+// Texture colours are stored for display; squaring them is close enough
+// to linear light and far cheaper than a power per channel.
+vec3 decode(vec3 stored)
+{
+    return stored * stored;
+}
+
 void main()
 {
-    vec3 albedo = pow(texture2D(texDiffuse0, uv).rgb, vec3(2.2));
+    vec3 albedo = decode(texture2D(texDiffuse0, uv).rgb);
     vec3 glow = texture2D(texDiffuse1, uv).rgb;
     float metal = texture2D(texSpec, uv).r;
 

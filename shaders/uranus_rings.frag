@@ -15,9 +15,16 @@ varying vec2 uv;
 const float planetRadius = 5.08;
 const float sunLight = 1.6;
 
+// Texture colours are stored for display; squaring them is close enough
+// to linear light and far cheaper than a power per channel.
+vec3 decode(vec3 stored)
+{
+    return stored * stored;
+}
+
 void main()
 {
-    vec3 albedo = pow(texture2D(texDiffuse0, uv).rgb, vec3(2.2));
+    vec3 albedo = decode(texture2D(texDiffuse0, uv).rgb);
     float opacity = texture2D(texDiffuse1, uv).r;
 
     vec3 n = normalize(eyeNormal);

@@ -15,6 +15,13 @@ const float sunLight = 1.6;
 const vec3 hazeColour = vec3(1.0, 0.9, 0.66);
 const vec3 lavaColour = vec3(1.0, 0.25, 0.05);
 
+// Texture colours are stored for display; squaring them is close enough
+// to linear light and far cheaper than a power per channel.
+vec3 decode(vec3 stored)
+{
+    return stored * stored;
+}
+
 void main()
 {
     vec3 n = normalize(eyeNormal);
@@ -25,7 +32,7 @@ void main()
 
     // The upper clouds circle much faster than the ground below.
     vec2 churn = (texture2D(texDiffuse2, uv * 1.5 + vec2(offset * 0.2, 0.0)).rg - 0.5) * 0.02;
-    vec3 deck = pow(texture2D(texDiffuse0, uv + churn + vec2(offset * 0.8, 0.0)).rgb, vec3(2.2));
+    vec3 deck = decode(texture2D(texDiffuse0, uv + churn + vec2(offset * 0.8, 0.0)).rgb);
 
     // The thick atmosphere scatters light well past the terminator.
     float day = clamp((nl + 0.15) / 1.15, 0.0, 1.0);
