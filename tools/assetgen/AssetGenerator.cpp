@@ -17,6 +17,7 @@
 #include "RowWorkers.h"
 
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
@@ -120,14 +121,16 @@ bool AssetGenerator::run()
     for (const auto& job : jobs)
     {
         const auto begun = std::chrono::steady_clock::now();
+        const std::clock_t cpuBegun = std::clock();
         if (!job.second())
         {
             std::fprintf(stderr, "velmora_assetgen: cannot write %s into %s\n", job.first, output.c_str());
             return false;
         }
         if (verbose)
-            std::printf("  %-18s %6.3f s\n", job.first,
-                        std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count());
+            std::printf("  %-18s %6.3f s (processor %6.3f s)\n", job.first,
+                        std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count(),
+                        static_cast<double>(std::clock() - cpuBegun) / CLOCKS_PER_SEC);
     }
 
     int shaders = 0;

@@ -81,6 +81,12 @@ void CraterField::footprint(const Crater& crater, float reach, int width, int he
         const float centreX = centreS * static_cast<float>(width) - 0.5f;
         first = static_cast<int>(std::floor(centreX - halfTexels)) - 1;
         last = static_cast<int>(std::ceil(centreX + halfTexels)) + 1;
+        if (last - first >= width)
+        {
+            // Nearly the whole row: take each texel once.
+            first = 0;
+            last = width - 1;
+        }
     }
     for (int i = first; i <= last; ++i)
     {

@@ -109,11 +109,9 @@ bool CrateredTextures::mercury(const std::string& folder)
 bool CrateredTextures::callisto(const std::string& folder)
 {
     Recipe recipe;
-    recipe.width = 512;
-    recipe.height = 256;
     recipe.seed = 303;
-    recipe.craterCount = 1100;
-    recipe.minRadius = 0.009f;
+    recipe.craterCount = 3000;
+    recipe.minRadius = 0.0055f;
     recipe.maxRadius = 0.16f;
     recipe.roughness = 0.003f;
     recipe.exaggeration = 3.0f;
@@ -135,11 +133,9 @@ bool CrateredTextures::callisto(const std::string& folder)
 bool CrateredTextures::ganymede(const std::string& folder)
 {
     Recipe recipe;
-    recipe.width = 512;
-    recipe.height = 256;
     recipe.seed = 404;
-    recipe.craterCount = 500;
-    recipe.minRadius = 0.01f;
+    recipe.craterCount = 1300;
+    recipe.minRadius = 0.006f;
     recipe.maxRadius = 0.12f;
     recipe.roughness = 0.003f;
     recipe.exaggeration = 3.0f;

@@ -19,6 +19,7 @@ struct Bands
     float bandFrequency = 0.0f; // band profile cycles per unit of sin(latitude)
     float turbulence = 0.0f;    // how far eddies push the latitude
     float contrast = 0.0f;      // belt-to-zone difference, 0..1
+    int eddyOctaves = 3;        // finer turbulence for the stormier giants
     Colour zone;                // light bands
     Colour belt;                // dark bands
     Colour accent;              // the tint of the most coloured belts
@@ -53,7 +54,7 @@ float profile(const Noise& noise, const Bands& bands, float b)
 Sample sample(const Noise& noise, const Bands& bands, const std::vector<Storm>& storms, Vec3 p)
 {
     const Vec3 squeezed{p.x * 3.0f, p.y * 3.0f, p.z * 16.0f};
-    const Vec3 eddy = noise.fbm3(squeezed + noise.fbm3(squeezed * 0.6f, 2) * 1.1f, 5);
+    const Vec3 eddy = noise.fbm3(squeezed + noise.fbm3(squeezed * 0.6f, 2) * 1.1f, bands.eddyOctaves);
     // The poles are calmer and less banded.
     const float calm = 1.0f - std::fabs(p.z);
     float b = p.z + bands.turbulence * eddy.z * (0.4f + 0.6f * calm);
@@ -127,6 +128,7 @@ bool GasGiantTextures::jupiter(const std::string& folder)
     bands.seed = 51;
     bands.bandFrequency = 7.0f;
     bands.turbulence = 0.055f;
+    bands.eddyOctaves = 5;
     bands.contrast = 0.9f;
     bands.zone = {0.93f, 0.89f, 0.80f};
     bands.belt = {0.52f, 0.38f, 0.28f};
