@@ -167,6 +167,65 @@ TEST_F(AssetGen, EveryTextureLoadsWithItsSizeAsAnUnpaddedBottomUpRgbImage)
     }
 }
 
+// Mean absolute difference between column a and column b (or rows).
+double lineDifference(const unsigned char* pixels, int width, int height, int a, int b, bool columns)
+{
+    double sum = 0.0;
+    const int length = columns ? height : width;
+    for (int i = 0; i < length; ++i)
+        for (int c = 0; c < 3; ++c)
+        {
+            const std::size_t first = columns ? 3u * (static_cast<std::size_t>(i) * width + a) + c
+                                              : 3u * (static_cast<std::size_t>(a) * width + i) + c;
+            const std::size_t second = columns ? 3u * (static_cast<std::size_t>(i) * width + b) + c
+                                               : 3u * (static_cast<std::size_t>(b) * width + i) + c;
+            sum += std::abs(static_cast<int>(pixels[first]) - static_cast<int>(pixels[second]));
+        }
+    return sum / (3.0 * length);
+}
+
+// How much the image jumps where it wraps, against how much neighbouring
+// lines differ anywhere else: a seam shows as a far larger jump.
+void expectNoSeam(const unsigned char* pixels, int width, int height, bool columns)
+{
+    const int lines = columns ? width : height;
+    double neighbours = 0.0;
+    for (int i = 0; i + 1 < lines; ++i)
+        neighbours += lineDifference(pixels, width, height, i, i + 1, columns);
+    neighbours /= lines - 1;
+    EXPECT_LE(lineDifference(pixels, width, height, lines - 1, 0, columns), 3.0 * neighbours + 1.0)
+        << (columns ? "seam where s wraps" : "seam where t wraps");
+}
+
+TEST_F(AssetGen, SphereMapsWrapInLongitudeAndShaderNoiseTilesBothWays)
+{
+    const char* const sphereMaps[] = {"stars", "sun", "sun_spots", "mercury", "venus", "venus_lava", "moon",
+                                      "earth", "earth_night", "earth_clouds", "earth_spec", "mars", "io",
+                                      "europa", "ganymede", "callisto", "jupiter", "jupiter_blur_mask",
+                                      "jupiter_spec", "saturn", "saturn_blur_mask", "saturn_spec", "uranus",
+                                      "neptune", "pluto"};
+    const char* const tiles[] = {"noise", "perlin_noise", "normal_noise"};
+    for (const char* name : sphereMaps)
+    {
+        SCOPED_TRACE(name);
+        BitmapInfo* info = nullptr;
+        unsigned char* pixels = loadBitmap(first->file(std::string("textures/") + name + ".bmp").c_str(), &info);
+        ASSERT_NE(pixels, nullptr);
+        expectNoSeam(pixels, info->width, info->height, true);
+        freeBitmap(pixels, info);
+    }
+    for (const char* name : tiles)
+    {
+        SCOPED_TRACE(name);
+        BitmapInfo* info = nullptr;
+        unsigned char* pixels = loadBitmap(first->file(std::string("textures/") + name + ".bmp").c_str(), &info);
+        ASSERT_NE(pixels, nullptr);
+        expectNoSeam(pixels, info->width, info->height, true);
+        expectNoSeam(pixels, info->width, info->height, false);
+        freeBitmap(pixels, info);
+    }
+}
+
 TEST_F(AssetGen, WritesNothingButTheSceneFilesAndTheShaderCopies)
 {
     std::set<std::string> expected;

@@ -7,6 +7,7 @@
 #include "RowWorkers.h"
 
 #include <cmath>
+#include <functional>
 
 namespace
 {
@@ -39,9 +40,16 @@ bool NoiseTextures::write(const std::string& folder)
                       0.5f + 0.5f * tiled(blue, u, v, 16, 4)};
     });
 
-    const Noise perlin(34);
+    // Same scale in every channel, each channel its own field, so that a
+    // shader can read .rg as a direction.
+    const Noise perlinRed(34);
+    const Noise perlinGreen(36);
+    const Noise perlinBlue(37);
     Image perlinImage(size, size);
-    paintTiled(perlinImage, [&](float u, float v) { return grey(0.5f + 0.5f * tiled(perlin, u, v, 4, 6)); });
+    paintTiled(perlinImage, [&](float u, float v) {
+        return Colour{0.5f + 0.5f * tiled(perlinRed, u, v, 4, 6), 0.5f + 0.5f * tiled(perlinGreen, u, v, 4, 6),
+                      0.5f + 0.5f * tiled(perlinBlue, u, v, 4, 6)};
+    });
 
     const Noise bumps(35);
     Image normals(size, size);

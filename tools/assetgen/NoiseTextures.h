@@ -1,7 +1,8 @@
 // NoiseTextures: tiling noise for the shaders.
 //   noise.bmp        three independent tiling fBm fields in R, G and B
 //                    (base periods of 4, 8 and 16 across the image)
-//   perlin_noise.bmp one tiling fBm field, grey
+//   perlin_noise.bmp three independent tiling fBm fields of the same scale
+//                    (base period 4), for reading .rg as a direction
 //   normal_noise.bmp a tiling normal map (xyz * 0.5 + 0.5) of a bumpy field
 #pragma once
 
