@@ -41,9 +41,10 @@ void main()
     // map's display-ready colours; taking those to about the 1.5th power
     // brings them near linear light, so the curve below does not lift the
     // faint haze of the map into a grey sky. Translucent rings leave an
-    // alpha well below 1 and count as shaded; the corona leaves it near 1
-    // and writes its glow to suit.
-    float backdrop = smoothstep(0.97, 0.995, stored.a);
+    // alpha below 0.93 and count as shaded, but for their faintest dust,
+    // which hardly hides the stars; the corona leaves it near 1 and writes
+    // its glow to suit.
+    float backdrop = smoothstep(0.93, 0.98, stored.a);
     vec3 scene = mix(stored.rgb, stored.rgb * sqrt(max(stored.rgb, 0.0)), backdrop);
     vec3 bloom = (texture2D(texPost, uv + step).rgb + texture2D(texPost, uv - step).rgb) * 0.5;
 

@@ -12,7 +12,7 @@ varying vec3 eyePos;
 varying vec3 eyeNormal;
 varying vec2 uv;
 
-const float sunLight = 2.1;
+const float sunLight = 1.5;
 const float flowSpeed = 0.03;
 const vec3 hazeColour = vec3(0.95, 0.85, 0.7);
 

@@ -13,7 +13,7 @@ varying vec3 eyePos;
 varying vec3 eyeNormal;
 varying vec2 uv;
 
-const float sunLight = 2.1;
+const float sunLight = 1.5;
 const float flowSpeed = 0.02;
 const float planetRadius = 11.938;
 const vec3 hazeColour = vec3(0.95, 0.88, 0.72);

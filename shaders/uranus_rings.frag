@@ -49,5 +49,7 @@ void main()
     else
         colour = albedo * (1.0 - opacity) * (0.25 + 1.5 * forward) * 0.8;
 
-    gl_FragColor = vec4(colour * sunlit * sunLight, opacity);
+    // Capped below 1 so that the target's alpha never reads as star backdrop
+    // in the last bloom pass, whatever lies behind.
+    gl_FragColor = vec4(colour * sunlit * sunLight, min(opacity, 0.9));
 }
