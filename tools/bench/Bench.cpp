@@ -12,13 +12,15 @@
 //     to the first presented frame, and peak resident memory;
 //   - velmora_bench_probe startup: the same start-up with its parts timed;
 //   - velmora_bench_probe frames: frame production time T per size and
-//     view, in the real folder and in the floor folder (F);
+//     view, in the real folder and in the floor folder (F), two probes
+//     taking turns frame by frame;
 //   - velmora_assetgen into an empty folder: asset generation from nothing.
 #include "PassThroughShaders.h"
 #include "Samples.h"
 #include "TestFiles.h"
 #include "Xvfb.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +30,9 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -54,6 +59,12 @@ struct Options
     std::vector<Size> sizes = {{800, 600}, {1280, 720}, {1920, 1080}};
     std::string only;
 };
+
+const int objectCount = 19;
+const char* const objectNames[objectCount] = {
+    "background", "Sun",    "Mercury",        "Venus",  "Moon",           "Earth",   "Mars",
+    "Io",         "Europa", "Ganymede",       "Callisto", "Jupiter",      "Saturn",  "Saturn's rings",
+    "Uranus",     "Uranus's rings", "Neptune", "Pluto", "ship"};
 
 const char* const viewNames[] = {"start", "earth", "jupiter", "saturn"};
 const char* const viewTitles[] = {"start view", "following Earth (5)", "following Jupiter (11)",
@@ -261,6 +272,110 @@ void measureStartup(const Options& options, Samples& samples)
     }
 }
 
+// A probe that takes turns with another (see takeTurn in the probe).
+struct TurnTaker
+{
+    pid_t pid = -1;
+    int readyFd = -1;
+    int goFd = -1;
+    bool alive = false;
+    std::string outPath;
+};
+
+const int childReadyFd = 10;
+const int childGoFd = 11;
+
+bool startTurnTaker(const std::vector<std::string>& args, const std::string& dir,
+                    TurnTaker& taker)
+{
+    int ready[2] = {-1, -1};
+    int go[2] = {-1, -1};
+    char outName[] = "/tmp/velmora-bench-XXXXXX";
+    const int outFd = mkstemp(outName);
+    if (outFd < 0 || pipe2(ready, O_CLOEXEC) != 0 || pipe2(go, O_CLOEXEC) != 0)
+        return false;
+    taker.outPath = outName;
+    taker.pid = fork();
+    if (taker.pid == 0)
+    {
+        // dup2 leaves the copies open across exec; everything else closes.
+        dup2(outFd, 1);
+        dup2(ready[1], childReadyFd);
+        dup2(go[0], childGoFd);
+        if (chdir(dir.c_str()) != 0)
+            _exit(126);
+        setenv("VELMORA_BENCH_TURN_FDS",
+               (std::to_string(childReadyFd) + "," + std::to_string(childGoFd)).c_str(), 1);
+        std::vector<char*> argv;
+        for (const std::string& arg : args)
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(outFd);
+    close(ready[1]);
+    close(go[0]);
+    taker.readyFd = ready[0];
+    taker.goFd = go[1];
+    taker.alive = taker.pid > 0;
+    return taker.alive;
+}
+
+// Blocks until the probe is at its next frame, or has ended.
+void awaitReady(TurnTaker& taker)
+{
+    char ready = 0;
+    if (taker.alive && read(taker.readyFd, &ready, 1) != 1)
+        taker.alive = false;
+}
+
+bool finishTurnTaker(TurnTaker& taker, const char* what, Samples& samples)
+{
+    close(taker.readyFd);
+    close(taker.goFd);
+    int status = 0;
+    waitpid(taker.pid, &status, 0);
+    const std::string output = readFile(taker.outPath);
+    unlink(taker.outPath.c_str());
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    {
+        std::fprintf(stderr, "velmora_bench: the %s probe failed (status %d)\n%s", what, status,
+                     output.c_str());
+        return false;
+    }
+    samples.addProbeOutput(output);
+    return true;
+}
+
+// Two probes frame by frame in turn: one runs while the other waits, so a
+// burst of other work on the machine falls on both.
+bool runInTurns(const std::vector<std::string>& args, const std::string& firstDir,
+                Samples& firstSamples, const std::string& secondDir, Samples& secondSamples)
+{
+    TurnTaker takers[2];
+    if (!startTurnTaker(args, firstDir, takers[0]) || !startTurnTaker(args, secondDir, takers[1]))
+    {
+        std::fprintf(stderr, "velmora_bench: cannot start the probes\n");
+        return false;
+    }
+    awaitReady(takers[0]);
+    awaitReady(takers[1]);
+    while (takers[0].alive || takers[1].alive)
+        for (TurnTaker& taker : takers)
+        {
+            if (!taker.alive)
+                continue;
+            const char go = 'g';
+            if (write(taker.goFd, &go, 1) != 1)
+                taker.alive = false;
+            awaitReady(taker);
+        }
+    const bool first = finishTurnTaker(takers[0], "first", firstSamples);
+    const bool second = finishTurnTaker(takers[1], "second", secondSamples);
+    return first && second;
+}
+
 void measureFrames(const Options& options, Samples& samples)
 {
     TempDir real;
@@ -280,20 +395,29 @@ void measureFrames(const Options& options, Samples& samples)
                                                    std::to_string(size.width),
                                                    std::to_string(size.height),
                                                    std::to_string(options.frames),
-                                                   std::to_string(options.settle)};
+                                                   std::to_string(options.settle),
+                                                   "objects"};
             Samples realRun;
             Samples floorRun;
             // Alternate which goes first, so neither always meets the
             // other's after-effects.
             if (rep % 2 == 0)
-                runProbe(args, real.path(), realRun) && runProbe(args, floor.path(), floorRun);
+                runInTurns(args, real.path(), realRun, floor.path(), floorRun);
             else
-                runProbe(args, floor.path(), floorRun) && runProbe(args, real.path(), realRun);
+                runInTurns(args, floor.path(), floorRun, real.path(), realRun);
             for (const char* view : viewNames)
             {
                 const std::string key = "frame." + size.name() + "." + view;
                 for (const char* part : {".ms", ".scene_ms", ".post_ms"})
                 {
+                    if (realRun.has(key + part))
+                        samples.add(key + part, realRun.median(key + part));
+                    if (floorRun.has(key + part))
+                        samples.add("floor." + key + part, floorRun.median(key + part));
+                }
+                for (int object = 0; object < objectCount; ++object)
+                {
+                    const std::string part = ".object" + std::to_string(object) + "_ms";
                     if (realRun.has(key + part))
                         samples.add(key + part, realRun.median(key + part));
                     if (floorRun.has(key + part))
@@ -407,6 +531,30 @@ void printReport(const Options& options, const Samples& samples)
                             figure(samples, "floor." + key + ".post_ms").c_str());
             }
         std::printf("\n");
+
+        std::printf("## Draw time per object, real / floor ms (a glFinish either side)\n\n");
+        for (const Size& size : options.sizes)
+        {
+            const std::string base = "frame." + size.name() + ".";
+            if (!samples.has(base + "start.object0_ms"))
+                continue;
+            std::printf("%s\n\n| object | start | Earth | Jupiter | Saturn |\n"
+                        "|---|---|---|---|---|\n",
+                        size.name().c_str());
+            for (int object = 0; object < objectCount; ++object)
+            {
+                std::printf("| %d %s |", object, objectNames[object]);
+                for (const char* view : viewNames)
+                {
+                    const std::string key =
+                        base + view + ".object" + std::to_string(object) + "_ms";
+                    std::printf(" %s / %s |", figure(samples, key).c_str(),
+                                figure(samples, "floor." + key).c_str());
+                }
+                std::printf("\n");
+            }
+            std::printf("\n");
+        }
     }
 
     std::printf("## Memory and asset generation\n\n| figure | value |\n|---|---|\n");
@@ -495,6 +643,8 @@ int main(int argc, char** argv)
     }
     server.exportDisplay();
 
+    // A probe that dies mid-turn must not take the driver with it.
+    std::signal(SIGPIPE, SIG_IGN);
     Samples samples;
     if (wanted(options, "startup"))
         measureStartup(options, samples);

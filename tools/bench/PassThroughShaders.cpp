@@ -36,20 +36,18 @@ const char* const bloomVertex = "void main()\n"
                                 "    gl_Position = gl_Vertex;\n"
                                 "}\n";
 
-// Pass 1 reads the scene, 2 to 5 the previous half-size result, 6 both.
+// Pass 1 passes the scene on, 2 to 5 the previous half-size result, 6 the
+// sum of both. Both reads are made in every pass and the pass only selects,
+// as a branch would cost a software rasteriser both sides anyway.
 const char* const bloomFragment =
     "uniform int pass;\n"
     "uniform sampler2D texOriginal;\n"
     "uniform sampler2D texPost;\n"
     "void main()\n"
     "{\n"
-    "    vec2 uv = gl_TexCoord[0].st;\n"
-    "    if (pass == 1)\n"
-    "        gl_FragColor = texture2D(texOriginal, uv);\n"
-    "    else if (pass == 6)\n"
-    "        gl_FragColor = texture2D(texOriginal, uv) + texture2D(texPost, uv);\n"
-    "    else\n"
-    "        gl_FragColor = texture2D(texPost, uv);\n"
+    "    vec4 original = texture2D(texOriginal, gl_TexCoord[0].st);\n"
+    "    vec4 post = texture2D(texPost, gl_TexCoord[0].st);\n"
+    "    gl_FragColor = pass == 1 ? original : (pass == 6 ? original + post : post);\n"
     "}\n";
 
 std::string bodyFragment(const char* sampler)

@@ -6,9 +6,10 @@
 //   velmora_bench_probe startup SPAWN_NS
 //       start-up phases from the driver's spawn time to the first frame,
 //       model loads, Engine::update alone, peak resident memory
-//   velmora_bench_probe frames WIDTH HEIGHT FRAMES SETTLE
+//   velmora_bench_probe frames WIDTH HEIGHT FRAMES SETTLE [objects]
 //       frame production time in the start view and following Earth,
-//       Jupiter and Saturn, with its scene / post-process split
+//       Jupiter and Saturn, with its scene / post-process split, and with
+//       "objects" each object's draw on its own
 #include "LoadWraps.h"
 
 #include "Config.h"
@@ -16,6 +17,7 @@
 #include "Input.h"
 #include "Log.h"
 #include "MilkshapeModel.h"
+#include "TimedObject.h"
 
 #include <GL/glew.h>
 #include <GL/freeglut.h>
@@ -28,6 +30,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -56,6 +59,29 @@ double median(std::vector<double> values)
     std::sort(values.begin(), values.end());
     const std::size_t middle = values.size() / 2;
     return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
+}
+
+// Lockstep with a second probe: with VELMORA_BENCH_TURN_FDS="READY,GO" the
+// probe says it is ready on READY and waits for a byte on GO before every
+// frame, so the driver can let two probes take turns frame by frame and the
+// machine's other load falls on both alike.
+void takeTurn()
+{
+    static int readyFd = -2;
+    static int goFd = -1;
+    if (readyFd == -2)
+    {
+        readyFd = -1;
+        const char* fds = std::getenv("VELMORA_BENCH_TURN_FDS");
+        if (fds == nullptr || std::sscanf(fds, "%d,%d", &readyFd, &goFd) != 2)
+            readyFd = -1;
+    }
+    if (readyFd < 0)
+        return;
+    const char ready = 'r';
+    char go = 0;
+    if (write(readyFd, &ready, 1) != 1 || read(goFd, &go, 1) != 1)
+        readyFd = -1; // the driver has gone: run on alone
 }
 
 // VmHWM from /proc/self/status, in MiB.
@@ -99,6 +125,7 @@ bool openWindow(int argc, char** argv, int forcedWidth = 0, int forcedHeight = 0
 // One frame as display() makes it, without the 16 ms gap.
 void presentFrame()
 {
+    takeTurn();
     Engine& engine = Engine::instance();
     engine.update();
     engine.renderScene();
@@ -196,7 +223,34 @@ struct View
 
 const View views[] = {{"start", -1}, {"earth", 5}, {"jupiter", 11}, {"saturn", 12}};
 
-int frames(int argc, char** argv, int width, int height, int frameCount, int settle)
+// Each object's draw on its own, through stand-ins in the engine's list;
+// the list is given back as it was.
+void reportObjectDraws(const std::string& key, int frameCount)
+{
+    Engine& engine = Engine::instance();
+    std::vector<GE::Object*> originals = engine.objects;
+    std::vector<TimedObject> timed;
+    timed.reserve(originals.size());
+    for (std::size_t i = 0; i < originals.size(); ++i)
+    {
+        timed.emplace_back(originals[i]);
+        engine.objects[i] = &timed.back();
+    }
+    for (int i = 0; i < frameCount; ++i)
+    {
+        takeTurn();
+        engine.update();
+        engine.renderScene();
+        engine.postProcess();
+        glFinish();
+    }
+    engine.objects = originals;
+    for (std::size_t i = 0; i < timed.size(); ++i)
+        report(key + ".object" + std::to_string(i) + "_ms", median(timed[i].drawTimes()));
+}
+
+int frames(int argc, char** argv, int width, int height, int frameCount, int settle,
+           bool breakdown)
 {
     // The window and the targets at the measured size.
     if (!openWindow(argc, argv, width, height))
@@ -223,6 +277,7 @@ int frames(int argc, char** argv, int width, int height, int frameCount, int set
         std::vector<double> whole;
         for (int i = 0; i < frameCount; ++i)
         {
+            takeTurn();
             const std::int64_t start = monotonicNs();
             engine.update();
             engine.renderScene();
@@ -236,6 +291,7 @@ int frames(int argc, char** argv, int width, int height, int frameCount, int set
         std::vector<double> post;
         for (int i = 0; i < std::max(frameCount / 2, 3); ++i)
         {
+            takeTurn();
             const std::int64_t start = monotonicNs();
             engine.update();
             engine.renderScene();
@@ -250,6 +306,8 @@ int frames(int argc, char** argv, int width, int height, int frameCount, int set
         report(key + ".ms", median(whole));
         report(key + ".scene_ms", median(scene));
         report(key + ".post_ms", median(post));
+        if (breakdown)
+            reportObjectDraws(key, std::max(frameCount / 3, 3));
     }
     report("memory.frames_" + size + "_peak_mib", peakResidentMiB());
     return 0;
@@ -258,7 +316,7 @@ int frames(int argc, char** argv, int width, int height, int frameCount, int set
 void usage()
 {
     std::fprintf(stderr, "usage: velmora_bench_probe startup SPAWN_NS\n"
-                         "       velmora_bench_probe frames WIDTH HEIGHT FRAMES SETTLE\n");
+                         "       velmora_bench_probe frames WIDTH HEIGHT FRAMES SETTLE [objects]\n");
 }
 } // namespace
 
@@ -274,9 +332,10 @@ int main(int argc, char** argv)
     int result = 2;
     if (std::strcmp(argv[1], "startup") == 0 && argc == 3)
         result = startup(glutArgc, argv, std::strtoll(argv[2], nullptr, 10));
-    else if (std::strcmp(argv[1], "frames") == 0 && argc == 6)
+    else if (std::strcmp(argv[1], "frames") == 0 && (argc == 6 || argc == 7))
         result = frames(glutArgc, argv, std::atoi(argv[2]), std::atoi(argv[3]),
-                        std::atoi(argv[4]), std::atoi(argv[5]));
+                        std::atoi(argv[4]), std::atoi(argv[5]),
+                        argc == 7 && std::strcmp(argv[6], "objects") == 0);
     else
         usage();
     std::fflush(stdout);
