@@ -81,7 +81,9 @@ void parseModel(const std::string& path, LoadedModel& out)
 
 struct V3
 {
-    double x, y, z;
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
 };
 V3 sub(V3 a, V3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 V3 crossV(V3 a, V3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
