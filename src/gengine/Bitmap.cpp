@@ -7,11 +7,9 @@
 // is allocated, and nothing is read past the end of the input.
 #include "Bitmap.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
-#include <sys/stat.h>
 #include <vector>
 
 // The info block is handed out as the file stores it and read through
@@ -176,23 +174,16 @@ unsigned char* loadBitmap(const char* path, BitmapInfo** info)
         return nullptr;
 
     // Read until the end rather than trusting a size from seeking: a
-    // directory opens here too, and simply yields nothing. A regular file's
-    // size only picks the read size, so a texture arrives in one read and
-    // one allocation instead of growing a buffer chunk by chunk (a 24 MB
-    // star map took a hundred times longer that way).
-    std::size_t chunk = readChunk;
-    struct stat status = {};
-    if (fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0)
-        chunk = std::max(chunk, static_cast<std::size_t>(status.st_size) + 1);
+    // directory opens here too, and simply yields nothing.
     std::vector<unsigned char> bytes;
     std::size_t got = 0;
     do
     {
         const std::size_t used = bytes.size();
-        bytes.resize(used + chunk);
-        got = std::fread(bytes.data() + used, 1, chunk, file);
+        bytes.resize(used + readChunk);
+        got = std::fread(bytes.data() + used, 1, readChunk, file);
         bytes.resize(used + got);
-    } while (got == chunk);
+    } while (got == readChunk);
     const bool failed = std::ferror(file) != 0;
     std::fclose(file);
     if (failed)
