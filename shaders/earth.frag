@@ -47,7 +47,9 @@ void main()
     vec3 colour = ground * day * (1.0 - 0.4 * shade);
 
     // Sun glint: only where the mask says water, and not through clouds.
-    vec3 h = normalize(l + v);
+    // The tiny bias keeps the half vector defined when the Sun stands
+    // exactly behind the point.
+    vec3 h = normalize(l + v + vec3(0.0, 0.0, 1e-4));
     // Repeated squaring: the highlight to the 64th power.
     float highlight = max(dot(n, h), 0.0);
     highlight *= highlight;

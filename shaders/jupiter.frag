@@ -44,7 +44,9 @@ void main()
     float shading = mu0 * (0.6 + 0.4 * mu) * smoothstep(-0.05, 0.1, nl);
     vec3 colour = bands * shading;
 
-    vec3 h = normalize(l + v);
+    // The tiny bias keeps the half vector defined when the Sun stands
+    // exactly behind the point.
+    vec3 h = normalize(l + v + vec3(0.0, 0.0, 1e-4));
     // Repeated squaring: the highlight to the 16th power.
     float highlight = max(dot(n, h), 0.0);
     highlight *= highlight;

@@ -35,7 +35,9 @@ void main()
     // The hull is lit from above by a soft fill as well as by the Sun.
     vec3 fill = fillColour * (0.6 + 0.4 * n.y);
     vec3 lit = gl_FrontMaterial.ambient.rgb + fill + gl_FrontMaterial.diffuse.rgb * nl * sunLight;
-    vec3 h = normalize(l + v);
+    // The tiny bias keeps the half vector defined when the Sun stands
+    // exactly behind the point.
+    vec3 h = normalize(l + v + vec3(0.0, 0.0, 1e-4));
     float sheen = pow(max(dot(n, h), 0.0), gl_FrontMaterial.shininess * 6.0) * metal * nl;
 
     vec3 colour = albedo * lit + vec3(sheen * sunLight) + glow * glow * glowLight;

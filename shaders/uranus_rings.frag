@@ -43,11 +43,11 @@ void main()
     forward *= forward;
     forward *= forward;
 
-    vec3 colour;
-    if (nl > 0.0)
-        colour = albedo * (0.35 + 0.65 * sqrt(nl)) * (1.0 + 0.8 * forward);
-    else
-        colour = albedo * (1.0 - opacity) * (0.25 + 1.5 * forward) * 0.8;
+    // The ring is a layer of some thickness: with the Sun near its plane
+    // both faces catch light; only from well below does the far face show.
+    vec3 litFace = albedo * (0.35 + 0.65 * sqrt(abs(nl))) * (1.0 + 0.8 * forward);
+    vec3 backFace = albedo * (1.0 - opacity) * (0.25 + 1.5 * forward) * 0.8;
+    vec3 colour = mix(backFace, litFace, smoothstep(-0.15, -0.05, nl));
 
     // Capped below 1 so that the target's alpha never reads as star backdrop
     // in the last bloom pass, whatever lies behind.
