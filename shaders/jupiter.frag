@@ -41,7 +41,7 @@ void main()
     float mu0 = max(nl, 0.0);
     float mu = clamp(dot(n, v), 0.0, 1.0);
 
-    float shading = mu0 * (0.6 + 0.4 * mu) * smoothstep(-0.05, 0.1, nl);
+    float shading = mu0 * (0.45 + 0.55 * mu) * smoothstep(-0.05, 0.1, nl);
     vec3 colour = bands * shading;
 
     // The tiny bias keeps the half vector defined when the Sun stands

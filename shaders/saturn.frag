@@ -78,7 +78,7 @@ void main()
         ringShadow = ringOpacity(r / planetRadius);
     }
 
-    float shading = mu0 * (0.6 + 0.4 * mu) * smoothstep(-0.05, 0.1, nl) * (1.0 - 0.85 * ringShadow);
+    float shading = mu0 * (0.45 + 0.55 * mu) * smoothstep(-0.05, 0.1, nl) * (1.0 - 0.85 * ringShadow);
     vec3 colour = bands * shading;
 
     // The tiny bias keeps the half vector defined when the Sun stands
