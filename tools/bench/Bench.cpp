@@ -299,7 +299,9 @@ bool startTurnTaker(const std::vector<std::string>& args, const std::string& dir
     if (taker.pid == 0)
     {
         // dup2 leaves the copies open across exec; everything else closes.
+        // Its messages go with its figures: only "@" lines are taken.
         dup2(outFd, 1);
+        dup2(outFd, 2);
         dup2(ready[1], childReadyFd);
         dup2(go[0], childGoFd);
         if (chdir(dir.c_str()) != 0)
