@@ -20,6 +20,11 @@ Background::Background()
     init();
 }
 
+Background::~Background()
+{
+    gluDeleteQuadric(quadric);
+}
+
 void Background::init()
 {
     // The one texture without mipmaps: a single sharp level.

@@ -14,6 +14,11 @@ class Background : public Object
 {
 public:
     Background();
+    // Releases what the object made for itself; scene objects live until
+    // the process ends, but tests make and drop them.
+    ~Background();
+    Background(const Background&) = delete;
+    Background& operator=(const Background&) = delete;
 
     void draw() override;
     void update() override;

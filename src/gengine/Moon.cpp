@@ -23,6 +23,11 @@ Moon::Moon(float radiusValue, float planetDistanceValue, float moonDistanceValue
     init();
 }
 
+Moon::~Moon()
+{
+    gluDeleteQuadric(quadric);
+}
+
 void Moon::init()
 {
     quadric = gluNewQuadric();

@@ -19,6 +19,9 @@ class Moon : public Object
 public:
     Moon(float radius, float planetDistance, float moonDistance, float orbitSpeed,
          unsigned int startCount);
+    // Releases what the object made for itself; scene objects live until
+    // the process ends, but tests make and drop them.
+    ~Moon();
 
     void draw() override;
     void update() override;

@@ -24,6 +24,11 @@ Planet::Planet(float radiusValue, float orbitDistanceValue, float orbitSpeedValu
     init();
 }
 
+Planet::~Planet()
+{
+    gluDeleteQuadric(quadric);
+}
+
 void Planet::init()
 {
     orbitMatrix.identity();

@@ -16,6 +16,9 @@ class Planet : public Object
 {
 public:
     Planet(float radius, float orbitDistance, float orbitSpeed, float axialTilt);
+    // Releases what the object made for itself; scene objects live until
+    // the process ends, but tests make and drop them.
+    ~Planet();
 
     void draw() override;
     void update() override;

@@ -22,6 +22,11 @@ Rings::Rings(float axialTiltValue, float orbitDistanceValue, float orbitSpeedVal
     init();
 }
 
+Rings::~Rings()
+{
+    delete model;
+}
+
 void Rings::init()
 {
     offset = 0.0f;

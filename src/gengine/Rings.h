@@ -21,6 +21,9 @@ class Rings : public Object
 public:
     Rings(float axialTilt, float orbitDistance, float orbitSpeed, const std::string& modelPath,
           unsigned int startCount);
+    // Releases what the object made for itself; scene objects live until
+    // the process ends, but tests make and drop them.
+    ~Rings();
 
     void draw() override;
     void update() override;

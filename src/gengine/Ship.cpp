@@ -66,6 +66,11 @@ Ship::Ship()
     init();
 }
 
+Ship::~Ship()
+{
+    delete model;
+}
+
 void Ship::init()
 {
     model = new MilkshapeModel();

@@ -15,6 +15,9 @@ class Ship : public Object
 {
 public:
     Ship();
+    // Releases what the object made for itself; scene objects live until
+    // the process ends, but tests make and drop them.
+    ~Ship();
 
     void draw() override;
     void update() override;

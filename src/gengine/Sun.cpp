@@ -31,6 +31,12 @@ Sun::Sun()
     init();
 }
 
+Sun::~Sun()
+{
+    gluDeleteQuadric(coronaQuadric);
+    gluDeleteQuadric(bodyQuadric);
+}
+
 void Sun::init()
 {
     diffuse[0] = loadTexture("textures//sun.bmp");

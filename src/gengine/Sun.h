@@ -15,6 +15,9 @@ class Sun : public Object
 {
 public:
     Sun();
+    // Releases what the object made for itself; scene objects live until
+    // the process ends, but tests make and drop them.
+    ~Sun();
 
     void draw() override;
     void update() override;

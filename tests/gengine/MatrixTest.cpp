@@ -105,7 +105,8 @@ TEST(ObjectTransforms, PartCases)
     Probe probe;
     Matrix m(4, 4);
     probe.rotate(m, 0.0f, 0, 1, 0);
-    EXPECT_TRUE(m.equals(new Matrix(4, 4)));
+    Matrix identity(4, 4);
+    EXPECT_TRUE(m.equals(&identity));
 
     Matrix a(4, 4), b(4, 4);
     probe.rotate(a, 33.0f, 0, 2, 0);

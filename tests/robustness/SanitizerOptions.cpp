@@ -1,0 +1,32 @@
+// Default options for the sanitizer build, compiled into every program of
+// it, so that ctest, a hand run and the children the end-to-end tests start
+// all check the same way without any environment set up.
+#ifndef VELMORA_LSAN_SUPPRESSIONS
+#error "VELMORA_LSAN_SUPPRESSIONS must name the leak suppression file"
+#endif
+
+extern "C" {
+// The suppressions cover leaks inside the system's OpenGL and X libraries
+// only; a leak in our own code still fails the run.
+const char* __lsan_default_options()
+{
+    return "suppressions=" VELMORA_LSAN_SUPPRESSIONS ":print_suppressions=0";
+}
+
+// Undefined behaviour stops the program (the build uses
+// -fno-sanitize-recover); a stack makes the report worth reading.
+const char* __ubsan_default_options()
+{
+    return "print_stacktrace=1";
+}
+}
+
+// The leak check runs at exit, after the GL library has unloaded the Mesa
+// driver it loaded at run time; a leak inside the driver then shows as an
+// "unknown module" that no suppression can name. Keeping every library
+// mapped until the process ends lets the suppressions match the driver by
+// name. Nothing is ever loaded twice, so nothing accumulates.
+extern "C" int dlclose(void*)
+{
+    return 0;
+}
