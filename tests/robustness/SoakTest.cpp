@@ -1,0 +1,181 @@
+// Soak: the real scene, driven frame by frame in this process, for 10,000
+// frames while the follow camera tours every body it can follow. The
+// harness reads glGetError after every frame and the resident set from
+// /proc/self/statm; both must stay clean and flat.
+//
+// VELMORA_SOAK_REAL_ASSETS=1 runs it over the generated assets of this
+// build (build/run) instead of the tiny fixture folder, for a hand run.
+#include "Config.h"
+#include "Engine.h"
+#include "Input.h"
+
+#include "AppRun.h"
+#include "FixtureAssets.h"
+#include "GlContext.h"
+#include "TestFiles.h"
+
+#include <GL/freeglut.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer build draws some ten times slower; it tours every body in
+// a shorter run, since what it looks for shows at once, not by repetition.
+const int frames = 3000;
+const int framesPerBody = 150;
+#else
+const int frames = 10000;
+const int framesPerBody = 600;
+#endif
+const int warmUpFrames = 1000;
+const int width = 320;
+const int height = 240;
+
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer holds freed blocks back in a quarantine of up to 256 MB,
+// so the resident set of that build grows with any allocation at all; it
+// is reported there, not judged.
+const bool judgeMemory = false;
+#else
+const bool judgeMemory = true;
+#endif
+// The driver's worker threads make the resident set swing by a couple of
+// megabytes from frame to frame, so the floor is compared: the least
+// resident size over the first and over the last thousand frames after
+// warm-up. A leak of some 250 bytes a frame lifts it past this bound.
+const long allowedGrowthKb = 2048;
+
+long residentKb()
+{
+    std::ifstream statm("/proc/self/statm");
+    long sizePages = 0;
+    long residentPages = 0;
+    statm >> sizePages >> residentPages;
+    return residentPages * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// Pixels of the window's back buffer that are not black.
+int litPixels()
+{
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 4, 0);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    int lit = 0;
+    for (std::size_t i = 0; i < pixels.size(); i += 4)
+        lit += (pixels[i] | pixels[i + 1] | pixels[i + 2]) != 0 ? 1 : 0;
+    return lit;
+}
+
+bool useRealAssets()
+{
+    const char* value = std::getenv("VELMORA_SOAK_REAL_ASSETS");
+    return value != nullptr && std::string(value) == "1";
+}
+
+TEST(Soak, TenThousandFramesTouringEveryBody)
+{
+    ensureGlContext(width, height);
+    TempDir runDir;
+    if (useRealAssets())
+        linkAssets(runDir);
+    else
+        writeFixtureRunDir(runDir.path());
+    writeFile(runDir.file("config.txt"),
+              "res_x=" + toString(width) + "\r\nres_y=" + toString(height) + "\r\n");
+    ScopedChdir inRunDir(runDir.path());
+    setDefaults();
+    Config::instance().load("config.txt");
+    Engine& engine = Engine::instance();
+    engine.init();
+    ASSERT_EQ(engine.objects.size(), 19u);
+    while (glGetError() != GL_NO_ERROR)
+    {
+    }
+
+    resetInput();
+    camera.following = true;
+    camera.targetIndex = nextTargetIndex(1); // 2, the first body the camera follows
+    int bodiesVisited = 1;
+    int errorFrames = 0;
+    int firstErrorFrame = -1;
+    GLenum firstError = GL_NO_ERROR;
+    long warmResidentKb = 0;
+    long peakResidentKb = 0;
+    long earlyFloorKb = -1;
+    long lateFloorKb = -1;
+    int lastPicture = 0;
+
+    for (int frame = 1; frame <= frames; ++frame)
+    {
+        if (frame % framesPerBody == 0)
+        {
+            camera.targetIndex = nextTargetIndex(camera.targetIndex);
+            ++bodiesVisited;
+        }
+        engine.update();
+        engine.renderScene();
+        engine.postProcess();
+        if (frame == frames)
+            lastPicture = litPixels();
+        glFlush();
+        glutSwapBuffers();
+
+        const GLenum error = glGetError();
+        if (error != GL_NO_ERROR)
+        {
+            if (firstErrorFrame < 0)
+            {
+                firstErrorFrame = frame;
+                firstError = error;
+            }
+            ++errorFrames;
+            while (glGetError() != GL_NO_ERROR)
+            {
+            }
+        }
+        if (frame == warmUpFrames)
+            warmResidentKb = residentKb();
+        if (frame > warmUpFrames && frame % 50 == 0)
+        {
+            const long resident = residentKb();
+            peakResidentKb = std::max(peakResidentKb, resident);
+            if (frame <= warmUpFrames + 1000)
+                earlyFloorKb = earlyFloorKb < 0 ? resident : std::min(earlyFloorKb, resident);
+            if (frame > frames - 1000)
+                lateFloorKb = lateFloorKb < 0 ? resident : std::min(lateFloorKb, resident);
+        }
+    }
+    const long endResidentKb = residentKb();
+
+    std::printf("soak: %d frames at %dx%d over %s assets, %d bodies followed\n", frames, width,
+                height, useRealAssets() ? "generated" : "fixture", bodiesVisited);
+    std::printf("soak: resident %ld kB after warm-up (frame %d), %ld kB at the end, "
+                "peak %ld kB: growth %+ld kB; least over the first and the last 1000 frames "
+                "after warm-up %ld and %ld kB: floor growth %+ld kB\n",
+                warmResidentKb, warmUpFrames, endResidentKb, peakResidentKb,
+                endResidentKb - warmResidentKb, earlyFloorKb, lateFloorKb,
+                lateFloorKb - earlyFloorKb);
+    RecordProperty("residentGrowthKb", std::to_string(endResidentKb - warmResidentKb));
+    RecordProperty("residentFloorGrowthKb", std::to_string(lateFloorKb - earlyFloorKb));
+
+    EXPECT_EQ(errorFrames, 0) << "first OpenGL error 0x" << std::hex << firstError
+                              << std::dec << " after frame " << firstErrorFrame;
+    // Every body from 2 to 17 but the two ring systems was followed.
+    EXPECT_GE(bodiesVisited, 14);
+    if (judgeMemory)
+    {
+        EXPECT_LE(lateFloorKb - earlyFloorKb, allowedGrowthKb);
+    }
+    // The last frame reached the window: the star sphere fills what the
+    // bodies leave.
+    EXPECT_GT(lastPicture, width * height / 2);
+}
+} // namespace
