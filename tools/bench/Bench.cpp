@@ -3,7 +3,10 @@
 //
 //   velmora_bench [--reps N] [--frames N] [--settle N] [--gen-reps N]
 //                 [--sizes WxH,WxH,...] [--only startup|frames|assets]
+//                 [--shaders DIR]
 //
+// --shaders measures a candidate set of GLSL sources in place of the
+// generated copies, against the same floor.
 // It starts its own Xvfb, prepares two run folders beside the generated
 // assets (the real shaders, and the floor: pass-through shaders under the
 // same names) and runs, interleaved so that drift in the machine's load
@@ -58,6 +61,8 @@ struct Options
     int genReps = 3;
     std::vector<Size> sizes = {{800, 600}, {1280, 720}, {1920, 1080}};
     std::string only;
+    // A candidate shader folder to measure in place of the generated one.
+    std::string shaders;
 };
 
 const int objectCount = 19;
@@ -114,6 +119,8 @@ bool parse(int argc, char** argv, Options& options)
         }
         else if (arg == "--only")
             options.only = value;
+        else if (arg == "--shaders")
+            options.shaders = fs::absolute(value).string();
         else
             return false;
     }
@@ -128,6 +135,8 @@ bool wanted(const Options& options, const char* part)
 
 // A run folder whose textures and models are the generated ones, and whose
 // shaders are either the generated copies or the pass-through set.
+std::string candidateShaders;
+
 bool prepareRunFolder(const TempDir& dir, bool passThrough, const Size* configSize)
 {
     const fs::path run = VELMORA_RUN_DIR;
@@ -145,7 +154,8 @@ bool prepareRunFolder(const TempDir& dir, bool passThrough, const Size* configSi
     }
     else
     {
-        fs::create_directory_symlink(run / "shaders", fs::path(dir.path()) / "shaders", error);
+        const fs::path shaders = candidateShaders.empty() ? run / "shaders" : fs::path(candidateShaders);
+        fs::create_directory_symlink(shaders, fs::path(dir.path()) / "shaders", error);
         if (error)
             return false;
     }
@@ -618,7 +628,8 @@ int main(int argc, char** argv)
     if (!parse(argc, argv, options))
     {
         std::fprintf(stderr, "usage: velmora_bench [--reps N] [--frames N] [--settle N] "
-                             "[--gen-reps N] [--sizes WxH,...] [--only startup|frames|assets]\n");
+                             "[--gen-reps N] [--sizes WxH,...] [--only startup|frames|assets] "
+                             "[--shaders DIR]\n");
         return 2;
     }
     if (!assetsPresent())
@@ -645,6 +656,9 @@ int main(int argc, char** argv)
     }
     server.exportDisplay();
 
+    candidateShaders = options.shaders;
+    if (!candidateShaders.empty())
+        std::fprintf(stderr, "measuring the shaders in %s\n", candidateShaders.c_str());
     // A probe that dies mid-turn must not take the driver with it.
     std::signal(SIGPIPE, SIG_IGN);
     Samples samples;
