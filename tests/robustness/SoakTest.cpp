@@ -26,16 +26,20 @@
 
 namespace
 {
+// The bodies the camera follows: 2 to 17 but the two ring systems.
+const int followedBodies = 14;
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer build draws some ten times slower; it tours every body in
 // a shorter run, since what it looks for shows at once, not by repetition.
 const int frames = 3000;
-const int framesPerBody = 150;
+const int framesPerBody = 100;
 #else
 const int frames = 10000;
-const int framesPerBody = 600;
+const int framesPerBody = 300;
 #endif
-const int warmUpFrames = 1000;
+// Memory is watched from the end of the first full tour: a body seen for
+// the first time close up brings its textures' pages in.
+const int warmUpFrames = followedBodies * framesPerBody;
 const int width = 320;
 const int height = 240;
 
@@ -50,7 +54,7 @@ const bool judgeMemory = true;
 // The driver's worker threads make the resident set swing by a couple of
 // megabytes from frame to frame, so the floor is compared: the least
 // resident size over the first and over the last thousand frames after
-// warm-up. A leak of some 250 bytes a frame lifts it past this bound.
+// warm-up. A leak of some 500 bytes a frame lifts it past this bound.
 const long allowedGrowthKb = 2048;
 
 long residentKb()
@@ -168,14 +172,14 @@ TEST(Soak, TenThousandFramesTouringEveryBody)
 
     EXPECT_EQ(errorFrames, 0) << "first OpenGL error 0x" << std::hex << firstError
                               << std::dec << " after frame " << firstErrorFrame;
-    // Every body from 2 to 17 but the two ring systems was followed.
-    EXPECT_GE(bodiesVisited, 14);
+    EXPECT_GE(bodiesVisited, 2 * followedBodies) << "two full tours";
     if (judgeMemory)
     {
         EXPECT_LE(lateFloorKb - earlyFloorKb, allowedGrowthKb);
     }
-    // The last frame reached the window: the star sphere fills what the
-    // bodies leave.
-    EXPECT_GT(lastPicture, width * height / 2);
+    // The last frame reached the window: the fixture's star sphere is one
+    // flat colour that fills what the bodies leave; the generated one is
+    // mostly black sky.
+    EXPECT_GT(lastPicture, useRealAssets() ? 0 : width * height / 2);
 }
 } // namespace
