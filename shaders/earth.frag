@@ -3,7 +3,7 @@
 // only once the ground is dark, a glint on the oceans and a thin blue rim.
 uniform sampler2D texDiffuse0; // day colour
 uniform sampler2D texDiffuse1; // city lights
-uniform sampler2D texDiffuse2; // cloud cover
+uniform sampler2D texDiffuse2; // red: cloud cover; green: the cover that shades the ground here
 uniform sampler2D texSpec;     // 1 over water
 uniform float offset;
 
@@ -35,11 +35,12 @@ void main()
     day *= smoothstep(-0.06, 0.10, nl);
     float dark = 1.0 - smoothstep(-0.22, 0.02, nl);
 
-    // Clouds drift over the ground; a second, shifted look-up darkens the
-    // ground under them.
+    // Clouds drift over the ground and darken it where their shadow falls,
+    // a little beside them (the map holds that shifted cover in green).
     vec2 cloudUv = uv + vec2(offset * 0.3, 0.0);
-    float cloud = texture2D(texDiffuse2, cloudUv).r;
-    float shade = texture2D(texDiffuse2, cloudUv + vec2(0.0025, 0.0015)).r;
+    vec2 clouds = texture2D(texDiffuse2, cloudUv).rg;
+    float cloud = clouds.r;
+    float shade = clouds.g;
 
     vec3 ground = decode(texture2D(texDiffuse0, uv).rgb);
     float water = texture2D(texSpec, uv).r;

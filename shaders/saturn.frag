@@ -5,7 +5,7 @@
 // was made from) darkens the ground.
 uniform sampler2D texDiffuse0; // bands
 uniform sampler2D texDiffuse1; // flow mask: turbulent bands are bright
-uniform sampler2D texSpec;     // faint sheen of the high clouds
+uniform sampler2D texSpec;     // red: faint sheen of the high clouds; green: ring opacity by radius
 uniform sampler2D texNoise;
 uniform float offset;
 
@@ -17,36 +17,16 @@ const float sunLight = 1.5;
 const float flowSpeed = 0.02;
 const float planetRadius = 11.938;
 const vec3 hazeColour = vec3(0.95, 0.88, 0.72);
+// The green channel of the sheen map holds the rings' opacity from
+// shadowInner to shadowOuter planet radii across s, the same in every row.
+const float shadowInner = 1.2;
+const float shadowOuter = 2.4;
 
-// The rings' opacity at a distance from the centre, in planet radii: the
-// C ring, the dense B ring, the Cassini division, the A ring with the Encke
-// gap, and the narrow F ring, as the ring texture was made.
 // Texture colours are stored for display; squaring them is close enough
 // to linear light and far cheaper than a power per channel.
 vec3 decode(vec3 stored)
 {
     return stored * stored;
-}
-
-float between(float x, float from, float to, float edge)
-{
-    return smoothstep(from - edge, from + edge, x) * (1.0 - smoothstep(to - edge, to + edge, x));
-}
-
-float narrow(float x, float at, float halfWidth)
-{
-    float d = (x - at) / halfWidth;
-    return exp(-d * d);
-}
-
-float ringOpacity(float radii)
-{
-    float c = between(radii, 1.24, 1.53, 0.01) * (0.12 + 0.1 * smoothstep(1.3, 1.5, radii));
-    float b = between(radii, 1.53, 1.95, 0.006) * (0.7 + 0.25 * smoothstep(1.55, 1.7, radii));
-    float cassini = between(radii, 1.95, 2.03, 0.004) * 0.06;
-    float a = between(radii, 2.03, 2.27, 0.004) * (0.62 - 0.12 * smoothstep(2.15, 2.27, radii));
-    float encke = 1.0 - narrow(radii, 2.214, 0.005);
-    return clamp((c + b + cassini + a) * encke + 0.55 * narrow(radii, 2.33, 0.004), 0.0, 1.0);
 }
 
 void main()
@@ -71,12 +51,13 @@ void main()
     vec3 pole = normalize(gl_ModelViewMatrix[2].xyz);
     float across = dot(l, pole);
     float t = dot(centre - eyePos, pole) / (abs(across) > 0.0001 ? across : 0.0001);
-    float ringShadow = 0.0;
-    if (t > 0.0)
-    {
-        float r = length(eyePos + l * t - centre);
-        ringShadow = ringOpacity(r / planetRadius);
-    }
+    float radii = length(eyePos + l * t - centre) / planetRadius;
+    float profileS = clamp((radii - shadowInner) / (shadowOuter - shadowInner), 0.0, 1.0);
+    // Only a crossing on the Sun's side of the ground casts a shadow. With
+    // the Sun almost in the ring plane the shadow narrows to a line finer
+    // than a pixel, which would only speckle, so it fades out there.
+    float grazing = smoothstep(0.005, 0.03, abs(across));
+    float ringShadow = step(0.0, t) * grazing * texture2D(texSpec, vec2(profileS, 0.5)).g;
 
     float shading = mu0 * (0.45 + 0.55 * mu) * smoothstep(-0.05, 0.1, nl) * (1.0 - 0.85 * ringShadow);
     vec3 colour = bands * shading;

@@ -7,6 +7,9 @@ uniform sampler2D texNoise;
 uniform float offset;
 
 varying vec3 eyePos;
+// The streamers' frame across the line of sight to the Sun.
+varying vec3 side;
+varying vec3 up;
 
 const float sunRadius = 16.0;
 const float fadeStart = 30.0;
@@ -28,9 +31,6 @@ void main()
 
     // Faint streamers: noise read round a circle in the noise map, in the
     // direction from the Sun's centre to the ray, creeping with time.
-    vec3 toSun = normalize(centre);
-    vec3 side = normalize(cross(toSun, vec3(0.0, 1.0, 0.0)) + vec3(0.0, 0.0, 1e-5));
-    vec3 up = cross(side, toSun);
     vec2 around = vec2(dot(closest, side), dot(closest, up)) / max(miss, 0.0001);
     float streak = texture2D(texNoise, around * 0.37 + vec2(r * 0.015 - offset * 0.02, 0.5)).r;
     glow *= 0.8 + 0.4 * streak;

@@ -506,6 +506,84 @@ TEST_F(ShaderPrograms, PlanetShadowFallsOnTheRingsAwayFromTheSun)
     glDeleteTextures(1, &grey);
 }
 
+// Saturn with its pole up the screen and the Sun up and to the left, 30
+// degrees above the ring plane: the rings stand between the Sun and the
+// lit ground south of the equator, not north of it. The ring opacity is
+// read from the green channel of the sheen map, by radius across s; a map
+// whose rings are opaque must darken the south and leave the north alone,
+// and a map whose rings are clear must leave both alone.
+TEST_F(ShaderPrograms, SaturnsRingsShadowTheHemisphereAwayFromTheSun)
+{
+    Shader shader;
+    ASSERT_EQ(loadQuietly(shader, "saturn"), "");
+    const GLuint grey = greyTexture(160);
+    const auto profileTexture = [](unsigned char rings) {
+        // Clear at both ends (inside the C ring, outside the F ring), as made.
+        std::vector<unsigned char> pixels(16 * 4 * 3, 0);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 1; x < 15; ++x)
+                pixels[static_cast<size_t>((y * 16 + x) * 3 + 1)] = rings;
+        GLuint name = 0;
+        glGenTextures(1, &name);
+        glBindTexture(GL_TEXTURE_2D, name);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 16, 4, 0, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+        glBindTexture(GL_TEXTURE_2D, 0);
+        return name;
+    };
+    const auto render = [&](GLuint profile) {
+        FloatTarget target(128, 128);
+        target.clear();
+        // 30 degrees above the ring plane, seen from the side.
+        setCamera(target.width, target.height, -866.0f, 500.0f, -60.0f);
+        bindOnUnits(grey, 5);
+        glActiveTexture(GL_TEXTURE3);
+        glBindTexture(GL_TEXTURE_2D, profile);
+        glActiveTexture(GL_TEXTURE0);
+        GLUquadric* quadric = gluNewQuadric();
+        gluQuadricNormals(quadric, GLU_SMOOTH);
+        gluQuadricTexture(quadric, GL_TRUE);
+        glPushMatrix();
+        glTranslatef(0.0f, 0.0f, -60.0f);
+        glRotatef(-90.0f, 1.0f, 0.0f, 0.0f);
+        shader.bind();
+        setUniforms(shader.getProgram(), Kind::Planet);
+        gluSphere(quadric, 11.938, 64, 32);
+        shader.unbind();
+        glPopMatrix();
+        gluDeleteQuadric(quadric);
+        unbindUnits(5);
+        return target.read();
+    };
+    const GLuint opaque = profileTexture(255);
+    const GLuint clear = profileTexture(0);
+    const std::vector<float> shadowed = render(opaque);
+    const std::vector<float> open = render(clear);
+
+    // 60 units away with a 45 degree view the disc spans about 38 pixels
+    // either side of the centre. Half a radius left of the centre and half
+    // a radius below (south) or above (north): the ray to the Sun from the
+    // southern point crosses the ring plane about 1.6 radii out.
+    const auto at = [](const std::vector<float>& pixels, int x, int y) {
+        return brightness(&pixels[static_cast<size_t>((y * 128 + x) * 4)]);
+    };
+    const int left = 64 - 20;
+    const int south = 64 - 20;
+    const int north = 64 + 20;
+    ASSERT_GT(at(open, left, south), 0.05f);
+    ASSERT_GT(at(open, left, north), 0.05f);
+    EXPECT_LT(at(shadowed, left, south), 0.3f * at(open, left, south)) << "the rings shade the south";
+    EXPECT_NEAR(at(shadowed, left, north), at(open, left, north), 0.02f * at(open, left, north))
+        << "and nothing shades the north";
+    glDeleteTextures(1, &opaque);
+    glDeleteTextures(1, &clear);
+    glDeleteTextures(1, &grey);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
 // The bloom program run through its six passes as the engine runs them.
 class Bloom : public ShaderPrograms
 {

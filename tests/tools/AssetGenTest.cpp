@@ -371,6 +371,86 @@ TEST_F(AssetGen, RingsAreAFlatAnnulusSeenFromAboveAndBelowWithRadialS)
     }
 }
 
+// Two maps carry data for a shader in their green channel. Earth's cloud
+// map holds, beside the cover (red), the cover a little east and north
+// (2.56 and 0.77 texels) that shades the ground; Saturn's sheen map holds
+// the rings' opacity, read by distance from the centre: 1.2 planet radii at
+// s = 0 to 2.4 at s = 1, the same in every row and clear at both ends. It
+// must be the profile the ring alpha map was made from (rings 14 to 28
+// units, planet radius 11.938).
+TEST_F(AssetGen, GreenChannelsHoldTheDataTheirShadersReadThere)
+{
+    struct Loaded
+    {
+        BitmapInfo* info = nullptr;
+        unsigned char* pixels = nullptr;
+        int width() const { return info->width; }
+        int height() const { return info->height; }
+        double channel(int x, int y, int c) const
+        {
+            x = ((x % width()) + width()) % width();
+            y = ((y % height()) + height()) % height();
+            return pixels[3u * (static_cast<std::size_t>(y) * width() + x) + c];
+        }
+        // Bilinear, wrapping, at texel coordinates (texel centres at whole numbers).
+        double sample(double x, double y, int c) const
+        {
+            const int x0 = static_cast<int>(std::floor(x));
+            const int y0 = static_cast<int>(std::floor(y));
+            const double fx = x - x0;
+            const double fy = y - y0;
+            const double below = channel(x0, y0, c) * (1 - fx) + channel(x0 + 1, y0, c) * fx;
+            const double above = channel(x0, y0 + 1, c) * (1 - fx) + channel(x0 + 1, y0 + 1, c) * fx;
+            return below * (1 - fy) + above * fy;
+        }
+    };
+    const auto load = [&](const char* name) {
+        Loaded image;
+        image.pixels = loadBitmap(first->file(std::string("textures/") + name + ".bmp").c_str(), &image.info);
+        return image;
+    };
+
+    const Loaded clouds = load("earth_clouds");
+    ASSERT_NE(clouds.pixels, nullptr);
+    double shifted = 0.0;
+    double unshifted = 0.0;
+    for (int y = 0; y < clouds.height(); ++y)
+        for (int x = 0; x < clouds.width(); ++x)
+        {
+            const double green = clouds.channel(x, y, 1);
+            shifted += std::fabs(green - clouds.sample(x + 0.0025 * 1024, y + 0.0015 * 512, 0));
+            unshifted += std::fabs(green - clouds.channel(x, y, 0));
+        }
+    const double texels = static_cast<double>(clouds.width()) * clouds.height();
+    EXPECT_LT(shifted / texels, 1.0) << "green is the cover at the shadow's offset";
+    EXPECT_GT(unshifted / texels, 3.0 * shifted / texels) << "and the offset is not nothing";
+    freeBitmap(clouds.pixels, clouds.info);
+
+    const Loaded spec = load("saturn_spec");
+    const Loaded rings = load("saturn_rings_alpha");
+    ASSERT_NE(spec.pixels, nullptr);
+    ASSERT_NE(rings.pixels, nullptr);
+    double most = 0.0;
+    double error = 0.0;
+    for (int x = 0; x < spec.width(); ++x)
+    {
+        const double green = spec.channel(x, 0, 1);
+        for (int y = 1; y < spec.height(); ++y)
+            ASSERT_EQ(spec.channel(x, y, 1), green) << "column " << x << " row " << y;
+        const double radii = 1.2 + 1.2 * (x + 0.5) / spec.width();
+        const double ringS = (radii * 11.938 - 14.0) / 14.0;
+        const double alpha = ringS < 0.0 || ringS > 1.0 ? 0.0 : rings.sample(ringS * rings.width() - 0.5, 0, 0);
+        error += std::fabs(green - alpha);
+        most = std::max(most, green);
+    }
+    EXPECT_EQ(spec.channel(0, 0, 1), 0.0);
+    EXPECT_EQ(spec.channel(spec.width() - 1, 0, 1), 0.0);
+    EXPECT_GT(most, 200.0) << "the B ring is nearly opaque";
+    EXPECT_LT(error / spec.width(), 3.0) << "the shadow follows the ring alpha map";
+    freeBitmap(spec.pixels, spec.info);
+    freeBitmap(rings.pixels, rings.info);
+}
+
 TEST_F(AssetGen, ShipIsAClosedOutwardFacingCraftOfTheIntendedSizeWithEnginesAtTheBack)
 {
     LoadedModel loaded;

@@ -7,12 +7,49 @@
 #include "SphereMap.h"
 
 #include <cmath>
+#include <vector>
 
 namespace
 {
 const int width = 1024;
 const int height = 512;
 const float seaLevel = 0.07f;
+// Where the shader finds the cloud that shades a point of the ground: the
+// cloud cover a little east and north of it, in texture coordinates.
+const float shadowShiftS = 0.0025f;
+const float shadowShiftT = 0.0015f;
+
+// The cloud shadow rides in the green channel of the cloud map, so the
+// shader reads one texel for both: the red (cover) channel sampled at the
+// shifted coordinates, filtered and wrapped as the texture unit would.
+void addCloudShadow(Image& clouds)
+{
+    const int w = clouds.width();
+    const int h = clouds.height();
+    std::vector<float> cover(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            cover[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] =
+                clouds.at(x, y).r;
+    const auto at = [&](int x, int y) {
+        x = ((x % w) + w) % w;
+        y = ((y % h) + h) % h;
+        return cover[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
+    };
+    const float dx = shadowShiftS * static_cast<float>(w);
+    const float dy = shadowShiftT * static_cast<float>(h);
+    const int ix = static_cast<int>(std::floor(dx));
+    const int iy = static_cast<int>(std::floor(dy));
+    const float fx = dx - static_cast<float>(ix);
+    const float fy = dy - static_cast<float>(iy);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            const float below = at(x + ix, y + iy) * (1.0f - fx) + at(x + ix + 1, y + iy) * fx;
+            const float above = at(x + ix, y + iy + 1) * (1.0f - fx) + at(x + ix + 1, y + iy + 1) * fx;
+            clouds.at(x, y).g = below * (1.0f - fy) + above * fy;
+        }
+}
 
 Colour landColour(float latitude, float moisture, float elevation, float detail)
 {
@@ -108,6 +145,7 @@ bool EarthTextures::write(const std::string& folder)
         clouds.at(x, y) = grey(smoothstep(0.08f, 0.6f, cover + belt + 0.12f * wisps) * (0.8f + 0.2f * wisps));
         return colour;
     });
+    addCloudShadow(clouds);
     return day.save(folder + "/earth.bmp") && night.save(folder + "/earth_night.bmp") &&
            clouds.save(folder + "/earth_clouds.bmp") && specular.save(folder + "/earth_spec.bmp");
 }

@@ -5,6 +5,7 @@
 
 #include "Image.h"
 #include "Noise.h"
+#include "RingTextures.h"
 #include "SphereMap.h"
 
 #include <cmath>
@@ -100,8 +101,17 @@ Sample sample(const Noise& noise, const Bands& bands, const std::vector<Storm>& 
     return out;
 }
 
+// Saturn's shader darkens the ground where the rings stand between it and
+// the Sun. Evaluating the ring profile there costs a dozen smooth steps a
+// pixel, so the profile rides in the green channel of the sheen map, which
+// the shader otherwise reads only for red: column s holds the opacity at
+// shadowInner + s * (shadowOuter - shadowInner) planet radii, the same in
+// every row. Both ends are clear of the rings, so wrapping in s is harmless.
+const float shadowInner = 1.2f;
+const float shadowOuter = 2.4f;
+
 bool giant(const std::string& folder, const std::string& name, const Bands& bands, const std::vector<Storm>& storms,
-           int width, int height, bool masks)
+           int width, int height, bool masks, float (*ringOpacity)(float radii) = nullptr)
 {
     const Noise noise(bands.seed);
     Image colour(width, height);
@@ -113,9 +123,15 @@ bool giant(const std::string& folder, const std::string& name, const Bands& band
     // The masks are smooth, so half the size does.
     Image flow(width / 2, height / 2);
     Image shine(width / 2, height / 2);
+    std::vector<float> ringShadow;
+    if (ringOpacity != nullptr)
+        for (int x = 0; x < shine.width(); ++x)
+            ringShadow.push_back(ringOpacity(shadowInner + (shadowOuter - shadowInner) * shine.s(x)));
     SphereMap::paint(flow, [&](Vec3 p, int x, int y) {
         const Sample s = sample(noise, bands, storms, p);
         shine.at(x, y) = grey(s.shine);
+        if (!ringShadow.empty())
+            shine.at(x, y).g = ringShadow[static_cast<std::size_t>(x)];
         return grey(s.flow);
     });
     return flow.save(folder + "/" + name + "_blur_mask.bmp") && shine.save(folder + "/" + name + "_spec.bmp");
@@ -167,7 +183,7 @@ bool GasGiantTextures::saturn(const std::string& folder)
     bands.zone = {0.91f, 0.84f, 0.66f};
     bands.belt = {0.72f, 0.60f, 0.42f};
     bands.accent = {0.80f, 0.66f, 0.42f};
-    return giant(folder, "saturn", bands, {}, 1024, 512, true);
+    return giant(folder, "saturn", bands, {}, 1024, 512, true, RingTextures::saturnOpacity);
 }
 
 bool GasGiantTextures::uranus(const std::string& folder)
