@@ -13,13 +13,10 @@ Image::Image(int width, int height)
     assert(width % 4 == 0 && height > 0);
 }
 
-namespace
-{
-unsigned char toByte(float v)
+unsigned char Image::toByte(float v)
 {
     return static_cast<unsigned char>(clamp01(v) * 255.0f + 0.5f);
 }
-} // namespace
 
 bool Image::save(const std::string& path) const
 {
@@ -31,15 +28,20 @@ bool Image::save(const std::string& path) const
         bytes[3 * i + 1] = toByte(pixels[i].g);
         bytes[3 * i + 2] = toByte(pixels[i].r);
     }
+    return saveBytes(path, w, h, bytes.data());
+}
+
+bool Image::saveBytes(const std::string& path, int width, int height, const unsigned char* bgr)
+{
     BitmapInfo info{};
     info.headerSize = 40;
-    info.width = w;
-    info.height = h;
+    info.width = width;
+    info.height = height;
     info.planes = 1;
     info.bitsPerPixel = 24;
     info.compression = 0;
-    info.imageSize = static_cast<std::uint32_t>(bytes.size());
+    info.imageSize = static_cast<std::uint32_t>(width) * static_cast<std::uint32_t>(height) * 3u;
     info.resolutionX = 2835; // 72 dpi, in pixels per metre
     info.resolutionY = 2835;
-    return saveBitmap(path.c_str(), &info, bytes.data()) == 0;
+    return saveBitmap(path.c_str(), &info, bgr) == 0;
 }

@@ -25,6 +25,12 @@ public:
     // Writes the picture as an uncompressed 24-bit BMP; false on failure.
     bool save(const std::string& path) const;
 
+    // The same for rows already quantised (blue, green, red bytes, no
+    // padding), for pictures too large to hold in floats.
+    static bool saveBytes(const std::string& path, int width, int height, const unsigned char* bgr);
+    // How save quantises a channel.
+    static unsigned char toByte(float v);
+
 private:
     int w = 0;
     int h = 0;

@@ -2,6 +2,13 @@
 // grid and interpolated; the stars are splatted as small Gaussians whose
 // footprint is measured by angle on the sphere, so they stay round near
 // the poles where texels crowd together.
+//
+// The sky is 4096x2048, and on a virtual machine every fresh page costs a
+// fault, so it is never held whole in floats: the stars are placed first,
+// then each row is composed on its own (glow, then every star reaching the
+// row in the order the stars were placed, so each texel sums in the same
+// order whatever the thread count) and quantised straight into the bytes
+// that are written.
 #include "StarField.h"
 
 #include "Image.h"
@@ -12,6 +19,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <vector>
 
 namespace
 {
@@ -46,6 +55,136 @@ Colour starColour(float u)
         return {1.0f, 0.80f, 0.56f};
     return {1.0f, 0.68f, 0.44f};
 }
+
+struct Star
+{
+    Vec3 p;
+    Colour colour;
+    float sigma = 0.0f;
+    float reach = 0.0f;
+    float centreS = 0.0f;
+    int y0 = 0;
+    int y1 = 0;
+};
+
+// Texel centres, as Image::s and Image::t give them for the sky.
+float texelS(int x) { return (static_cast<float>(x) + 0.5f) / static_cast<float>(width); }
+float texelT(int y) { return (static_cast<float>(y) + 0.5f) / static_cast<float>(height); }
+
+std::vector<Star> placeStars()
+{
+    std::vector<Star> stars;
+    stars.reserve(starCount);
+    Random random(42);
+    const float texelAngle = pi / static_cast<float>(height);
+    while (static_cast<int>(stars.size()) < starCount)
+    {
+        const Vec3 p = random.onSphere();
+        // Counts grow about threefold per magnitude down to the faintest.
+        const float magnitude = faintest + std::log(std::max(1e-9f, random.uniform())) / std::log(3.0f);
+        const float colourPick = random.uniform();
+        const float crowding = random.uniform();
+        if (magnitude < -1.5f)
+            continue;
+        // Faint stars crowd towards the galactic plane.
+        const float b = galacticLatitude(p);
+        if (magnitude > 4.0f && crowding > 0.45f + 0.55f * std::exp(-b * b / 0.08f))
+            continue;
+        Star star;
+        star.p = p;
+        const float flux = std::pow(2.512f, -(magnitude - 1.0f));
+        // Stored values are compressed (square root) so that the faintest
+        // still show in 8 bits; the brightest grow instead of clipping.
+        const float peak = std::min(1.0f, std::sqrt(flux));
+        star.sigma = 0.6f * std::max(1.0f, std::pow(flux, 0.25f));
+        star.colour = starColour(colourPick) * peak;
+        star.reach = 3.0f * star.sigma * texelAngle;
+        const float latitude = std::asin(std::max(-1.0f, std::min(1.0f, p.z)));
+        star.centreS = 1.0f - std::atan2(p.x, p.y) / (2.0f * pi);
+        const float centreT = latitude / pi + 0.5f;
+        star.y0 = std::max(0, static_cast<int>(std::floor((centreT - star.reach / pi) * height - 0.5f)));
+        star.y1 = std::min(height - 1, static_cast<int>(std::ceil((centreT + star.reach / pi) * height - 0.5f)));
+        stars.push_back(star);
+    }
+    return stars;
+}
+
+// For each row, the stars whose footprint reaches it, in the order placed:
+// row y's are starsOf[first[y]] up to starsOf[first[y + 1]].
+struct RowStars
+{
+    std::vector<int> first;
+    std::vector<int> starsOf;
+};
+
+RowStars starsByRow(const std::vector<Star>& stars)
+{
+    RowStars rows;
+    rows.first.assign(height + 1, 0);
+    for (const Star& star : stars)
+        for (int y = star.y0; y <= star.y1; ++y)
+            ++rows.first[y + 1];
+    for (int y = 0; y < height; ++y)
+        rows.first[y + 1] += rows.first[y];
+    rows.starsOf.resize(static_cast<std::size_t>(rows.first[height]));
+    std::vector<int> filled(rows.first.begin(), rows.first.end() - 1);
+    for (int i = 0; i < static_cast<int>(stars.size()); ++i)
+        for (int y = stars[i].y0; y <= stars[i].y1; ++y)
+            rows.starsOf[filled[y]++] = i;
+    return rows;
+}
+
+// SphereMap::direction split into its row and column factors; the texel's
+// direction is their product, the same floats the whole call gives.
+struct DirectionFactors
+{
+    std::vector<float> ring;
+    std::vector<float> z;
+    std::vector<float> sinAround;
+    std::vector<float> cosAround;
+};
+
+DirectionFactors directionFactors()
+{
+    DirectionFactors factors;
+    for (int y = 0; y < height; ++y)
+    {
+        const float polar = pi * (1.0f - texelT(y));
+        factors.ring.push_back(std::sin(polar));
+        factors.z.push_back(std::cos(polar));
+    }
+    for (int x = 0; x < width; ++x)
+    {
+        const float around = 2.0f * pi * (1.0f - texelS(x));
+        factors.sinAround.push_back(std::sin(around));
+        factors.cosAround.push_back(std::cos(around));
+    }
+    return factors;
+}
+
+// The glow texels a sky column blends, and by how much.
+struct GlowColumn
+{
+    int x0 = 0;
+    int x1 = 0;
+    float fx = 0.0f;
+};
+
+std::vector<GlowColumn> glowColumns()
+{
+    // Wrapping in longitude.
+    std::vector<GlowColumn> columns(width);
+    for (int x = 0; x < width; ++x)
+    {
+        float gx = texelS(x) * glowWidth - 0.5f;
+        if (gx < 0.0f)
+            gx += glowWidth;
+        columns[x].x0 = static_cast<int>(gx) % glowWidth;
+        columns[x].x1 = (columns[x].x0 + 1) % glowWidth;
+        columns[x].fx = gx - std::floor(gx);
+    }
+    return columns;
+}
 } // namespace
 
 bool StarField::write(const std::string& folder)
@@ -65,62 +204,35 @@ bool StarField::write(const std::string& folder)
         return Colour{0.050f, 0.047f, 0.044f} * band;
     });
 
-    Image sky(width, height);
-    // Interpolate the glow, wrapping in longitude.
-    RowWorkers::forRows(height, [&](int y) {
-        const float gy = std::clamp(sky.t(y) * glowHeight - 0.5f, 0.0f, static_cast<float>(glowHeight - 1));
-        const int y0 = static_cast<int>(gy);
-        const int y1 = std::min(glowHeight - 1, y0 + 1);
-        const float fy = gy - static_cast<float>(y0);
+    const std::vector<Star> stars = placeStars();
+    const RowStars rowStars = starsByRow(stars);
+    const DirectionFactors factors = directionFactors();
+    const float texelAngle = pi / static_cast<float>(height);
+
+    const std::vector<GlowColumn> columns = glowColumns();
+    const auto composeRow = [&](int y, unsigned char* out) {
+        std::vector<Colour> row(width);
+        const float gy = std::clamp(texelT(y) * glowHeight - 0.5f, 0.0f, static_cast<float>(glowHeight - 1));
+        const int gy0 = static_cast<int>(gy);
+        const int gy1 = std::min(glowHeight - 1, gy0 + 1);
+        const float fy = gy - static_cast<float>(gy0);
         for (int x = 0; x < width; ++x)
         {
-            float gx = sky.s(x) * glowWidth - 0.5f;
-            if (gx < 0.0f)
-                gx += glowWidth;
-            const int x0 = static_cast<int>(gx) % glowWidth;
-            const int x1 = (x0 + 1) % glowWidth;
-            const float fx = gx - std::floor(gx);
-            sky.at(x, y) = mix(mix(glow.at(x0, y0), glow.at(x1, y0), fx), mix(glow.at(x0, y1), glow.at(x1, y1), fx), fy);
+            const GlowColumn& c = columns[x];
+            row[x] = mix(mix(glow.at(c.x0, gy0), glow.at(c.x1, gy0), c.fx),
+                         mix(glow.at(c.x0, gy1), glow.at(c.x1, gy1), c.fx), fy);
         }
-    });
 
-    Random random(42);
-    int placed = 0;
-    const float texelAngle = pi / static_cast<float>(height);
-    while (placed < starCount)
-    {
-        const Vec3 p = random.onSphere();
-        // Counts grow about threefold per magnitude down to the faintest.
-        const float magnitude = faintest + std::log(std::max(1e-9f, random.uniform())) / std::log(3.0f);
-        const float colourPick = random.uniform();
-        const float crowding = random.uniform();
-        if (magnitude < -1.5f)
-            continue;
-        // Faint stars crowd towards the galactic plane.
-        const float b = galacticLatitude(p);
-        if (magnitude > 4.0f && crowding > 0.45f + 0.55f * std::exp(-b * b / 0.08f))
-            continue;
-        ++placed;
-        const float flux = std::pow(2.512f, -(magnitude - 1.0f));
-        // Stored values are compressed (square root) so that the faintest
-        // still show in 8 bits; the brightest grow instead of clipping.
-        const float peak = std::min(1.0f, std::sqrt(flux));
-        const float sigma = 0.6f * std::max(1.0f, std::pow(flux, 0.25f));
-        const Colour colour = starColour(colourPick) * peak;
-
-        const float reach = 3.0f * sigma * texelAngle;
-        const float latitude = std::asin(std::max(-1.0f, std::min(1.0f, p.z)));
-        const float centreS = 1.0f - std::atan2(p.x, p.y) / (2.0f * pi);
-        const float centreT = latitude / pi + 0.5f;
-        const int y0 = std::max(0, static_cast<int>(std::floor((centreT - reach / pi) * height - 0.5f)));
-        const int y1 = std::min(height - 1, static_cast<int>(std::ceil((centreT + reach / pi) * height - 0.5f)));
-        for (int y = y0; y <= y1; ++y)
+        const float ring = factors.ring[y];
+        const float z = factors.z[y];
+        const float rowLatitude = SphereMap::latitude(texelT(y));
+        const float cosLatitude = std::max(1e-3f, std::cos(rowLatitude));
+        for (int k = rowStars.first[y]; k < rowStars.first[y + 1]; ++k)
         {
-            const float rowLatitude = SphereMap::latitude(sky.t(y));
-            const float cosLatitude = std::max(1e-3f, std::cos(rowLatitude));
-            const float span = std::min(0.5f, reach / (2.0f * pi * cosLatitude));
-            int x0 = static_cast<int>(std::floor((centreS - span) * width - 0.5f));
-            int x1 = static_cast<int>(std::ceil((centreS + span) * width - 0.5f));
+            const Star& star = stars[rowStars.starsOf[k]];
+            const float span = std::min(0.5f, star.reach / (2.0f * pi * cosLatitude));
+            int x0 = static_cast<int>(std::floor((star.centreS - span) * width - 0.5f));
+            int x1 = static_cast<int>(std::ceil((star.centreS + span) * width - 0.5f));
             if (x1 - x0 >= width)
             {
                 // Close to a pole the footprint takes the whole row, once.
@@ -130,12 +242,26 @@ bool StarField::write(const std::string& folder)
             for (int i = x0; i <= x1; ++i)
             {
                 const int x = ((i % width) + width) % width;
-                const float d = SphereMap::angleBetween(SphereMap::direction(sky.s(x), sky.t(y)), p) / texelAngle;
-                const float weight = std::exp(-d * d / (2.0f * sigma * sigma));
+                const Vec3 direction{ring * factors.sinAround[x], ring * factors.cosAround[x], z};
+                const float d = SphereMap::angleBetween(direction, star.p) / texelAngle;
+                const float weight = std::exp(-d * d / (2.0f * star.sigma * star.sigma));
                 if (weight > 0.004f)
-                    sky.at(x, y) = sky.at(x, y) + colour * weight;
+                    row[x] = row[x] + star.colour * weight;
             }
         }
-    }
-    return sky.save(folder + "/stars.bmp");
+
+        // BMP stores blue, green, red.
+        for (int x = 0; x < width; ++x)
+        {
+            out[3 * x] = Image::toByte(row[x].b);
+            out[3 * x + 1] = Image::toByte(row[x].g);
+            out[3 * x + 2] = Image::toByte(row[x].r);
+        }
+    };
+
+    // Only the finished bytes are held whole: a quarter of the sky in floats.
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
+    std::vector<unsigned char> bytes(rowBytes * height);
+    RowWorkers::forRows(height, [&](int y) { composeRow(y, bytes.data() + rowBytes * static_cast<std::size_t>(y)); });
+    return Image::saveBytes(folder + "/stars.bmp", width, height, bytes.data());
 }
