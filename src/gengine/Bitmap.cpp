@@ -7,6 +7,8 @@
 // is allocated, and nothing is read past the end of the input.
 #include "Bitmap.h"
 
+#include "FileBytes.h"
+
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -15,6 +17,8 @@
 // The info block is handed out as the file stores it and read through
 // BitmapInfo, so the host must share the file's byte order.
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "BMP headers are read in place");
+
+using GE::FileBytes;
 
 namespace
 {
@@ -28,18 +32,6 @@ const std::size_t rowAlignment = 4;
 // Larger than any texture OpenGL takes here; it keeps the row arithmetic far
 // from overflow whatever the header claims.
 const std::int32_t maxSide = 16384;
-const std::size_t readChunk = 64 * 1024;
-
-std::uint16_t little16(const unsigned char* at)
-{
-    return static_cast<std::uint16_t>(at[0] | (at[1] << 8));
-}
-
-std::uint32_t little32(const unsigned char* at)
-{
-    return static_cast<std::uint32_t>(at[0]) | (static_cast<std::uint32_t>(at[1]) << 8) |
-           (static_cast<std::uint32_t>(at[2]) << 16) | (static_cast<std::uint32_t>(at[3]) << 24);
-}
 
 void putLittle16(unsigned char* at, std::uint32_t value)
 {
@@ -103,21 +95,21 @@ unsigned char* decodeBitmap(const unsigned char* bytes, std::size_t size, Bitmap
     *info = nullptr;
     if (bytes == nullptr || size < fileHeaderSize)
         return nullptr;
-    if (little16(bytes) != bitmapType)
+    if (FileBytes::little16(bytes) != bitmapType)
         return nullptr;
 
     // The info block runs from the end of the file header to the pixel data.
-    const std::uint32_t pixelOffset = little32(bytes + 10);
+    const std::uint32_t pixelOffset = FileBytes::little32(bytes + 10);
     if (pixelOffset < fileHeaderSize + infoHeaderSize || pixelOffset > size)
         return nullptr;
     const std::size_t infoLength = pixelOffset - fileHeaderSize;
     const unsigned char* infoBytes = bytes + fileHeaderSize;
 
-    const std::int32_t width = static_cast<std::int32_t>(little32(infoBytes + 4));
-    const std::int32_t height = static_cast<std::int32_t>(little32(infoBytes + 8));
-    const std::uint16_t bitsPerPixel = little16(infoBytes + 14);
-    const std::uint32_t compression = little32(infoBytes + 16);
-    const std::uint32_t imageSize = little32(infoBytes + 20);
+    const std::int32_t width = static_cast<std::int32_t>(FileBytes::little32(infoBytes + 4));
+    const std::int32_t height = static_cast<std::int32_t>(FileBytes::little32(infoBytes + 8));
+    const std::uint16_t bitsPerPixel = FileBytes::little16(infoBytes + 14);
+    const std::uint32_t compression = FileBytes::little32(infoBytes + 16);
+    const std::uint32_t imageSize = FileBytes::little32(infoBytes + 20);
     // Top-down images (negative height) are refused: OpenGL takes the height
     // as a size, and a negative one is an error there.
     if (width <= 0 || height <= 0 || width > maxSide || height > maxSide)
@@ -169,24 +161,8 @@ unsigned char* decodeBitmap(const unsigned char* bytes, std::size_t size, Bitmap
 unsigned char* loadBitmap(const char* path, BitmapInfo** info)
 {
     *info = nullptr;
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr)
-        return nullptr;
-
-    // Read until the end rather than trusting a size from seeking: a
-    // directory opens here too, and simply yields nothing.
     std::vector<unsigned char> bytes;
-    std::size_t got = 0;
-    do
-    {
-        const std::size_t used = bytes.size();
-        bytes.resize(used + readChunk);
-        got = std::fread(bytes.data() + used, 1, readChunk, file);
-        bytes.resize(used + got);
-    } while (got == readChunk);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed)
+    if (!FileBytes::read(path, bytes))
         return nullptr;
     return decodeBitmap(bytes.data(), bytes.size(), info);
 }

@@ -6,6 +6,8 @@
 // that fails any check leaves the model empty, as a bad magic does.
 #include "MilkshapeModel.h"
 
+#include "FileBytes.h"
+
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -27,22 +29,10 @@ const std::size_t textureNameOffset = 105;
 const std::size_t textureNameLength = 128;
 const std::int32_t firstVersion = 3;
 const std::int32_t lastVersion = 4;
-const std::size_t readChunk = 64 * 1024;
-
-std::uint16_t little16(const unsigned char* at)
-{
-    return static_cast<std::uint16_t>(at[0] | (at[1] << 8));
-}
-
-std::uint32_t little32(const unsigned char* at)
-{
-    return static_cast<std::uint32_t>(at[0]) | (static_cast<std::uint32_t>(at[1]) << 8) |
-           (static_cast<std::uint32_t>(at[2]) << 16) | (static_cast<std::uint32_t>(at[3]) << 24);
-}
 
 float littleFloat(const unsigned char* at)
 {
-    const std::uint32_t bits = little32(at);
+    const std::uint32_t bits = FileBytes::little32(at);
     float value = 0.0f;
     std::memcpy(&value, &bits, sizeof value);
     return value;
@@ -76,7 +66,7 @@ public:
         const unsigned char* bytes = take(2);
         if (bytes == nullptr)
             return false;
-        count = little16(bytes);
+        count = FileBytes::little16(bytes);
         return true;
     }
 
@@ -92,24 +82,8 @@ MilkshapeModel::~MilkshapeModel() = default;
 
 bool MilkshapeModel::load(const char* path)
 {
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr)
-        return false;
-
-    // Read to the end rather than trusting a size from seeking: a directory
-    // opens here too, and simply yields nothing.
     std::vector<unsigned char> bytes;
-    std::size_t got = 0;
-    do
-    {
-        const std::size_t used = bytes.size();
-        bytes.resize(used + readChunk);
-        got = std::fread(bytes.data() + used, 1, readChunk, file);
-        bytes.resize(used + got);
-    } while (got == readChunk);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed || !parse(bytes.data(), bytes.size()))
+    if (!FileBytes::read(path, bytes) || !parse(bytes.data(), bytes.size()))
         return false;
 
     loadMaterialTextures();
@@ -126,7 +100,7 @@ bool MilkshapeModel::parse(const unsigned char* bytes, std::size_t size)
     const unsigned char* header = cursor.take(headerLength);
     if (header == nullptr || std::memcmp(header, magic, magicLength) != 0)
         return false;
-    const std::int32_t version = static_cast<std::int32_t>(little32(header + magicLength));
+    const std::int32_t version = static_cast<std::int32_t>(FileBytes::little32(header + magicLength));
     if (version < firstVersion || version > lastVersion)
         return false;
 
@@ -155,7 +129,7 @@ bool MilkshapeModel::parse(const unsigned char* bytes, std::size_t size)
         Triangle& triangle = triangles[i];
         for (int corner = 0; corner < 3; ++corner)
         {
-            const std::uint16_t index = little16(record + 2 + 2 * corner);
+            const std::uint16_t index = FileBytes::little16(record + 2 + 2 * corner);
             if (index >= vertexCount)
             {
                 clear();
@@ -198,7 +172,7 @@ bool MilkshapeModel::parse(const unsigned char* bytes, std::size_t size)
         mesh.triangleIndices = indexCount != 0 ? new std::int32_t[indexCount] : nullptr;
         for (std::int32_t k = 0; k < mesh.triangleCount; ++k)
         {
-            const std::uint16_t index = little16(indexBytes + 2 * k);
+            const std::uint16_t index = FileBytes::little16(indexBytes + 2 * k);
             if (index >= triangleCount)
             {
                 clear();

@@ -121,6 +121,26 @@ void setUniforms(GLuint program, Kind kind, float offset = 0.5f, int pass = 6)
     }
 }
 
+// A GLU sphere drawn with a program as the bodies draw theirs: distance
+// units straight ahead, its pole turned by poleTilt degrees about x (-90
+// stands it up the screen), seen from outside or, for the corona, inside.
+void drawSphere(Shader& shader, Kind kind, double radius, float distance, float poleTilt, GLenum orientation)
+{
+    GLUquadric* quadric = gluNewQuadric();
+    gluQuadricOrientation(quadric, orientation);
+    gluQuadricNormals(quadric, GLU_SMOOTH);
+    gluQuadricTexture(quadric, GL_TRUE);
+    glPushMatrix();
+    glTranslatef(0.0f, 0.0f, -distance);
+    glRotatef(poleTilt, 1.0f, 0.0f, 0.0f);
+    shader.bind();
+    setUniforms(shader.getProgram(), kind);
+    gluSphere(quadric, radius, 64, 32);
+    shader.unbind();
+    glPopMatrix();
+    gluDeleteQuadric(quadric);
+}
+
 // A small float render target, as the scene target is.
 class FloatTarget
 {
@@ -179,10 +199,9 @@ public:
     GLuint texture = 0, depth = 0, framebuffer = 0;
 };
 
-// A grey image with GL_REPEAT, standing in for every generated texture.
-GLuint greyTexture(unsigned char value)
+// A small RGB image, linear and repeating as the scene's maps are.
+GLuint rgbTexture(int width, int height, const std::vector<unsigned char>& pixels)
 {
-    const std::vector<unsigned char> pixels(4 * 4 * 3, value);
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
@@ -190,9 +209,15 @@ GLuint greyTexture(unsigned char value)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 4, 4, 0, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
     glBindTexture(GL_TEXTURE_2D, 0);
     return name;
+}
+
+// A grey image, standing in for every generated texture.
+GLuint greyTexture(unsigned char value)
+{
+    return rgbTexture(4, 4, std::vector<unsigned char>(4 * 4 * 3, value));
 }
 
 void bindOnUnits(GLuint texture, int units)
@@ -342,18 +367,7 @@ TEST_P(SpherePrograms, LitSideFacesTheLight)
         glBindTexture(GL_TEXTURE_2D, black);
         glActiveTexture(GL_TEXTURE0);
     }
-    GLUquadric* quadric = gluNewQuadric();
-    gluQuadricNormals(quadric, GLU_SMOOTH);
-    gluQuadricTexture(quadric, GL_TRUE);
-    glPushMatrix();
-    glTranslatef(0.0f, 0.0f, -6.0f);
-    glRotatef(-90.0f, 1.0f, 0.0f, 0.0f);
-    shader.bind();
-    setUniforms(shader.getProgram(), c.kind);
-    gluSphere(quadric, 2.0, 64, 32);
-    shader.unbind();
-    glPopMatrix();
-    gluDeleteQuadric(quadric);
+    drawSphere(shader, c.kind, 2.0, 6.0f, -90.0f, GLU_OUTSIDE);
     unbindUnits(5);
 
     const std::vector<float> pixels = target.read();
@@ -410,19 +424,7 @@ TEST_F(ShaderPrograms, CoronaFadesToNothingBeforeItsEdge)
     setCamera(target.width, target.height, 0.0f, 0.0f, -150.0f);
 
     bindOnUnits(grey, 3);
-    GLUquadric* quadric = gluNewQuadric();
-    gluQuadricOrientation(quadric, GLU_INSIDE);
-    gluQuadricNormals(quadric, GLU_SMOOTH);
-    gluQuadricTexture(quadric, GL_TRUE);
-    glPushMatrix();
-    glTranslatef(0.0f, 0.0f, -150.0f);
-    glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
-    shader.bind();
-    setUniforms(shader.getProgram(), Kind::Sun);
-    gluSphere(quadric, 50.0, 64, 32);
-    shader.unbind();
-    glPopMatrix();
-    gluDeleteQuadric(quadric);
+    drawSphere(shader, Kind::Sun, 50.0, 150.0f, 90.0f, GLU_INSIDE);
     unbindUnits(3);
 
     const std::vector<float> pixels = target.read();
@@ -523,16 +525,7 @@ TEST_F(ShaderPrograms, SaturnsRingsShadowTheHemisphereAwayFromTheSun)
         for (int y = 0; y < 4; ++y)
             for (int x = 1; x < 15; ++x)
                 pixels[static_cast<size_t>((y * 16 + x) * 3 + 1)] = rings;
-        GLuint name = 0;
-        glGenTextures(1, &name);
-        glBindTexture(GL_TEXTURE_2D, name);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 16, 4, 0, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-        glBindTexture(GL_TEXTURE_2D, 0);
-        return name;
+        return rgbTexture(16, 4, pixels);
     };
     const auto render = [&](GLuint profile) {
         FloatTarget target(128, 128);
@@ -543,18 +536,7 @@ TEST_F(ShaderPrograms, SaturnsRingsShadowTheHemisphereAwayFromTheSun)
         glActiveTexture(GL_TEXTURE3);
         glBindTexture(GL_TEXTURE_2D, profile);
         glActiveTexture(GL_TEXTURE0);
-        GLUquadric* quadric = gluNewQuadric();
-        gluQuadricNormals(quadric, GLU_SMOOTH);
-        gluQuadricTexture(quadric, GL_TRUE);
-        glPushMatrix();
-        glTranslatef(0.0f, 0.0f, -60.0f);
-        glRotatef(-90.0f, 1.0f, 0.0f, 0.0f);
-        shader.bind();
-        setUniforms(shader.getProgram(), Kind::Planet);
-        gluSphere(quadric, 11.938, 64, 32);
-        shader.unbind();
-        glPopMatrix();
-        gluDeleteQuadric(quadric);
+        drawSphere(shader, Kind::Planet, 11.938, 60.0f, -90.0f, GLU_OUTSIDE);
         unbindUnits(5);
         return target.read();
     };
