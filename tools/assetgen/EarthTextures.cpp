@@ -7,7 +7,6 @@
 #include "SphereMap.h"
 
 #include <cmath>
-#include <vector>
 
 namespace
 {
@@ -26,16 +25,8 @@ void addCloudShadow(Image& clouds)
 {
     const int w = clouds.width();
     const int h = clouds.height();
-    std::vector<float> cover(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            cover[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] =
-                clouds.at(x, y).r;
-    const auto at = [&](int x, int y) {
-        x = ((x % w) + w) % w;
-        y = ((y % h) + h) % h;
-        return cover[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
-    };
+    // Only green is written, so red can be read in place.
+    const auto at = [&](int x, int y) { return clouds.at(((x % w) + w) % w, ((y % h) + h) % h).r; };
     const float dx = shadowShiftS * static_cast<float>(w);
     const float dy = shadowShiftT * static_cast<float>(h);
     const int ix = static_cast<int>(std::floor(dx));

@@ -19,8 +19,13 @@ public:
     const Colour& at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)]; }
 
     // Texel centres in texture coordinates.
-    float s(int x) const { return (static_cast<float>(x) + 0.5f) / static_cast<float>(w); }
-    float t(int y) const { return (static_cast<float>(y) + 0.5f) / static_cast<float>(h); }
+    float s(int x) const { return texelCentre(x, w); }
+    float t(int y) const { return texelCentre(y, h); }
+    // The same for a picture that is never held as an Image.
+    static float texelCentre(int index, int count)
+    {
+        return (static_cast<float>(index) + 0.5f) / static_cast<float>(count);
+    }
 
     // Writes the picture as an uncompressed 24-bit BMP; false on failure.
     bool save(const std::string& path) const;

@@ -16,10 +16,24 @@ const float pi = 3.14159265f;
 
 Vec3 SphereMap::direction(float s, float t)
 {
+    return direction(row(t), column(s));
+}
+
+SphereMap::Row SphereMap::row(float t)
+{
     const float polar = pi * (1.0f - t);
+    return {std::sin(polar), std::cos(polar)};
+}
+
+SphereMap::Column SphereMap::column(float s)
+{
     const float around = 2.0f * pi * (1.0f - s);
-    const float ring = std::sin(polar);
-    return {ring * std::sin(around), ring * std::cos(around), std::cos(polar)};
+    return {std::sin(around), std::cos(around)};
+}
+
+Vec3 SphereMap::direction(Row row, Column column)
+{
+    return {row.ring * column.sinAround, row.ring * column.cosAround, row.z};
 }
 
 float SphereMap::latitude(float t)

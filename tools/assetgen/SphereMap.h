@@ -19,6 +19,23 @@ class SphereMap
 public:
     // The unit vector for texture coordinates (s, t); +Z is the north pole.
     static Vec3 direction(float s, float t);
+
+    // The same direction as the product of a factor of t (the row) and one
+    // of s (the column), for callers that walk a grid and would otherwise
+    // take the same sines again for every texel.
+    struct Row
+    {
+        float ring = 0.0f; // radius of the latitude circle
+        float z = 0.0f;
+    };
+    struct Column
+    {
+        float sinAround = 0.0f;
+        float cosAround = 0.0f;
+    };
+    static Row row(float t);
+    static Column column(float s);
+    static Vec3 direction(Row row, Column column);
     // Latitude in radians, -pi/2 at t = 0.
     static float latitude(float t);
     // Angle between two unit vectors, in radians.

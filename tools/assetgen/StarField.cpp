@@ -67,9 +67,8 @@ struct Star
     int y1 = 0;
 };
 
-// Texel centres, as Image::s and Image::t give them for the sky.
-float texelS(int x) { return (static_cast<float>(x) + 0.5f) / static_cast<float>(width); }
-float texelT(int y) { return (static_cast<float>(y) + 0.5f) / static_cast<float>(height); }
+float texelS(int x) { return Image::texelCentre(x, width); }
+float texelT(int y) { return Image::texelCentre(y, height); }
 
 std::vector<Star> placeStars()
 {
@@ -134,31 +133,20 @@ RowStars starsByRow(const std::vector<Star>& stars)
     return rows;
 }
 
-// SphereMap::direction split into its row and column factors; the texel's
-// direction is their product, the same floats the whole call gives.
+// The sky's texel directions, taken apart by row and by column.
 struct DirectionFactors
 {
-    std::vector<float> ring;
-    std::vector<float> z;
-    std::vector<float> sinAround;
-    std::vector<float> cosAround;
+    std::vector<SphereMap::Row> rows;
+    std::vector<SphereMap::Column> columns;
 };
 
 DirectionFactors directionFactors()
 {
     DirectionFactors factors;
     for (int y = 0; y < height; ++y)
-    {
-        const float polar = pi * (1.0f - texelT(y));
-        factors.ring.push_back(std::sin(polar));
-        factors.z.push_back(std::cos(polar));
-    }
+        factors.rows.push_back(SphereMap::row(texelT(y)));
     for (int x = 0; x < width; ++x)
-    {
-        const float around = 2.0f * pi * (1.0f - texelS(x));
-        factors.sinAround.push_back(std::sin(around));
-        factors.cosAround.push_back(std::cos(around));
-    }
+        factors.columns.push_back(SphereMap::column(texelS(x)));
     return factors;
 }
 
@@ -223,8 +211,7 @@ bool StarField::write(const std::string& folder)
                          mix(glow.at(c.x0, gy1), glow.at(c.x1, gy1), c.fx), fy);
         }
 
-        const float ring = factors.ring[y];
-        const float z = factors.z[y];
+        const SphereMap::Row rowFactor = factors.rows[y];
         const float rowLatitude = SphereMap::latitude(texelT(y));
         const float cosLatitude = std::max(1e-3f, std::cos(rowLatitude));
         for (int k = rowStars.first[y]; k < rowStars.first[y + 1]; ++k)
@@ -242,7 +229,7 @@ bool StarField::write(const std::string& folder)
             for (int i = x0; i <= x1; ++i)
             {
                 const int x = ((i % width) + width) % width;
-                const Vec3 direction{ring * factors.sinAround[x], ring * factors.cosAround[x], z};
+                const Vec3 direction = SphereMap::direction(rowFactor, factors.columns[x]);
                 const float d = SphereMap::angleBetween(direction, star.p) / texelAngle;
                 const float weight = std::exp(-d * d / (2.0f * star.sigma * star.sigma));
                 if (weight > 0.004f)
