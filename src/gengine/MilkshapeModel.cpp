@@ -8,7 +8,6 @@
 
 #include "FileBytes.h"
 
-#include <cstdio>
 #include <cstring>
 #include <vector>
 

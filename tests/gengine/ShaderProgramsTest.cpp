@@ -46,14 +46,14 @@ const ProgramCase programs[] = {
     {"uranus_rings", Kind::Rings},  {"ship", Kind::Ship},
 };
 
-struct UniformSpec
+struct ExpectedUniform
 {
     GLenum type;
     int value; // the texture unit of a sampler, or the value of an int
 };
 
 // What the engine sets for each kind of owner; nothing else ever gets a value.
-std::map<std::string, UniformSpec> uniformsOf(Kind kind)
+std::map<std::string, ExpectedUniform> uniformsOf(Kind kind)
 {
     switch (kind)
     {
@@ -109,15 +109,15 @@ std::string loadQuietly(Shader& shader, const std::string& name)
 // mid-run value, "pass" to the given pass.
 void setUniforms(GLuint program, Kind kind, float offset = 0.5f, int pass = 6)
 {
-    for (const auto& [name, spec] : uniformsOf(kind))
+    for (const auto& [name, uniform] : uniformsOf(kind))
     {
         const GLint location = glGetUniformLocation(program, name.c_str());
-        if (spec.type == GL_FLOAT)
+        if (uniform.type == GL_FLOAT)
             glUniform1f(location, offset);
         else if (name == "pass")
             glUniform1i(location, pass);
         else
-            glUniform1i(location, spec.value);
+            glUniform1i(location, uniform.value);
     }
 }
 
@@ -302,7 +302,7 @@ TEST_P(ShaderPrograms, BuildSilentlyAndDeclareOnlyWhatTheEngineSets)
     EXPECT_EQ(valid, GL_TRUE);
     shader.unbind();
 
-    const std::map<std::string, UniformSpec> allowed = uniformsOf(c.kind);
+    const std::map<std::string, ExpectedUniform> allowed = uniformsOf(c.kind);
     GLint count = 0;
     glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
     for (GLint i = 0; i < count; ++i)

@@ -426,28 +426,28 @@ TEST_F(AssetGen, GreenChannelsHoldTheDataTheirShadersReadThere)
     EXPECT_GT(unshifted / texels, 3.0 * shifted / texels) << "and the offset is not nothing";
     freeBitmap(clouds.pixels, clouds.info);
 
-    const Loaded spec = load("saturn_spec");
+    const Loaded sheen = load("saturn_spec");
     const Loaded rings = load("saturn_rings_alpha");
-    ASSERT_NE(spec.pixels, nullptr);
+    ASSERT_NE(sheen.pixels, nullptr);
     ASSERT_NE(rings.pixels, nullptr);
     double most = 0.0;
     double error = 0.0;
-    for (int x = 0; x < spec.width(); ++x)
+    for (int x = 0; x < sheen.width(); ++x)
     {
-        const double green = spec.channel(x, 0, 1);
-        for (int y = 1; y < spec.height(); ++y)
-            ASSERT_EQ(spec.channel(x, y, 1), green) << "column " << x << " row " << y;
-        const double radii = 1.2 + 1.2 * (x + 0.5) / spec.width();
+        const double green = sheen.channel(x, 0, 1);
+        for (int y = 1; y < sheen.height(); ++y)
+            ASSERT_EQ(sheen.channel(x, y, 1), green) << "column " << x << " row " << y;
+        const double radii = 1.2 + 1.2 * (x + 0.5) / sheen.width();
         const double ringS = (radii * 11.938 - 14.0) / 14.0;
         const double alpha = ringS < 0.0 || ringS > 1.0 ? 0.0 : rings.sample(ringS * rings.width() - 0.5, 0, 0);
         error += std::fabs(green - alpha);
         most = std::max(most, green);
     }
-    EXPECT_EQ(spec.channel(0, 0, 1), 0.0);
-    EXPECT_EQ(spec.channel(spec.width() - 1, 0, 1), 0.0);
+    EXPECT_EQ(sheen.channel(0, 0, 1), 0.0);
+    EXPECT_EQ(sheen.channel(sheen.width() - 1, 0, 1), 0.0);
     EXPECT_GT(most, 200.0) << "the B ring is nearly opaque";
-    EXPECT_LT(error / spec.width(), 3.0) << "the shadow follows the ring alpha map";
-    freeBitmap(spec.pixels, spec.info);
+    EXPECT_LT(error / sheen.width(), 3.0) << "the shadow follows the ring alpha map";
+    freeBitmap(sheen.pixels, sheen.info);
     freeBitmap(rings.pixels, rings.info);
 }
 
