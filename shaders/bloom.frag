@@ -1,4 +1,4 @@
-#version 120
+#version 110
 // Bloom in six passes over one quad:
 //   1     bright-pass with a soft knee while reducing the scene to half size
 //   2..5  separable Gaussian: horizontal, vertical, horizontal, vertical,

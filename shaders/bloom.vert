@@ -1,4 +1,4 @@
-#version 120
+#version 110
 // The quad's corners already are clip-space corners; the scene's matrices
 // are still loaded and must not touch it.
 varying vec2 uv;

@@ -1,4 +1,4 @@
-#version 120
+#version 110
 // Callisto: an airless surface. A blend of Lommel-Seeliger and Lambert
 // gives the flat, evenly bright full disc of dusty regolith while the
 // terminator still falls off softly.

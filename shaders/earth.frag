@@ -1,4 +1,4 @@
-#version 120
+#version 110
 // Earth: lit ground, clouds over both hemispheres, city lights that come on
 // only once the ground is dark, a glint on the oceans and a thin blue rim.
 uniform sampler2D texDiffuse0; // day colour

@@ -1,4 +1,4 @@
-#version 120
+#version 110
 // Jupiter: belts and zones that slide past each other where the flow mask
 // says the bands are turbulent, calm towards the poles; darker towards the
 // limb, with a faint haze on the lit edge.

@@ -1,4 +1,4 @@
-#version 120
+#version 110
 // Mars: dusty rust ground with a little of the flat look of regolith and a
 // faint pink haze on the lit limb.
 uniform sampler2D texDiffuse0;

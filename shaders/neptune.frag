@@ -1,4 +1,4 @@
-#version 120
+#version 110
 // Neptune: an ice giant with faint bands that drift slowly, darker at
 // the limb, with a thin blue haze on the lit edge.
 uniform sampler2D texDiffuse0;

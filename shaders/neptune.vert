@@ -1,4 +1,4 @@
-#version 120
+#version 110
 // Lighting happens per fragment in eye space, where light 0 already stands
 // at the Sun; the vertex stage only hands the geometry on.
 varying vec3 eyePos;

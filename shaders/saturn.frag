@@ -1,4 +1,4 @@
-#version 120
+#version 110
 // Saturn: pale bands sliding where the flow mask says, and the shadow of
 // the rings: the ray from the surface to the Sun crosses the ring plane,
 // and the rings' opacity at that radius (the same profile the ring texture

@@ -1,4 +1,4 @@
-#version 120
+#version 110
 // The ship: a painted hull lit by the Sun, with a faint fill light so the
 // shadowed side still reads, a polished sheen where the specular map says
 // metal, and engines glowing from the glow map above the bloom threshold.

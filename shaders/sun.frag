@@ -1,4 +1,4 @@
-#version 120
+#version 110
 // The Sun's body: a churning photosphere with spots, darker and redder
 // towards the limb, bright enough to drive the bloom.
 uniform sampler2D texDiffuse0; // granulation

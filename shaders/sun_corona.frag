@@ -1,4 +1,4 @@
-#version 120
+#version 110
 // The corona: a glow around the Sun, drawn on the far half of a 50-unit
 // sphere. Its brightness depends only on how closely the eye ray passes the
 // Sun's centre, so the sphere itself never shows; the glow reaches zero

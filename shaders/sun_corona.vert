@@ -1,4 +1,4 @@
-#version 120
+#version 110
 // The corona only needs where each fragment lies in eye space: its glow is
 // a function of how closely the eye ray passes the Sun's centre. The frame
 // the streamers are read in is the same for the whole sphere, so it is

@@ -1,4 +1,4 @@
-#version 120
+#version 110
 // Uranus: an ice giant with faint bands that drift slowly, darker at
 // the limb, with a thin pale cyan haze on the lit edge.
 uniform sampler2D texDiffuse0;

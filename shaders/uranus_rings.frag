@@ -1,4 +1,4 @@
-#version 120
+#version 110
 // Uranus's rings: a translucent annulus whose colour and opacity come
 // from radial profiles. The lit face scatters sunlight, brighter when the
 // eye looks towards the Sun through them; seen from the unlit face, light

@@ -1,4 +1,4 @@
-#version 120
+#version 110
 // Venus: a bright, featureless-looking cloud deck whose faint swirls drift
 // and churn, a thick yellow-white rim on the lit limb, and a dull thermal
 // glow of the lava plains showing through on the night side.

@@ -4,6 +4,15 @@
 
 #include <gtest/gtest.h>
 
+// After gtest, whose templates use names that Xlib defines as macros.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
 namespace
 {
 class Startup : public ::testing::Test
@@ -25,6 +34,31 @@ protected:
     TempDir dir;
 };
 Xvfb* Startup::server = nullptr;
+
+// The brightest channel of the pixel at the centre of a window, or -1.
+int centreBrightness(const std::string& display, const std::string& window)
+{
+    Display* x = XOpenDisplay(display.c_str());
+    if (x == nullptr)
+        return -1;
+    const Window id = std::strtoul(window.c_str(), nullptr, 10);
+    XWindowAttributes attributes = {};
+    int value = -1;
+    if (XGetWindowAttributes(x, id, &attributes) != 0)
+    {
+        XImage* image =
+            XGetImage(x, id, attributes.width / 2, attributes.height / 2, 1, 1, AllPlanes, ZPixmap);
+        if (image != nullptr)
+        {
+            const unsigned long pixel = XGetPixel(image, 0, 0);
+            value = static_cast<int>(std::max({(pixel & image->red_mask) >> 16,
+                                               (pixel & image->green_mask) >> 8, pixel & image->blue_mask}));
+            XDestroyImage(image);
+        }
+    }
+    XCloseDisplay(x);
+    return value;
+}
 
 const std::string normalStartLog = "NORMAL  Application Start\n"
                                    "NORMAL  Default Config set\n"
@@ -82,6 +116,29 @@ TEST_F(Startup, WithoutOpenGl2ItLogsThreeLinesAndEndsWithOne)
     EXPECT_EQ(readFile(dir.file("log.txt")), "NORMAL  Application Start\n"
                                              "NORMAL  Default Config set\n"
                                              "NORMAL  OpenGL 2.0 not supported\n");
+}
+
+// A driver that offers OpenGL 2.0 and GLSL 1.10, nothing newer: every
+// shader source builds without a report, and the Sun stands bright in the
+// middle of the start view. Mesa's shader cache stays out of it, since it
+// hands back earlier compiles without their reports.
+TEST_F(Startup, OnAStrictOpenGl2DriverTheShadersBuildAndTheSunIsDrawn)
+{
+    AppRun app(dir.path(), server->display(),
+               {"MESA_GL_VERSION_OVERRIDE=2.0", "MESA_GLSL_VERSION_OVERRIDE=110", "MESA_SHADER_CACHE_DISABLE=true"});
+    const std::string window = app.waitForWindow();
+    ASSERT_FALSE(window.empty()) << app.errors();
+    ASSERT_TRUE(app.waitForMainLoop()) << app.errors();
+    int centre = -1;
+    for (int i = 0; i < 50 && centre < 200; ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        centre = centreBrightness(server->display(), window);
+    }
+    EXPECT_GE(centre, 200) << "the Sun at the centre of the start view";
+    EXPECT_EQ(app.output(), "") << "no shader, link or validation report";
+    app.requestClose(window);
+    EXPECT_EQ(app.wait(20000), 0);
 }
 
 TEST_F(Startup, EscapeEndsTheProcessWithZero)

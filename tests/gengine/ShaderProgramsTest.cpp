@@ -11,11 +11,16 @@
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -323,6 +328,50 @@ TEST_P(ShaderPrograms, BuildSilentlyAndDeclareOnlyWhatTheEngineSets)
 
 INSTANTIATE_TEST_SUITE_P(AllTwenty, ShaderPrograms, ::testing::ValuesIn(programs),
                          programName);
+
+// A driver that offers OpenGL 2.0 with GLSL 1.10 and nothing newer must
+// take every source as the usual one does: the whole suite runs again in a
+// child process whose Mesa is held to those versions, and there first
+// makes sure that the hold really took.
+const char* const strictChild = "VELMORA_STRICT_DRIVER_CHILD";
+
+TEST(StrictDriver, EveryProgramBuildsAndDrawsOnGlsl110)
+{
+    if (std::getenv(strictChild) != nullptr)
+    {
+        // Mesa names no shading language version when held to 1.10, so the
+        // hold is seen by what it refuses: a source asking for 1.20.
+        ensureGlContext();
+        const std::string version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        EXPECT_EQ(version.rfind("2.0", 0), 0u) << version;
+        const GLuint probe = glCreateShader(GL_FRAGMENT_SHADER);
+        const char* newer = "#version 120\nvoid main() { gl_FragColor = vec4(1.0); }\n";
+        glShaderSource(probe, 1, &newer, nullptr);
+        glCompileShader(probe);
+        GLint compiled = GL_TRUE;
+        glGetShaderiv(probe, GL_COMPILE_STATUS, &compiled);
+        glDeleteShader(probe);
+        EXPECT_EQ(compiled, GL_FALSE) << "the driver still takes GLSL 1.20";
+        return;
+    }
+    char self[PATH_MAX] = {};
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    ASSERT_GT(length, 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        setenv("MESA_GL_VERSION_OVERRIDE", "2.0", 1);
+        setenv("MESA_GLSL_VERSION_OVERRIDE", "110", 1);
+        setenv(strictChild, "1", 1);
+        execl(self, self, "--gtest_brief=1", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the strict run ended by a signal";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the suite fails on a GLSL 1.10 driver (its report is above)";
+}
 
 // Every sphere drawn as its owner draws it, lit from the left: the half
 // that faces the light is brighter than the half that does not, and no
