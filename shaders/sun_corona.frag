@@ -1,8 +1,12 @@
 #version 110
-// The corona: a glow around the Sun, drawn on the far half of a 50-unit
-// sphere. Its brightness depends only on how closely the eye ray passes the
-// Sun's centre, so the sphere itself never shows; the glow reaches zero
-// well before the sphere's silhouette.
+// The corona: thin glowing gas round the Sun, drawn on the inward 50-unit
+// sphere. What a pixel shows is the light of the gas along its eye ray, so
+// it depends only on how the ray passes the Sun, in world units: how
+// closely (the miss distance) and how much of the gas lies ahead of the
+// eye. The sphere itself never shows: the gas ends at glowRadius, inside
+// it, and the glow is gone before the miss distance gets there. The same
+// sum holds with the eye outside the gas, inside it or crossing its edge,
+// so nothing jumps as the camera flies in.
 uniform sampler2D texNoise;
 uniform float offset;
 
@@ -10,10 +14,14 @@ varying vec3 eyePos;
 // The streamers' frame across the line of sight to the Sun.
 varying vec3 side;
 varying vec3 up;
+varying float sunDistance;
 
 const float sunRadius = 16.0;
-const float fadeStart = 30.0;
-const float fadeEnd = 47.0;
+const float glowRadius = 47.0;
+const float fadeStart = 28.0;
+// Nearer than every facet of the 10000-unit star sphere round the eye,
+// farther than any body the camera can see behind the Sun.
+const float glowDepthDistance = 9500.0;
 // The glow's colour, already to the power 2/3 (see below).
 const vec3 glowColour = vec3(1.0, 0.73, 0.45);
 
@@ -21,8 +29,18 @@ void main()
 {
     vec3 centre = gl_ModelViewMatrix[3].xyz;
     vec3 ray = normalize(eyePos);
-    vec3 closest = ray * dot(centre, ray) - centre;
+    // How far ahead the ray comes closest to the Sun's centre (negative when
+    // that point is behind the eye), and how close it comes.
+    float along = dot(centre, ray);
+    vec3 closest = ray * along - centre;
     float miss = length(closest);
+
+    // The gas thins with the cube of the distance from the centre, so the
+    // part of a ray's chord through the gas that lies ahead of the eye
+    // holds this share of the chord's light; from outside the gas it is
+    // all of it, for rays leaving the Sun from its edge none.
+    float halfChord = sqrt(max(glowRadius * glowRadius - miss * miss, 0.0001));
+    float ahead = clamp(0.5 + 0.5 * (along / sunDistance) * (glowRadius / halfChord), 0.0, 1.0);
 
     float r = max(miss / sunRadius, 1.0);
     float inv = 1.0 / (r * r);
@@ -33,8 +51,8 @@ void main()
     // direction from the Sun's centre to the ray, creeping with time.
     vec2 around = vec2(dot(closest, side), dot(closest, up)) / max(miss, 0.0001);
     float streak = texture2D(texNoise, around * 0.37 + vec2(r * 0.015 - offset * 0.02, 0.5)).r;
-    glow *= 0.8 + 0.4 * streak;
-    glow *= 1.0 - smoothstep(fadeStart, fadeEnd, miss);
+    glow *= (0.8 + 0.4 * streak) * ahead;
+    glow *= 1.0 - smoothstep(fadeStart, glowRadius, miss);
 
     // The corona is thin gas: it adds light and hides nothing. With the
     // blend fixed at source alpha, a tiny alpha and a colour scaled up by
@@ -44,7 +62,10 @@ void main()
     // power. So the glow is written to the power 2/3, which that undoes.
     const float cover = 0.004;
     gl_FragColor = vec4(glowColour * (pow(glow, 0.6667) / cover), cover);
-    // Behind the corona the depth stays nearly at the far plane, so a planet
-    // passing behind the Sun's glow is drawn over it instead of vanishing.
-    gl_FragDepth = 0.99999;
+
+    // The depth of a point far out along the ray: in front of the star
+    // sphere in every direction, so the glow is never cut to its facets,
+    // and behind every planet, which is drawn over it instead of vanishing.
+    vec4 far = gl_ProjectionMatrix * vec4(ray * glowDepthDistance, 1.0);
+    gl_FragDepth = gl_DepthRange.near + gl_DepthRange.diff * (0.5 + 0.5 * far.z / far.w);
 }

@@ -20,6 +20,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -503,6 +504,151 @@ TEST_F(ShaderPrograms, CoronaFadesToNothingBeforeItsEdge)
     EXPECT_GT(covered, 1000) << "the far half of the sphere is drawn";
     EXPECT_GT(nearGlow, 0.3f);
     glDeleteTextures(1, &grey);
+}
+
+// The corona as the scene draws it, wherever the eye is: the star sphere
+// first (10000 units round the eye, 20 x 20 facets, writing depth, a flat
+// dark sky here), then the corona's inward 50-unit sphere at the origin,
+// blended, without the body, so the glow shows right into the centre.
+class Corona : public ShaderPrograms
+{
+protected:
+    static constexpr int size = 192;
+    static constexpr float sky = 10.0f / 255.0f;
+
+    // The light the corona adds at each pixel, in the units it writes
+    // (the last bloom pass later takes backdrop pixels to the 1.5th power).
+    std::vector<float> added(const float eye[3], const float look[3])
+    {
+        Shader shader;
+        EXPECT_EQ(loadQuietly(shader, "sun_corona"), "");
+        const GLuint grey = greyTexture(128);
+        const GLuint skyTexture = greyTexture(10);
+        FloatTarget target(size, size);
+        target.clear();
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        gluPerspective(45.0, 1.0, 1.0, 10000.0);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        gluLookAt(eye[0], eye[1], eye[2], look[0], look[1], look[2], 0.0, 1.0, 0.0);
+
+        GLUquadric* quadric = gluNewQuadric();
+        gluQuadricOrientation(quadric, GLU_INSIDE);
+        gluQuadricTexture(quadric, GL_TRUE);
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, skyTexture);
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        glPushMatrix();
+        glTranslatef(eye[0], eye[1], eye[2]);
+        glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
+        gluSphere(quadric, 10000.0, 20, 20);
+        glPopMatrix();
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glDisable(GL_TEXTURE_2D);
+
+        bindOnUnits(grey, 3);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glPushMatrix();
+        glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
+        shader.bind();
+        setUniforms(shader.getProgram(), Kind::Sun);
+        gluSphere(quadric, 50.0, 64, 32);
+        shader.unbind();
+        glPopMatrix();
+        glDisable(GL_BLEND);
+        unbindUnits(3);
+        gluDeleteQuadric(quadric);
+
+        const std::vector<float> pixels = target.read();
+        std::vector<float> light(static_cast<size_t>(size * size));
+        for (int i = 0; i < size * size; ++i)
+            light[static_cast<size_t>(i)] = brightness(&pixels[static_cast<size_t>(i) * 4]) - sky;
+        glDeleteTextures(1, &grey);
+        glDeleteTextures(1, &skyTexture);
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        return light;
+    }
+
+    // How closely the eye ray through a pixel's centre passes the Sun's
+    // centre, for an eye that far out on the z axis looking at it.
+    static double missOf(int x, int y, double distance)
+    {
+        const double focal = (size / 2.0) / std::tan(22.5 * M_PI / 180.0);
+        const double dx = x + 0.5 - size / 2.0;
+        const double dy = y + 0.5 - size / 2.0;
+        return distance * std::sqrt((dx * dx + dy * dy) / (dx * dx + dy * dy + focal * focal));
+    }
+};
+
+// Along every row and column the glow bends no more than a smooth falloff
+// does from one pixel to the next: no outline standing above its
+// neighbours, no facet, no cut where it drops to nothing at once. Pixels
+// that the Sun's body covers in the scene (hidden[i]) are left out.
+void expectNoStep(const std::vector<float>& light, const std::vector<bool>& hidden, int size, const char* view)
+{
+    const auto index = [size](int x, int y) { return static_cast<size_t>(y * size + x); };
+    int steps = 0;
+    for (int y = 0; y < size; ++y)
+        for (int x = 1; x + 1 < size; ++x)
+            for (const auto& [a, b, c] : {std::tuple{index(x - 1, y), index(x, y), index(x + 1, y)},
+                                          std::tuple{index(y, x - 1), index(y, x), index(y, x + 1)}})
+            {
+                if (hidden[a] || hidden[b] || hidden[c])
+                    continue;
+                const float bend = std::fabs(light[a] - 2.0f * light[b] + light[c]);
+                if (bend > 0.25f * std::max({light[a], light[b], light[c]}) + 0.004f && ++steps <= 3)
+                    ADD_FAILURE() << view << ": a step through " << light[a] << ", " << light[b] << ", "
+                                  << light[c] << " at " << x << "," << y;
+            }
+    EXPECT_EQ(steps, 0) << view;
+}
+
+// From three distances on the z axis, looking at the Sun: wherever the
+// ray misses the centre by more than 47.5 units, though it still meets the
+// 50-unit sphere, the glow is already down to the sky.
+TEST_F(Corona, FallsToTheSkyBeforeItsSpheresEdgeWithoutAStep)
+{
+    for (const float distance : {400.0f, 160.0f, 110.0f})
+    {
+        const float eye[3] = {0.0f, 0.0f, distance};
+        const float look[3] = {0.0f, 0.0f, 0.0f};
+        const std::vector<float> light = added(eye, look);
+        int rim = 0;
+        float brightest = 0.0f;
+        std::vector<bool> body(light.size(), false);
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+            {
+                const double miss = missOf(x, y, distance);
+                const float value = light[static_cast<size_t>(y * size + x)];
+                brightest = std::max(brightest, value);
+                body[static_cast<size_t>(y * size + x)] = miss < 18.0;
+                if (miss > 47.5 && miss < 50.0)
+                {
+                    ++rim;
+                    EXPECT_LT(value, 0.01f) << "eye " << distance << ", " << miss << " from the centre at " << x
+                                            << "," << y;
+                }
+            }
+        EXPECT_GT(rim, 0) << "the sphere's edge is in view from " << distance;
+        EXPECT_GT(brightest, 0.3f) << "a glow round the centre from " << distance;
+        expectNoStep(light, body, size, distance == 110.0f ? "close" : "far");
+    }
+}
+
+// From inside the gas, looking straight away from the Sun: no light ahead
+// where the ray leaves from the Sun's centre, rising smoothly towards the
+// edges of the view, where the rays pass nearer the Sun through more gas.
+TEST_F(Corona, FromInsideLookingAwayOnlyTheGasAheadGlows)
+{
+    const float eye[3] = {0.0f, 0.0f, 40.0f};
+    const float look[3] = {0.0f, 0.0f, 100.0f};
+    const std::vector<float> light = added(eye, look);
+    EXPECT_LT(light[static_cast<size_t>(size / 2 * size + size / 2)], 0.01f) << "the point opposite the Sun";
+    EXPECT_GT(light[0], light[static_cast<size_t>(size / 2 * size + size / 2)]);
+    expectNoStep(light, std::vector<bool>(light.size(), false), size, "inside");
 }
 
 // Rings seen from above, the Sun far out along +x and a little above: the planet's shadow

@@ -190,10 +190,62 @@ TEST_F(Snapshot, FollowingEarthShowsDayAndCityLightsAtNight)
     EXPECT_LT(cities, 0.5);
 }
 
+// Flying in at the Sun along the start view's line of sight, as holding
+// 'w' does: 70 units out, the glow beyond the disc fades outwards evenly
+// to the black sky, with no edge where it stops; 30 units out, inside the
+// glowing gas, looking straight away from the Sun, the middle of the view
+// is black sky and the light grows smoothly towards the edges.
+TEST_F(Snapshot, CoronaFadesEvenlyFlyingIntoIt)
+{
+    writeFile(dir.file("in.path"), "near 1 0 0 70 0 0 0\n"
+                                   "inside 1 0 0 30 0 0 130\n");
+    const ProcessResult run =
+        snap({"--size", "400x300", "--path", dir.file("in.path"), "--out", dir.file("in")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    Picture near;
+    Picture inside;
+    ASSERT_TRUE(readPicture(dir.file("in-01-near.bmp"), near));
+    ASSERT_TRUE(readPicture(dir.file("in-02-inside.bmp"), inside));
+
+    // Profiles along a row, right of the middle, as medians of blocks of
+    // 4 x 9 pixels: a star or a streamer is not a step in the glow.
+    const auto profile = [](const Picture& shot, int row, int from) {
+        std::vector<int> medians;
+        for (int x = from; x + 4 <= shot.width; x += 4)
+        {
+            std::vector<int> block;
+            for (int y = row - 4; y <= row + 4; ++y)
+                for (int dx = 0; dx < 4; ++dx)
+                    block.push_back(shot.brightness(x + dx, y));
+            std::nth_element(block.begin(), block.begin() + 18, block.end());
+            medians.push_back(block[18]);
+        }
+        return medians;
+    };
+
+    // The disc reaches about 85 pixels right of the centre.
+    const int discEdge = static_cast<int>(std::tan(std::asin(16.0 / 70.0)) / std::tan(M_PI / 8.0) * 150.0);
+    const std::vector<int> glow = profile(near, 150, 200 + discEdge + 6);
+    for (size_t i = 1; i < glow.size(); ++i)
+    {
+        EXPECT_LE(glow[i], glow[i - 1] + 3) << "glow rising again, block " << i;
+        EXPECT_GE(glow[i], glow[i - 1] * 4 / 5 - 4) << "the glow cut off, block " << i;
+    }
+    EXPECT_LT(glow.back(), 60);
+
+    const std::vector<int> away = profile(inside, 100, 200);
+    EXPECT_LT(away.front(), 12) << "looking away from the Sun";
+    for (size_t i = 1; i < away.size(); ++i)
+        EXPECT_LE(std::abs(away[i] - away[i - 1]), 6) << "block " << i;
+    EXPECT_GT(away.back(), away.front() + 10);
+}
+
 TEST_F(Snapshot, RefusesBadArgumentsAndUnwritableOutput)
 {
     const std::vector<std::vector<std::string>> bad = {
-        {"--frames", "0"}, {"--frames", "x"}, {"--size", "640"}, {"--follow", "99"}, {"--what", "1"}, {"--out"}};
+        {"--frames", "0"}, {"--frames", "x"}, {"--size", "640"}, {"--follow", "99"}, {"--what", "1"}, {"--out"},
+        {"--path", "no-such.path"}};
     for (const auto& args : bad)
     {
         const ProcessResult run = snap(args);

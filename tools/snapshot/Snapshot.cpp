@@ -3,9 +3,18 @@
 // body as the 'n' key does), and writes the last picture as a BMP file.
 //
 //   velmora_snapshot [--frames N] [--follow INDEX] [--size WIDTHxHEIGHT] [--out FILE]
+//   velmora_snapshot --path FILE [--size WIDTHxHEIGHT] [--out PREFIX]
 //
 // Defaults: 3 frames, the free start camera, 800x600, "snapshot.bmp". With
 // no usable DISPLAY it starts a private Xvfb for the run.
+//
+// A path file lists camera waypoints, one a line ('#' starts a comment):
+//   LABEL BODY EYE_X EYE_Y EYE_Z CENTRE_X CENTRE_Y CENTRE_Z
+// Eye and centre are offsets from the body's position (BODY is an index in
+// the scene; the Sun's, 1, is the origin). After the first frames, the
+// free camera is put at each waypoint in turn and two frames are drawn
+// there (the light is placed through the previous frame's view), and the
+// picture goes to PREFIX-NN-LABEL.bmp.
 #include "Bitmap.h"
 #include "Config.h"
 #include "Engine.h"
@@ -21,7 +30,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,12 +45,22 @@ struct Options
     int width = 800;
     int height = 600;
     std::string out = "snapshot.bmp";
+    std::string path;
+};
+
+struct Waypoint
+{
+    std::string label;
+    int body = 1;
+    float eye[3] = {};
+    float centre[3] = {};
 };
 
 void usage()
 {
     std::fprintf(stderr,
-                 "usage: velmora_snapshot [--frames N] [--follow INDEX] [--size WIDTHxHEIGHT] [--out FILE]\n");
+                 "usage: velmora_snapshot [--frames N] [--follow INDEX] [--size WIDTHxHEIGHT] [--out FILE]\n"
+                 "       velmora_snapshot --path FILE [--size WIDTHxHEIGHT] [--out PREFIX]\n");
 }
 
 bool parseInt(const char* text, int& value)
@@ -84,12 +105,36 @@ bool parse(int argc, char** argv, Options& options)
         {
             options.out = value;
         }
+        else if (arg == "--path")
+        {
+            options.path = value;
+        }
         else
         {
             return false;
         }
     }
     return true;
+}
+
+bool readPath(const std::string& file, std::vector<Waypoint>& waypoints)
+{
+    std::ifstream in(file);
+    if (!in)
+        return false;
+    std::string line;
+    while (std::getline(in, line))
+    {
+        line = line.substr(0, line.find('#'));
+        std::istringstream fields(line);
+        Waypoint w;
+        if (!(fields >> w.label))
+            continue;
+        if (!(fields >> w.body >> w.eye[0] >> w.eye[1] >> w.eye[2] >> w.centre[0] >> w.centre[1] >> w.centre[2]))
+            return false;
+        waypoints.push_back(w);
+    }
+    return !waypoints.empty();
 }
 
 // Every way out once the window exists: the window library lets go of the
@@ -146,6 +191,13 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    std::vector<Waypoint> waypoints;
+    if (!options.path.empty() && !readPath(options.path, waypoints))
+    {
+        std::fprintf(stderr, "velmora_snapshot: cannot read the waypoints in %s\n", options.path.c_str());
+        return 2;
+    }
+
     std::unique_ptr<Xvfb> server;
     if (!displayUsable())
     {
@@ -192,13 +244,47 @@ int main(int argc, char** argv)
         camera.targetIndex = options.follow;
     }
 
-    for (int frame = 0; frame < options.frames; ++frame)
-    {
+    const auto frame = [&engine]() {
         engine.update();
         engine.renderScene();
         engine.postProcess();
         glFlush();
+    };
+    for (int i = 0; i < options.frames; ++i)
+        frame();
+    int shot = 0;
+    for (const Waypoint& w : waypoints)
+    {
+        if (w.body < 0 || w.body >= static_cast<int>(engine.objects.size()))
+        {
+            std::fprintf(stderr, "velmora_snapshot: no body %d in the scene\n", w.body);
+            return leave(2);
+        }
+        for (int i = 0; i < 2; ++i)
+        {
+            float at[3] = {0.0f, 0.0f, 0.0f};
+            engine.objects[static_cast<std::size_t>(w.body)]->getPosition(at[0], at[1], at[2]);
+            camera.following = false;
+            camera.eyeX = at[0] + w.eye[0];
+            camera.eyeY = at[1] + w.eye[1];
+            camera.eyeZ = at[2] + w.eye[2];
+            camera.centerX = at[0] + w.centre[0];
+            camera.centerY = at[1] + w.centre[1];
+            camera.centerZ = at[2] + w.centre[2];
+            frame();
+        }
+        glFinish();
+        char number[16];
+        std::snprintf(number, sizeof number, "-%02d-", ++shot);
+        const std::string file = options.out + number + w.label + ".bmp";
+        if (!writeBackBuffer(file, options.width, options.height))
+        {
+            std::fprintf(stderr, "velmora_snapshot: cannot write %s\n", file.c_str());
+            return leave(1);
+        }
     }
+    if (!waypoints.empty())
+        return leave(0);
     glFinish();
     if (!writeBackBuffer(options.out, options.width, options.height))
     {
