@@ -167,3 +167,27 @@ void Engine::buildScene()
     shade(ship, "ship");
     objects.push_back(ship);
 }
+
+namespace
+{
+// The bodies' names for people, by list index.
+const char* const bodyNames[] = {
+    "star background", "Sun",      "Mercury",        "Venus",  "Moon",           "Earth",
+    "Mars",            "Io",       "Europa",         "Ganymede", "Callisto",     "Jupiter",
+    "Saturn",          "Saturn's rings", "Uranus",   "Uranus's rings", "Neptune", "Pluto",
+    "ship"};
+const int bodyCount = static_cast<int>(sizeof(bodyNames) / sizeof(bodyNames[0]));
+// The nine planets, from the Sun outwards.
+const int planetIndices[] = {2, 3, 5, 6, 11, 12, 14, 16, 17};
+} // namespace
+
+const char* bodyName(int index)
+{
+    return index >= 0 && index < bodyCount ? bodyNames[index] : "";
+}
+
+int planetIndex(int ordinal)
+{
+    const int planets = static_cast<int>(sizeof(planetIndices) / sizeof(planetIndices[0]));
+    return ordinal >= 1 && ordinal <= planets ? planetIndices[ordinal - 1] : -1;
+}

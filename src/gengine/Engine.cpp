@@ -4,6 +4,7 @@
 
 #include "Bitmap.h"
 #include "Config.h"
+#include "Controls.h"
 #include "Input.h"
 
 #include <GL/freeglut.h>
@@ -281,6 +282,7 @@ void display()
     engine.update();
     engine.renderScene();
     engine.postProcess();
+    controls.afterBloom(engine.screenWidth, engine.screenHeight, engine.currentTime);
     glFlush();
     glutSwapBuffers();
     // Taken after the swap: the gap runs from the end of one frame.

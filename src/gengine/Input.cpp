@@ -3,7 +3,9 @@
 #include "Input.h"
 
 #include "Config.h"
+#include "Controls.h"
 #include "Engine.h"
+#include "TimeControl.h"
 
 #include <GL/freeglut.h>
 
@@ -100,6 +102,7 @@ float fasterSpeed(float speed)
 void resetInput()
 {
     camera = CameraState();
+    sceneTime = TimeControl();
     for (bool& held : keyState)
         held = false;
 }
@@ -124,6 +127,7 @@ void onKeyDown(unsigned char key, int, int)
         camera.targetIndex = nextTargetIndex(camera.targetIndex);
         camera.following = true;
     }
+    controls.keyDown(key);
 }
 
 void onKeyUp(unsigned char key, int, int)
@@ -136,6 +140,7 @@ void onSpecialDown(int key, int, int)
     // Special codes share the table with characters; GLUT's are all < 256.
     if (key >= 0 && key < 256)
         keyState[key] = true;
+    controls.specialDown(key);
 }
 
 void onSpecialUp(int key, int, int)
@@ -229,12 +234,20 @@ void Engine::update()
         std::exit(0);
     }
 
-    for (std::size_t i = 0; i < objects.size(); ++i)
-    {
-        if (camera.following && static_cast<int>(i) == camera.targetIndex)
-            followTarget(static_cast<int>(i));
-        objects[i]->update();
-    }
+    // Several steps run as that many frames would, each closed by its wrap;
+    // the camera is placed in the first round only, before the followed
+    // body's first step, and also in a frame without steps.
+    const int steps = sceneTime.stepsThisFrame();
+    for (int round = 0; round == 0 || round < steps; ++round)
+        for (std::size_t i = 0; i < objects.size(); ++i)
+        {
+            if (round == 0 && camera.following && static_cast<int>(i) == camera.targetIndex)
+                followTarget(static_cast<int>(i));
+            if (round > 0)
+                objects[i]->wrapCount();
+            if (round < steps)
+                objects[i]->update();
+        }
 }
 
 void Engine::followTarget(int index)

@@ -27,7 +27,8 @@ struct CameraState
 extern CameraState camera;
 extern bool keyState[256];
 
-// Back to the start state: free camera at (0, 0, 150), nothing held.
+// Back to the start state: free camera at (0, 0, 150), nothing held, the
+// bodies running at x1.
 void resetInput();
 
 void onKeyDown(unsigned char key, int x, int y);

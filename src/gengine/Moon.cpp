@@ -81,6 +81,11 @@ void Moon::draw()
     glDisable(GL_TEXTURE_2D);
 
     // The planet's own test, so a moon and its planet wrap on the same frame.
+    wrapCount();
+}
+
+void Moon::wrapCount()
+{
     wrapCounter(count, orbitSpeed);
 }
 

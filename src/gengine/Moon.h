@@ -25,6 +25,7 @@ public:
 
     void draw() override;
     void update() override;
+    void wrapCount() override;
     void addTexture(const std::string& path) override;
     void setSpecularTexture(const std::string& path) override;
     void setNoiseTexture(const std::string& path) override;

@@ -1,9 +1,8 @@
 // GE::Object: the abstract base of everything the scene draws.
 //
-// The engine knows scene objects only through these eleven virtual
-// operations, in this order. Setters that a kind does not override are
-// silently ignored. Objects live until the process ends, so there is
-// deliberately no virtual destructor.
+// The engine knows scene objects only through these virtual operations.
+// Setters that a kind does not override are silently ignored. Objects live
+// until the process ends, so there is deliberately no virtual destructor.
 #pragma once
 
 #include "matrix.h"
@@ -29,6 +28,10 @@ public:
     // m := m x T, T being the translation glTranslatef(x, y, z) applies.
     virtual void translate(Matrix& m, float x, float y, float z);
     virtual void init() = 0;
+    // The end of a step as a draw closes it: a counter that has made a full
+    // turn starts again. Lets the engine run several steps between two
+    // draws and wrap exactly where single steps would.
+    virtual void wrapCount() {}
 
 protected:
     Object() = default;

@@ -89,6 +89,11 @@ void Planet::draw()
     unbindTextureUnits(textureUnits);
     glDisable(GL_TEXTURE_2D);
 
+    wrapCount();
+}
+
+void Planet::wrapCount()
+{
     wrapCounter(count, orbitSpeed);
 }
 

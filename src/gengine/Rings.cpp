@@ -73,6 +73,11 @@ void Rings::draw()
     glDisable(GL_BLEND);
     glDisable(GL_TEXTURE_2D);
 
+    wrapCount();
+}
+
+void Rings::wrapCount()
+{
     wrapCounter(count, orbitSpeed);
 }
 

@@ -27,6 +27,7 @@ public:
 
     void draw() override;
     void update() override;
+    void wrapCount() override;
     void setTexture(const std::string& path, int index) override;
     void addTexture(const std::string& path) override;
     void setSpecularTexture(const std::string& path) override;

@@ -92,6 +92,11 @@ void Sun::draw()
     unbindTextureUnits(textureUnits);
     glDisable(GL_TEXTURE_2D);
 
+    wrapCount();
+}
+
+void Sun::wrapCount()
+{
     wrapCounter(count, spinRate); // a full turn of the spin
 }
 

@@ -21,6 +21,7 @@ public:
 
     void draw() override;
     void update() override;
+    void wrapCount() override;
     void getPosition(float& x, float& y, float& z) override;
     void init() override;
 

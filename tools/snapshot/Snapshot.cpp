@@ -3,10 +3,13 @@
 // body as the 'n' key does), and writes the last picture as a BMP file.
 //
 //   velmora_snapshot [--frames N] [--follow INDEX] [--size WIDTHxHEIGHT] [--out FILE]
+//                    [--overlay] [--font FILE]
 //   velmora_snapshot --path FILE [--size WIDTHxHEIGHT] [--out PREFIX]
 //
-// Defaults: 3 frames, the free start camera, 800x600, "snapshot.bmp". With
-// no usable DISPLAY it starts a private Xvfb for the run.
+// Defaults: 3 frames, the free start camera, 800x600, "snapshot.bmp", no
+// overlay. --overlay draws the status line and the help over the picture,
+// with the font file given (a file that cannot be read gives the bitmap
+// font). With no usable DISPLAY it starts a private Xvfb for the run.
 //
 // A path file lists camera waypoints, one a line ('#' starts a comment):
 //   LABEL BODY EYE_X EYE_Y EYE_Z CENTRE_X CENTRE_Y CENTRE_Z
@@ -19,6 +22,7 @@
 #include "Config.h"
 #include "Engine.h"
 #include "Input.h"
+#include "Overlay.h"
 #include "Xvfb.h"
 
 #include <GL/glew.h>
@@ -46,6 +50,8 @@ struct Options
     int height = 600;
     std::string out = "snapshot.bmp";
     std::string path;
+    bool overlay = false;
+    std::vector<std::string> fonts = TextRenderer::defaultFontFiles();
 };
 
 struct Waypoint
@@ -60,6 +66,7 @@ void usage()
 {
     std::fprintf(stderr,
                  "usage: velmora_snapshot [--frames N] [--follow INDEX] [--size WIDTHxHEIGHT] [--out FILE]\n"
+                 "                        [--overlay] [--font FILE]\n"
                  "       velmora_snapshot --path FILE [--size WIDTHxHEIGHT] [--out PREFIX]\n");
 }
 
@@ -78,6 +85,11 @@ bool parse(int argc, char** argv, Options& options)
     for (int i = 1; i < argc; ++i)
     {
         const std::string arg = argv[i];
+        if (arg == "--overlay")
+        {
+            options.overlay = true;
+            continue;
+        }
         if (i + 1 >= argc)
             return false;
         const char* value = argv[++i];
@@ -108,6 +120,10 @@ bool parse(int argc, char** argv, Options& options)
         else if (arg == "--path")
         {
             options.path = value;
+        }
+        else if (arg == "--font")
+        {
+            options.fonts = {value};
         }
         else
         {
@@ -285,6 +301,12 @@ int main(int argc, char** argv)
     }
     if (!waypoints.empty())
         return leave(0);
+    if (options.overlay)
+    {
+        Overlay overlay(options.fonts);
+        overlay.toggleHelp();
+        overlay.draw(options.width, options.height, 0);
+    }
     glFinish();
     if (!writeBackBuffer(options.out, options.width, options.height))
     {

@@ -1,0 +1,219 @@
+// Overlay: layout of the status line, help, hint and message, and the GL
+// state they borrow and give back.
+#include "Overlay.h"
+
+#include "Engine.h"
+#include "Input.h"
+#include "TimeControl.h"
+
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace
+{
+const int hintFullMs = 4000;
+const int hintFadeMs = 1500;
+const int messageShowMs = 6000;
+const int fpsWindowMs = 1000;
+
+const float white[3] = {0.96f, 0.96f, 0.92f};
+const float keyColour[3] = {1.0f, 0.82f, 0.45f};
+
+// Text height for a window: about 1/42 of its height, never tiny.
+int textPixels(int windowHeight)
+{
+    return std::max(13, windowHeight / 42);
+}
+
+std::string speedText(float speed)
+{
+    char text[32] = {};
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(speed));
+    return text;
+}
+} // namespace
+
+Overlay::Overlay(std::vector<std::string> fontFiles) : renderer(std::move(fontFiles)) {}
+
+void Overlay::showMessage(const std::string& text, int nowMs)
+{
+    message = text;
+    messageMs = nowMs;
+}
+
+void Overlay::frameShown(int nowMs)
+{
+    if (countStartMs < 0)
+        countStartMs = nowMs;
+    ++framesCounted;
+    const int elapsed = nowMs - countStartMs;
+    if (elapsed >= fpsWindowMs)
+    {
+        fps = (framesCounted * 1000 + elapsed / 2) / elapsed;
+        framesCounted = 0;
+        countStartMs = nowMs;
+    }
+}
+
+std::string Overlay::statusText() const
+{
+    const std::string target = camera.following ? bodyName(camera.targetIndex) : "free camera";
+    const std::string rate = fps < 0 ? "--" : std::to_string(fps);
+    return target + "  ·  speed " + speedText(camera.moveSpeed) + "  ·  time " +
+           sceneTime.describe() + "  ·  " + rate + " fps";
+}
+
+const std::vector<std::pair<std::string, std::string>>& Overlay::helpRows()
+{
+    static const std::vector<std::pair<std::string, std::string>> rows = {
+        {"w  s", "fly forward, back"},
+        {"a  d  (or left arrow)", "fly left, right"},
+        {"+ or =   -", "fly faster, slower"},
+        {"mouse", "look around"},
+        {"n", "follow the next planet or moon"},
+        {"1 to 9", "follow Mercury to Pluto"},
+        {"f", "back to the free camera"},
+        {"Space", "pause or resume the planets"},
+        {"j   k   l", "time slower, ×1, faster"},
+        {"Tab", "status line on or off"},
+        {"h or F1", "this help"},
+        {"F12", "save a screenshot (PNG)"},
+        {"Escape", "quit"},
+    };
+    return rows;
+}
+
+float Overlay::hintOpacity(int nowMs) const
+{
+    if (startMs < 0)
+        return 1.0f;
+    const int shown = nowMs - startMs;
+    if (shown < hintFullMs)
+        return 1.0f;
+    if (shown >= hintFullMs + hintFadeMs)
+        return 0.0f;
+    return 1.0f - static_cast<float>(shown - hintFullMs) / static_cast<float>(hintFadeMs);
+}
+
+void Overlay::draw(int width, int height, int nowMs)
+{
+    if (startMs < 0)
+        startMs = nowMs;
+    const float hint = helpShown ? 0.0f : hintOpacity(nowMs);
+    const bool messageShown = !message.empty() && nowMs - messageMs < messageShowMs;
+    if (!statusShown && !helpShown && hint <= 0.0f && !messageShown)
+        return;
+
+    // Everything borrowed is given back: attributes, client pixel store,
+    // both matrices and the program.
+    GLint program = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT | GL_TEXTURE_BIT |
+                 GL_TRANSFORM_BIT | GL_DEPTH_BUFFER_BIT | GL_POLYGON_BIT);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glUseProgram(0);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0.0, width, 0.0, height, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_GEN_S);
+    glDisable(GL_TEXTURE_GEN_T);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glActiveTexture(GL_TEXTURE0);
+    glDisable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    renderer.prepare(textPixels(height));
+
+    drawPieces(width, height, hint, messageShown);
+
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glPopClientAttrib();
+    glPopAttrib();
+    glUseProgram(static_cast<GLuint>(program));
+}
+
+void Overlay::drawPieces(int width, int height, float hint, bool messageShown)
+{
+    const int line = renderer.lineHeight();
+    const int pad = std::max(4, line / 3);
+    const int descent = renderer.descent();
+
+    int bottom = 0;
+    if (statusShown)
+    {
+        const std::string status = statusText();
+        drawPanel(0, 0, renderer.width(status) + 2 * pad, line + pad, 0.55f);
+        drawShadowed(pad, pad / 2 + descent, status, white, 1.0f);
+        bottom = line + pad;
+    }
+    if (messageShown)
+    {
+        drawPanel(0, bottom, renderer.width(message) + 2 * pad, line + pad, 0.55f);
+        drawShadowed(pad, bottom + pad / 2 + descent, message, white, 1.0f);
+    }
+    if (hint > 0.0f)
+    {
+        const std::string text = "h: help";
+        const int textWidth = renderer.width(text);
+        const int x = (width - textWidth) / 2;
+        const int y = height / 8;
+        drawPanel(x - pad, y - descent - pad / 2, textWidth + 2 * pad, line + pad, 0.45f * hint);
+        drawShadowed(x, y, text, white, hint);
+    }
+    if (helpShown)
+    {
+        const auto& rows = helpRows();
+        int keysWidth = 0;
+        int textWidth = 0;
+        for (const auto& row : rows)
+        {
+            keysWidth = std::max(keysWidth, renderer.width(row.first));
+            textWidth = std::max(textWidth, renderer.width(row.second));
+        }
+        const std::string title = "Keys";
+        const int gap = 2 * line;
+        const int panelWidth = keysWidth + gap + textWidth + 4 * pad;
+        const int panelHeight = static_cast<int>(rows.size() + 2) * line + 2 * pad;
+        const int left = (width - panelWidth) / 2;
+        const int top = (height + panelHeight) / 2;
+        drawPanel(left, top - panelHeight, panelWidth, panelHeight, 0.7f);
+        int baseline = top - pad - renderer.ascent();
+        drawShadowed(left + 2 * pad, baseline, title, keyColour, 1.0f);
+        baseline -= 2 * line;
+        for (const auto& row : rows)
+        {
+            drawShadowed(left + 2 * pad, baseline, row.first, keyColour, 1.0f);
+            drawShadowed(left + 2 * pad + keysWidth + gap, baseline, row.second, white, 1.0f);
+            baseline -= line;
+        }
+    }
+}
+
+void Overlay::drawPanel(int x, int y, int width, int height, float alpha) const
+{
+    glColor4f(0.0f, 0.0f, 0.0f, alpha);
+    glRecti(x, y, x + width, y + height);
+}
+
+void Overlay::drawShadowed(int x, int y, const std::string& line, const float colour[3],
+                           float alpha) const
+{
+    const int offset = std::max(1, renderer.lineHeight() / 16);
+    glColor4f(0.0f, 0.0f, 0.0f, 0.8f * alpha);
+    renderer.draw(x + offset, y - offset, line);
+    glColor4f(colour[0], colour[1], colour[2], alpha);
+    renderer.draw(x, y, line);
+}

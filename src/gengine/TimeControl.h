@@ -1,0 +1,38 @@
+// TimeControl: how many steps the bodies take in a frame. Bodies stay
+// counted in frames: at rate N a frame steps every body N times, at 1/N
+// once every N frames, and a paused frame not at all, while the camera
+// keeps flying.
+#pragma once
+
+#include <string>
+
+class TimeControl
+{
+public:
+    TimeControl(); // at ×1, running
+
+    // Body steps of the frame about to be made; called once per frame.
+    int stepsThisFrame();
+
+    void togglePause() { paused = !paused; }
+    bool isPaused() const { return paused; }
+    void slower();
+    void faster();
+    void normal();
+
+    // "×5", "×¼", or "paused".
+    std::string describe() const;
+    // Steps per frame as a fraction: steps every frames frames.
+    int rateSteps() const;
+    int rateFrames() const;
+
+private:
+    void setRung(int newRung);
+
+    int rung;
+    bool paused = false;
+    int framesWaited = 0;
+};
+
+// The one clock of the bodies.
+extern TimeControl sceneTime;

@@ -1,0 +1,359 @@
+// The keys on top of flying: what each new key does, that every flying key
+// acts as before, time rates that step the bodies exactly as single frames
+// would (counter wraps included), pause, and the jump keys' camera.
+#include "Config.h"
+#include "Controls.h"
+#include "Engine.h"
+#include "Input.h"
+#include "Moon.h"
+#include "Planet.h"
+#include "Rings.h"
+#include "TimeControl.h"
+
+#include "GlContext.h"
+
+#include <GL/freeglut.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+// A body at a fixed place, for the follow camera.
+class FixedBody : public GE::Object
+{
+public:
+    explicit FixedBody(float x) : px(x) {}
+    void draw() override {}
+    void update() override {}
+    void getPosition(float& x, float& y, float& z) override
+    {
+        x = px;
+        y = 0.0f;
+        z = -2.0f * px;
+    }
+    void init() override {}
+    float px;
+};
+
+class ControlsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ensureGlContext();
+        setDefaults();
+        Config::instance().update("res_x", "800");
+        Config::instance().update("res_y", "600");
+        resetAll();
+    }
+    void TearDown() override
+    {
+        Engine::instance().objects.clear();
+        resetAll();
+    }
+    static void resetAll()
+    {
+        resetInput();
+        controls = Controls();
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+    }
+    static void frame()
+    {
+        Engine::instance().update();
+        Engine::instance().renderScene();
+    }
+};
+
+struct Key
+{
+    int code;
+    bool special;
+};
+
+void press(Key key)
+{
+    if (key.special)
+    {
+        onSpecialDown(key.code, 0, 0);
+        Engine::instance().update();
+        onSpecialUp(key.code, 0, 0);
+    }
+    else
+    {
+        onKeyDown(static_cast<unsigned char>(key.code), 0, 0);
+        Engine::instance().update();
+        onKeyUp(static_cast<unsigned char>(key.code), 0, 0);
+    }
+}
+
+// Everything a key can change, after one frame with it held.
+struct Outcome
+{
+    float eyeX, eyeZ, centerZ, speed;
+    bool following;
+    int target;
+    std::string time;
+    bool status, help, shot;
+};
+
+TEST_F(ControlsTest, EachKeyActsAloneFromTheStart)
+{
+    // From the start: identity view, speed 1, free camera at z 150, ×1,
+    // status line on, no help, no screenshot asked for.
+    struct Case
+    {
+        const char* name;
+        Key key;
+        Outcome expected;
+    };
+    const Case cases[] = {
+        // The flying keys, as they always were.
+        {"w", {'w', false}, {0, 149, -1, 1, false, 1, "×1", true, false, false}},
+        {"s", {'s', false}, {0, 151, 1, 1, false, 1, "×1", true, false, false}},
+        {"d", {'d', false}, {1, 150, 0, 1, false, 1, "×1", true, false, false}},
+        {"a", {'a', false}, {-1, 150, 0, 1, false, 1, "×1", true, false, false}},
+        {"left arrow", {GLUT_KEY_LEFT, true}, {1, 150, 0, 1, false, 1, "×1", true, false, false}},
+        {"+", {'+', false}, {0, 150, 0, 2, false, 1, "×1", true, false, false}},
+        {"=", {'=', false}, {0, 150, 0, 2, false, 1, "×1", true, false, false}},
+        {"-", {'-', false}, {0, 150, 0, 0.5f, false, 1, "×1", true, false, false}},
+        {"n", {'n', false}, {0, 150, 0, 1, true, 2, "×1", true, false, false}},
+        {"f", {'f', false}, {0, 150, 0, 1, false, 1, "×1", true, false, false}},
+        // The new keys: none of them flies.
+        {"Space", {' ', false}, {0, 150, 0, 1, false, 1, "paused", true, false, false}},
+        {"j", {'j', false}, {0, 150, 0, 1, false, 1, "×½", true, false, false}},
+        {"k", {'k', false}, {0, 150, 0, 1, false, 1, "×1", true, false, false}},
+        {"l", {'l', false}, {0, 150, 0, 1, false, 1, "×2", true, false, false}},
+        {"1", {'1', false}, {0, 150, 0, 1, true, 2, "×1", true, false, false}},
+        {"3", {'3', false}, {0, 150, 0, 1, true, 5, "×1", true, false, false}},
+        {"5", {'5', false}, {0, 150, 0, 1, true, 11, "×1", true, false, false}},
+        {"9", {'9', false}, {0, 150, 0, 1, true, 17, "×1", true, false, false}},
+        {"Tab", {'\t', false}, {0, 150, 0, 1, false, 1, "×1", false, false, false}},
+        {"h", {'h', false}, {0, 150, 0, 1, false, 1, "×1", true, true, false}},
+        {"F1", {GLUT_KEY_F1, true}, {0, 150, 0, 1, false, 1, "×1", true, true, false}},
+        {"F12", {GLUT_KEY_F12, true}, {0, 150, 0, 1, false, 1, "×1", true, false, true}},
+        // Keys nothing is bound to.
+        {"0", {'0', false}, {0, 150, 0, 1, false, 1, "×1", true, false, false}},
+        {"F2", {GLUT_KEY_F2, true}, {0, 150, 0, 1, false, 1, "×1", true, false, false}},
+    };
+    for (const Case& c : cases)
+    {
+        resetAll();
+        press(c.key);
+        const Outcome& e = c.expected;
+        EXPECT_FLOAT_EQ(camera.eyeX, e.eyeX) << c.name;
+        EXPECT_FLOAT_EQ(camera.eyeZ, e.eyeZ) << c.name;
+        EXPECT_FLOAT_EQ(camera.centerZ, e.centerZ) << c.name;
+        EXPECT_FLOAT_EQ(camera.moveSpeed, e.speed) << c.name;
+        EXPECT_EQ(camera.following, e.following) << c.name;
+        EXPECT_EQ(camera.targetIndex, e.target) << c.name;
+        EXPECT_EQ(sceneTime.describe(), e.time) << c.name;
+        EXPECT_EQ(controls.overlay().showsStatus(), e.status) << c.name;
+        EXPECT_EQ(controls.overlay().showsHelp(), e.help) << c.name;
+        EXPECT_EQ(controls.screenshotWanted(), e.shot) << c.name;
+    }
+}
+
+TEST_F(ControlsTest, TogglesAndTheRateLadder)
+{
+    const Key space = {' ', false};
+    press(space);
+    press(space);
+    EXPECT_FALSE(sceneTime.isPaused()) << "Space again resumes";
+    press({'\t', false});
+    press({'\t', false});
+    EXPECT_TRUE(controls.overlay().showsStatus());
+    press({'h', false});
+    press({GLUT_KEY_F1, true});
+    EXPECT_FALSE(controls.overlay().showsHelp()) << "h and F1 toggle the same help";
+
+    const char* const faster[] = {"×2", "×5", "×10", "×20", "×50", "×100", "×100"};
+    for (const char* rate : faster)
+    {
+        press({'l', false});
+        EXPECT_EQ(sceneTime.describe(), rate);
+    }
+    press({'k', false});
+    EXPECT_EQ(sceneTime.describe(), "×1");
+    const char* const slower[] = {"×½", "×¼", "×¼"};
+    for (const char* rate : slower)
+    {
+        press({'j', false});
+        EXPECT_EQ(sceneTime.describe(), rate);
+    }
+    press(space);
+    EXPECT_EQ(sceneTime.describe(), "paused");
+    press({'l', false});
+    EXPECT_TRUE(sceneTime.isPaused()) << "a rate change keeps the pause";
+}
+
+// Two copies of a small scene whose counters start near a full turn: a
+// planet, a moon and a ring system of the catalogue's kinds.
+struct Scene
+{
+    Scene(unsigned int moonStart, unsigned int ringsStart)
+        : planet(1.27f, 152.0f, 0.01f, 23.4f),
+          moon(0.3429f, 152.0f, 3.0f, 0.01f, moonStart),
+          rings(3.13f, -1500.0f, 0.01f, "models//none.ms3d", ringsStart)
+    {
+        // The planet is brought near its own wrap the way frames would.
+        for (int i = 0; i < 35990; ++i)
+        {
+            planet.update();
+            planet.wrapCount();
+        }
+    }
+    std::vector<GE::Object*> list() { return {&planet, &moon, &rings}; }
+
+    GE::Planet planet;
+    GE::Moon moon;
+    GE::Rings rings;
+};
+
+void expectSameBodies(Scene& a, Scene& b, const std::string& where)
+{
+    EXPECT_EQ(a.planet.getCount(), b.planet.getCount()) << where;
+    EXPECT_EQ(a.moon.getCount(), b.moon.getCount()) << where;
+    EXPECT_EQ(a.rings.getCount(), b.rings.getCount()) << where;
+    float ax = 0, ay = 0, az = 0, bx = 0, by = 0, bz = 0;
+    a.planet.getPosition(ax, ay, az);
+    b.planet.getPosition(bx, by, bz);
+    EXPECT_EQ(ax, bx) << where;
+    EXPECT_EQ(az, bz) << where;
+    a.moon.getPosition(ax, ay, az);
+    b.moon.getPosition(bx, by, bz);
+    EXPECT_EQ(ax, bx) << where;
+    EXPECT_EQ(az, bz) << where;
+}
+
+TEST_F(ControlsTest, ARateStepsTheBodiesAsThatManySingleFrames)
+{
+    struct Case
+    {
+        const char* keys; // pressed from ×1
+        int frames;       // at that rate
+        int singleFrames; // the same time at ×1
+        unsigned int moonStart, ringsStart;
+    };
+    // Each run crosses the wrap at 36000 of every body at 0.01 per step.
+    const Case cases[] = {
+        {"ll", 8, 40, 35985, 35991},    // ×5
+        {"llllll", 2, 200, 35950, 35801}, // ×100
+        {"l", 9, 18, 35995, 35990},     // ×2
+        {"j", 40, 20, 35995, 35990},    // ×½
+        {"jj", 60, 15, 35995, 35990},   // ×¼
+    };
+    Engine& engine = Engine::instance();
+    for (const Case& c : cases)
+    {
+        Scene single(c.moonStart, c.ringsStart);
+        Scene fast(c.moonStart, c.ringsStart);
+
+        resetAll();
+        engine.objects = single.list();
+        for (int i = 0; i < c.singleFrames; ++i)
+            frame();
+
+        resetAll();
+        for (const char* key = c.keys; *key != '\0'; ++key)
+            controls.keyDown(static_cast<unsigned char>(*key));
+        engine.objects = fast.list();
+        for (int i = 0; i < c.frames; ++i)
+            frame();
+        engine.objects.clear();
+        expectSameBodies(single, fast, c.keys);
+        EXPECT_LT(single.moon.getCount(), 1000u) << c.keys << ": the run crossed the wrap";
+    }
+}
+
+TEST_F(ControlsTest, PauseHoldsTheBodiesWhileTheCameraFlies)
+{
+    Scene scene(35995, 35995);
+    Engine& engine = Engine::instance();
+    engine.objects = scene.list();
+    frame();
+    Scene reference(35995, 35995);
+    reference.planet.update();
+    reference.moon.update();
+    reference.rings.update();
+
+    controls.keyDown(' ');
+    onKeyDown('w', 0, 0);
+    for (int i = 0; i < 20; ++i)
+        frame();
+    onKeyUp('w', 0, 0);
+    expectSameBodies(scene, reference, "paused");
+    EXPECT_LT(camera.eyeZ, 150.0f - 19.0f) << "the camera still flies";
+
+    controls.keyDown(' ');
+    frame();
+    EXPECT_EQ(scene.moon.getCount(), reference.moon.getCount() + 1) << "running again";
+}
+
+TEST_F(ControlsTest, TheFollowCameraAtAnyRateIsPlacedAsAtOne)
+{
+    // The camera comes from the followed body's place before its first step
+    // of the frame, at every rate, and also in frames that step nothing.
+    const char* const rates[] = {"", "l", "llllll", "jj", " "};
+    std::vector<float> eyeX;
+    for (const char* keys : rates)
+    {
+        Scene scene(35995, 35995);
+        resetAll();
+        for (const char* key = keys; *key != '\0'; ++key)
+            controls.keyDown(static_cast<unsigned char>(*key));
+        Engine::instance().objects = scene.list();
+        camera.following = true;
+        camera.targetIndex = 1; // the moon
+        scene.moon.update();
+        float x = 0, y = 0, z = 0;
+        scene.moon.getPosition(x, y, z);
+        frame();
+        Engine::instance().objects.clear();
+        EXPECT_FLOAT_EQ(camera.centerX, x) << "rate keys '" << keys << "'";
+        EXPECT_FLOAT_EQ(camera.centerZ, z) << "rate keys '" << keys << "'";
+    }
+}
+
+TEST_F(ControlsTest, JumpKeysGiveTheCameraOfReachingThePlanetWithN)
+{
+    std::vector<std::unique_ptr<FixedBody>> bodies;
+    for (int i = 0; i < 19; ++i)
+        bodies.push_back(std::make_unique<FixedBody>(static_cast<float>(i % 2 == 0 ? 100 * i : -100 * i)));
+    for (auto& body : bodies)
+        Engine::instance().objects.push_back(body.get());
+
+    const char* const names[] = {"Mercury", "Venus",  "Earth",   "Mars", "Jupiter",
+                                 "Saturn",  "Uranus", "Neptune", "Pluto"};
+    for (int digit = 1; digit <= 9; ++digit)
+    {
+        resetAll();
+        press({'n', false});
+        while (bodyName(camera.targetIndex) != std::string(names[digit - 1]))
+            press({'n', false});
+        const CameraState byN = camera;
+
+        resetAll();
+        press({'0' + digit, false});
+        EXPECT_EQ(camera.targetIndex, byN.targetIndex) << digit;
+        EXPECT_TRUE(camera.following);
+        EXPECT_FLOAT_EQ(camera.eyeX, byN.eyeX) << digit;
+        EXPECT_FLOAT_EQ(camera.eyeY, byN.eyeY) << digit;
+        EXPECT_FLOAT_EQ(camera.eyeZ, byN.eyeZ) << digit;
+        EXPECT_FLOAT_EQ(camera.centerX, byN.centerX) << digit;
+        EXPECT_FLOAT_EQ(camera.centerZ, byN.centerZ) << digit;
+        EXPECT_EQ(controls.overlay().statusText().rfind(names[digit - 1], 0), 0u)
+            << controls.overlay().statusText();
+
+        // 'n' carries on from the planet jumped to.
+        press({'n', false});
+        EXPECT_EQ(camera.targetIndex, nextTargetIndex(byN.targetIndex)) << digit;
+    }
+    press({'f', false});
+    EXPECT_EQ(controls.overlay().statusText().rfind("free camera", 0), 0u);
+}
+} // namespace
