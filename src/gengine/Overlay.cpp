@@ -61,8 +61,9 @@ std::string Overlay::statusText() const
 {
     const std::string target = camera.following ? bodyName(camera.targetIndex) : "free camera";
     const std::string rate = fps < 0 ? "--" : std::to_string(fps);
-    return target + "  ·  speed " + speedText(camera.moveSpeed) + "  ·  time " +
-           sceneTime.describe() + "  ·  " + rate + " fps";
+    const std::string time = sceneTime.isPaused() ? "paused" : "time " + sceneTime.describe();
+    return target + "  ·  speed " + speedText(camera.moveSpeed) + "  ·  " + time + "  ·  " + rate +
+           " fps";
 }
 
 const std::vector<std::pair<std::string, std::string>>& Overlay::helpRows()
@@ -168,8 +169,9 @@ void Overlay::drawPieces(int width, int height, float hint, bool messageShown)
     {
         const std::string text = "h: help";
         const int textWidth = renderer.width(text);
+        // Top centre: the ship rides at the bottom, the Sun in the middle.
         const int x = (width - textWidth) / 2;
-        const int y = height / 8;
+        const int y = height - height / 10 - renderer.ascent();
         drawPanel(x - pad, y - descent - pad / 2, textWidth + 2 * pad, line + pad, 0.45f * hint);
         drawShadowed(x, y, text, white, hint);
     }

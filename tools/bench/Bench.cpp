@@ -72,6 +72,9 @@ const char* const objectNames[objectCount] = {
     "Uranus",     "Uranus's rings", "Neptune", "Pluto", "ship"};
 
 const char* const viewNames[] = {"start", "earth", "jupiter", "saturn"};
+// Frames without the overlay, with it hidden, with the status line, with
+// the status line and the help.
+const char* const overlayKinds[] = {"none", "hidden", "status", "help"};
 const char* const viewTitles[] = {"start view", "following Earth (5)", "following Jupiter (11)",
                                   "following Saturn (12)"};
 
@@ -441,6 +444,12 @@ void measureFrames(const Options& options, Samples& samples)
                     samples.add("ratio." + key,
                                 realRun.median(key + ".ms") / floorRun.median(key + ".ms"));
             }
+            for (const char* kind : overlayKinds)
+            {
+                const std::string key = "overlay." + size.name() + "." + kind + "_ms";
+                if (realRun.has(key))
+                    samples.add(key, realRun.median(key));
+            }
             const std::string memory = "memory.frames_" + size.name() + "_peak_mib";
             if (realRun.has(memory))
                 samples.add(memory, realRun.median(memory));
@@ -567,6 +576,31 @@ void printReport(const Options& options, const Samples& samples)
             }
             std::printf("\n");
         }
+    }
+
+    bool overlayMeasured = false;
+    for (const Size& size : options.sizes)
+        overlayMeasured = overlayMeasured || samples.has("overlay." + size.name() + ".none_ms");
+    if (overlayMeasured)
+    {
+        std::printf("## Overlay (start view, real shaders; the four kinds of frame in turn)\n\n"
+                    "| size | no overlay ms | hidden ms | status line ms | status and help ms "
+                    "| hidden / none | status / none | help / none |\n"
+                    "|---|---|---|---|---|---|---|---|\n");
+        for (const Size& size : options.sizes)
+        {
+            const std::string key = "overlay." + size.name() + ".";
+            if (!samples.has(key + "none_ms"))
+                continue;
+            const double none = samples.median(key + "none_ms");
+            std::printf("| %s |", size.name().c_str());
+            for (const char* kind : overlayKinds)
+                std::printf(" %s |", figureWithRange(samples, key + kind + "_ms").c_str());
+            for (const char* kind : {"hidden", "status", "help"})
+                std::printf(" %+.1f %% |", (samples.median(key + kind + "_ms") / none - 1.0) * 100.0);
+            std::printf("\n");
+        }
+        std::printf("\n");
     }
 
     std::printf("## Memory and asset generation\n\n| figure | value |\n|---|---|\n");

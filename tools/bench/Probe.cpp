@@ -9,13 +9,16 @@
 //   velmora_bench_probe frames WIDTH HEIGHT FRAMES SETTLE [objects]
 //       frame production time in the start view and following Earth,
 //       Jupiter and Saturn, with its scene / post-process split, and with
-//       "objects" each object's draw on its own
+//       "objects" each object's draw on its own; then the frame without the
+//       overlay, with it hidden, with the status line, and with the status
+//       line and the help, in turn frame by frame
 #include "LoadWraps.h"
 
 #include "Config.h"
 #include "Engine.h"
 #include "Input.h"
 #include "Log.h"
+#include "Overlay.h"
 #include "MilkshapeModel.h"
 #include "TimedObject.h"
 
@@ -249,6 +252,39 @@ void reportObjectDraws(const std::string& key, int frameCount)
         report(key + ".object" + std::to_string(i) + "_ms", median(timed[i].drawTimes()));
 }
 
+// The overlay's share of a frame in the start view: four kinds of frame
+// in turn, so drift in the machine's load falls on all of them alike.
+void reportOverlayCost(const std::string& size, int frameCount)
+{
+    Engine& engine = Engine::instance();
+    resetInput();
+    Overlay hidden;
+    hidden.draw(engine.screenWidth, engine.screenHeight, 0);
+    hidden.toggleStatus();
+    const int afterHint = 60000; // the start hint has faded
+    Overlay status;
+    Overlay help;
+    help.toggleHelp();
+    Overlay* const kinds[] = {nullptr, &hidden, &status, &help};
+    const char* const names[] = {"none", "hidden", "status", "help"};
+    std::vector<double> times[4];
+    for (int i = 0; i < frameCount * 2; ++i)
+        for (int kind = 0; kind < 4; ++kind)
+        {
+            takeTurn();
+            const std::int64_t start = monotonicNs();
+            engine.update();
+            engine.renderScene();
+            engine.postProcess();
+            if (kinds[kind] != nullptr)
+                kinds[kind]->draw(engine.screenWidth, engine.screenHeight, afterHint);
+            glFinish();
+            times[kind].push_back(toMs(monotonicNs() - start));
+        }
+    for (int kind = 0; kind < 4; ++kind)
+        report("overlay." + size + "." + names[kind] + "_ms", median(times[kind]));
+}
+
 int frames(int argc, char** argv, int width, int height, int frameCount, int settle,
            bool breakdown)
 {
@@ -309,6 +345,7 @@ int frames(int argc, char** argv, int width, int height, int frameCount, int set
         if (breakdown)
             reportObjectDraws(key, std::max(frameCount / 3, 3));
     }
+    reportOverlayCost(size, frameCount);
     report("memory.frames_" + size + "_peak_mib", peakResidentMiB());
     return 0;
 }

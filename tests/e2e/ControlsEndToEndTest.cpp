@@ -1,0 +1,154 @@
+// The real binary under Xvfb, driven with xdotool: F12 leaves a PNG of the
+// window in the run folder, and h shows the help over the picture and
+// takes it away again.
+#include "AppRun.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+namespace
+{
+class ControlsEndToEnd : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        server = new Xvfb(1024, 768);
+        ASSERT_FALSE(server->display().empty());
+    }
+    static void TearDownTestSuite()
+    {
+        delete server;
+        server = nullptr;
+    }
+    void SetUp() override { linkAssets(dir); }
+
+    static Xvfb* server;
+    TempDir dir;
+};
+Xvfb* ControlsEndToEnd::server = nullptr;
+
+// A short tap: the controls act from the key callback, so the window
+// library's auto-repeat must not get a chance to toggle them twice.
+const int tapMs = 60;
+
+std::vector<std::string> screenshots(const std::string& folder)
+{
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+    {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("velmora-", 0) == 0 && entry.path().extension() == ".png")
+            found.push_back(entry.path().string());
+    }
+    return found;
+}
+
+struct Picture
+{
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb;
+};
+
+Picture readPng(const std::string& path)
+{
+    Picture picture;
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return picture;
+    image.format = PNG_FORMAT_RGB;
+    picture.rgb.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr))
+        return {};
+    picture.width = static_cast<int>(image.width);
+    picture.height = static_cast<int>(image.height);
+    return picture;
+}
+
+// What the X server shows in the window, as the user sees it.
+Picture grabWindow(const std::string& display, const std::string& window, const std::string& path)
+{
+    shellOutput("DISPLAY=" + display + " import -window " + window + " png:" + path);
+    return readPng(path);
+}
+
+// Mean absolute difference over the middle third of two pictures, where
+// the help stands and neither the status line nor the hint does.
+double middleDifference(const Picture& a, const Picture& b)
+{
+    if (a.width != b.width || a.height != b.height || a.rgb.empty())
+        return -1.0;
+    double total = 0.0;
+    long count = 0;
+    for (int y = a.height / 3; y < 2 * a.height / 3; ++y)
+        for (int x = a.width / 3; x < 2 * a.width / 3; ++x)
+            for (int c = 0; c < 3; ++c)
+            {
+                const std::size_t i = (static_cast<std::size_t>(y) * a.width + x) * 3 + c;
+                total += std::abs(static_cast<int>(a.rgb[i]) - static_cast<int>(b.rgb[i]));
+                ++count;
+            }
+    return total / static_cast<double>(count);
+}
+
+void settle()
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+}
+
+TEST_F(ControlsEndToEnd, F12LeavesAPngOfTheWindow)
+{
+    AppRun app(dir.path(), server->display());
+    ASSERT_FALSE(app.waitForWindow().empty()) << app.errors();
+    ASSERT_TRUE(app.waitForMainLoop()) << app.errors();
+    EXPECT_TRUE(screenshots(dir.path()).empty());
+    app.press("F12", tapMs);
+    std::vector<std::string> found;
+    for (int i = 0; i < 200 && found.empty(); ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        found = screenshots(dir.path());
+    }
+    ASSERT_EQ(found.size(), 1u);
+    settle(); // written whole before the frame is shown
+    const Picture shot = readPng(found[0]);
+    EXPECT_EQ(shot.width, 800);
+    EXPECT_EQ(shot.height, 600);
+    app.press("Escape");
+    EXPECT_EQ(app.wait(30000), 0);
+}
+
+TEST_F(ControlsEndToEnd, HShowsTheHelpAndTakesItAway)
+{
+    AppRun app(dir.path(), server->display());
+    const std::string window = app.waitForWindow();
+    ASSERT_FALSE(window.empty()) << app.errors();
+    ASSERT_TRUE(app.waitForMainLoop()) << app.errors();
+    // Paused, the picture holds still between grabs.
+    app.press("space", tapMs);
+    settle();
+    const Picture before = grabWindow(server->display(), window, dir.file("before.png"));
+    app.press("h", tapMs);
+    settle();
+    const Picture help = grabWindow(server->display(), window, dir.file("help.png"));
+    app.press("h", tapMs);
+    settle();
+    const Picture after = grabWindow(server->display(), window, dir.file("after.png"));
+
+    ASSERT_EQ(before.width, 800);
+    EXPECT_GT(middleDifference(before, help), 8.0) << "the help covers the middle";
+    const double gone = middleDifference(before, after);
+    EXPECT_GE(gone, 0.0);
+    EXPECT_LT(gone, 1.0) << "and goes again";
+    app.press("Escape");
+    EXPECT_EQ(app.wait(30000), 0);
+}
+} // namespace

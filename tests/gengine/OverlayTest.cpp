@@ -1,0 +1,324 @@
+// The overlay and the screenshot in a real GL context: drawing gives back
+// every piece of state it borrowed, hidden it draws nothing, both fonts
+// draw, and a screenshot is a PNG of exactly the window's pixels that never
+// replaces an earlier one.
+#include "Overlay.h"
+#include "Screenshot.h"
+
+#include "FixtureAssets.h"
+#include "GlContext.h"
+#include "TestFiles.h"
+
+#include <GL/glew.h>
+#include <GL/freeglut.h>
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+const int width = 800;
+const int height = 600;
+
+std::vector<unsigned char> windowPixels()
+{
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 3);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    return pixels;
+}
+
+// Window-sized quarters in four colours, so rows and columns can't be mixed up.
+void paintQuarters(unsigned char shade)
+{
+    glEnable(GL_SCISSOR_TEST);
+    const float colours[4][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 1}};
+    for (int q = 0; q < 4; ++q)
+    {
+        glScissor((q % 2) * width / 2, (q / 2) * height / 2, width / 2, height / 2);
+        glClearColor(colours[q][0] * shade / 255.0f, colours[q][1], colours[q][2], 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+}
+
+struct StateItem
+{
+    const char* name;
+    GLenum pname;
+    int count; // 0: an enable flag
+};
+
+const StateItem stateItems[] = {
+    {"program", GL_CURRENT_PROGRAM, 1},
+    {"active texture", GL_ACTIVE_TEXTURE, 1},
+    {"matrix mode", GL_MATRIX_MODE, 1},
+    {"modelview", GL_MODELVIEW_MATRIX, 16},
+    {"projection", GL_PROJECTION_MATRIX, 16},
+    {"viewport", GL_VIEWPORT, 4},
+    {"framebuffer", GL_FRAMEBUFFER_BINDING_EXT, 1},
+    {"colour", GL_CURRENT_COLOR, 4},
+    {"raster position", GL_CURRENT_RASTER_POSITION, 4},
+    {"blend", GL_BLEND, 0},
+    {"blend source", GL_BLEND_SRC, 1},
+    {"blend destination", GL_BLEND_DST, 1},
+    {"depth test", GL_DEPTH_TEST, 0},
+    {"depth writes", GL_DEPTH_WRITEMASK, 1},
+    {"cull face", GL_CULL_FACE, 0},
+    {"lighting", GL_LIGHTING, 0},
+    {"unpack alignment", GL_UNPACK_ALIGNMENT, 1},
+    {"pack alignment", GL_PACK_ALIGNMENT, 1},
+    {"read buffer", GL_READ_BUFFER, 1},
+};
+
+// Every item, then per texture unit 0 and 1: binding, 2D enable, env mode.
+std::vector<std::vector<float>> captureState()
+{
+    std::vector<std::vector<float>> state;
+    for (const StateItem& item : stateItems)
+    {
+        std::vector<float> values(item.count == 0 ? 1 : static_cast<std::size_t>(item.count));
+        if (item.count == 0)
+            values[0] = glIsEnabled(item.pname) ? 1.0f : 0.0f;
+        else
+            glGetFloatv(item.pname, values.data());
+        state.push_back(values);
+    }
+    GLint active = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+    for (GLenum unit : {GL_TEXTURE0, GL_TEXTURE1})
+    {
+        glActiveTexture(unit);
+        GLint binding = 0;
+        GLint mode = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &binding);
+        glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &mode);
+        state.push_back({static_cast<float>(binding), glIsEnabled(GL_TEXTURE_2D) ? 1.0f : 0.0f,
+                         static_cast<float>(mode)});
+    }
+    glActiveTexture(static_cast<GLenum>(active));
+    return state;
+}
+
+GLuint compile(GLenum kind, const char* source)
+{
+    const GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    return shader;
+}
+
+class OverlayTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ensureGlContext(width, height);
+        glViewport(0, 0, width, height);
+        while (glGetError() != GL_NO_ERROR)
+        {
+        }
+    }
+};
+
+TEST_F(OverlayTest, DrawingGivesBackEveryPieceOfState)
+{
+    // A state unlike the defaults, as a frame might leave it.
+    const GLuint program = glCreateProgram();
+    const GLuint vertex = compile(GL_VERTEX_SHADER, passThroughVertex);
+    const GLuint fragment = compile(GL_FRAGMENT_SHADER, passThroughFragment);
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glLinkProgram(program);
+    GLuint textures[2] = {};
+    glGenTextures(2, textures);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, textures[0]);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glEnable(GL_TEXTURE_2D);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, textures[1]);
+    glUseProgram(program);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ZERO);
+    glColor4f(0.2f, 0.3f, 0.4f, 0.5f);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 2);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45.0, 4.0 / 3.0, 1.0, 10000.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(0, 0, 150, 0, 0, 0, 0, 1, 0);
+
+    struct Case
+    {
+        const char* font;
+        bool help;
+    };
+    const Case cases[] = {{"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", true},
+                          {"/no/such/font.ttf", true},
+                          {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", false}};
+    for (const Case& c : cases)
+    {
+        const std::vector<std::vector<float>> before = captureState();
+        Overlay overlay({c.font});
+        if (c.help)
+            overlay.toggleHelp();
+        overlay.showMessage("screenshot saved to /tmp/x.png", 0);
+        overlay.draw(width, height, 0); // also makes the glyphs
+        overlay.draw(width, height, 100);
+        const std::vector<std::vector<float>> after = captureState();
+        const std::size_t items = sizeof(stateItems) / sizeof(stateItems[0]);
+        for (std::size_t i = 0; i < before.size(); ++i)
+            EXPECT_EQ(before[i], after[i])
+                << c.font << ": " << (i < items ? stateItems[i].name : "texture unit " + std::to_string(i - items));
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << c.font;
+    }
+
+    glUseProgram(0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glActiveTexture(GL_TEXTURE0);
+    glDisable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glDeleteTextures(2, textures);
+    glDeleteProgram(program);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+}
+
+TEST_F(OverlayTest, ShownItDrawsWithEitherFontAndHiddenNothing)
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    struct Case
+    {
+        const char* font;
+        bool fromFile;
+    };
+    const Case cases[] = {{"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", true},
+                          {"/no/such/font.ttf", false}};
+    for (const Case& c : cases)
+    {
+        Overlay overlay({"/no/such/first.ttf", c.font});
+        paintQuarters(255);
+        const std::vector<unsigned char> plain = windowPixels();
+        overlay.draw(width, height, 0); // the status line and the start hint
+        EXPECT_EQ(overlay.text().usesFontFile(), c.fromFile) << c.font;
+        EXPECT_NE(windowPixels(), plain) << c.font << ": the status line shows";
+
+        overlay.toggleStatus();
+        const int afterHint = 60000;
+        EXPECT_EQ(overlay.hintOpacity(afterHint), 0.0f);
+        paintQuarters(255);
+        overlay.draw(width, height, afterHint);
+        EXPECT_EQ(windowPixels(), plain) << c.font << ": all hidden, nothing drawn";
+    }
+}
+
+TEST_F(OverlayTest, TheHintFadesAfterAFewSeconds)
+{
+    Overlay overlay;
+    EXPECT_EQ(overlay.hintOpacity(0), 1.0f) << "before the first frame";
+    overlay.draw(width, height, 1000); // the hint's clock starts here
+    const struct
+    {
+        int ms;
+        float low, high;
+    } cases[] = {{1000, 1, 1}, {4999, 1, 1}, {5000, 1, 1}, {5750, 0.4f, 0.6f}, {6499, 0, 0.01f}, {6500, 0, 0}};
+    for (const auto& c : cases)
+    {
+        EXPECT_GE(overlay.hintOpacity(c.ms), c.low) << c.ms;
+        EXPECT_LE(overlay.hintOpacity(c.ms), c.high) << c.ms;
+    }
+}
+
+// The PNG's size and pixels, rows from the top; empty if it does not read.
+std::vector<unsigned char> readPng(const std::string& path, int& pngWidth, int& pngHeight)
+{
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return {};
+    image.format = PNG_FORMAT_RGB;
+    std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
+        return {};
+    pngWidth = static_cast<int>(image.width);
+    pngHeight = static_cast<int>(image.height);
+    return pixels;
+}
+
+std::vector<unsigned char> flipRows(const std::vector<unsigned char>& pixels)
+{
+    std::vector<unsigned char> flipped(pixels.size());
+    const std::size_t row = static_cast<std::size_t>(width) * 3;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(pixels.begin() + static_cast<long>(y * row), row,
+                    flipped.begin() + static_cast<long>((height - 1 - y) * row));
+    return flipped;
+}
+
+TEST_F(OverlayTest, AScreenshotIsAPngOfTheWindowAndNeverReplacesOne)
+{
+    TempDir dir;
+    const std::time_t when = 1797411667; // one fixed second for both shots
+    paintQuarters(200);
+    const std::vector<unsigned char> first = windowPixels();
+    std::string error;
+    const std::string firstPath = Screenshot::save(dir.path(), width, height, when, error);
+    ASSERT_EQ(firstPath, dir.file(Screenshot::fileName(when, 1))) << error;
+
+    int w = 0;
+    int h = 0;
+    EXPECT_EQ(readPng(firstPath, w, h), flipRows(first));
+    EXPECT_EQ(w, width);
+    EXPECT_EQ(h, height);
+    const std::string firstBytes = readFile(firstPath);
+
+    paintQuarters(90);
+    const std::string secondPath = Screenshot::save(dir.path(), width, height, when, error);
+    EXPECT_EQ(secondPath, dir.file(Screenshot::fileName(when, 2))) << error;
+    EXPECT_EQ(readFile(firstPath), firstBytes) << "the first shot is untouched";
+    EXPECT_EQ(readPng(secondPath, w, h), flipRows(windowPixels()));
+    EXPECT_NE(readFile(secondPath), firstBytes);
+}
+
+TEST_F(OverlayTest, ScreenshotNamesAndAFolderThatCannotTakeThem)
+{
+    const std::time_t when = 1797411667;
+    const std::string name = Screenshot::fileName(when, 1);
+    EXPECT_EQ(name.rfind("velmora-", 0), 0u);
+    EXPECT_EQ(name.size(), std::string("velmora-2026-12-16-08-41-07.png").size()) << name;
+    EXPECT_EQ(Screenshot::fileName(when, 3), name.substr(0, name.size() - 4) + "-3.png");
+
+    std::string error;
+    EXPECT_EQ(Screenshot::save("/no/such/folder", width, height, when, error), "");
+    EXPECT_NE(error.find("/no/such/folder"), std::string::npos) << error;
+
+    TempDir dir;
+    chmod(dir.path().c_str(), 0500);
+    if (access(dir.path().c_str(), W_OK) != 0) // root writes anyway
+    {
+        EXPECT_EQ(Screenshot::save(dir.path(), width, height, when, error), "");
+        EXPECT_FALSE(error.empty());
+    }
+    chmod(dir.path().c_str(), 0700);
+}
+} // namespace
