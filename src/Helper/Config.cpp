@@ -2,10 +2,10 @@
 // and stops at the first line it cannot apply; what came before stays.
 #include "Config.h"
 
+#include "FileBytes.h"
+
 #include <ace/Guard_T.h>
 
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -63,26 +63,13 @@ bool Config::load(const std::string& fileName)
     if (loaded)
         return true;
 
-    // A directory opens like a file on this platform but has no size to
-    // read; only a regular file can hold a configuration.
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(fileName, error))
+    // Binary bytes: the parser needs the CR LF pairs exactly as stored.
+    std::vector<unsigned char> bytes;
+    if (!GE::FileBytes::read(fileName.c_str(), maxFileBytes, bytes))
         return false;
+    bytes.push_back('\0');
 
-    // Binary mode: the parser needs the CR LF pairs exactly as stored.
-    std::ifstream file(fileName, std::ios::in | std::ios::binary);
-    if (!file.is_open())
-        return false;
-    file.seekg(0, std::ios::end);
-    const std::streamoff size = file.tellg();
-    if (size <= 0)
-        return false;
-    file.seekg(0, std::ios::beg);
-    std::vector<char> buffer(static_cast<std::size_t>(size) + 1, '\0');
-    file.read(buffer.data(), size);
-    file.close();
-
-    const std::string text(buffer.data()); // up to the first NUL byte
+    const std::string text(reinterpret_cast<const char*>(bytes.data())); // up to the first NUL
     if (text.empty())
         return false;
     const bool ok = parse(text);

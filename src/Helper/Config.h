@@ -23,6 +23,10 @@ public:
     // the number does not fit: every caller zeroes target first.
     void getValue(const std::string& key, int& target) const;
 
+    // Three short lines make a configuration; a file larger than this is
+    // refused as unreadable, and the defaults stay.
+    static const std::size_t maxFileBytes = 64 * 1024;
+
     bool load(const std::string& fileName);
     bool parse(const std::string& text);
 

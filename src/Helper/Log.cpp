@@ -4,6 +4,8 @@
 #include <ace/Guard_T.h>
 #include <ace/Log_Msg.h>
 #include <ace/OS_NS_errno.h>
+#include <ace/OS_NS_fcntl.h>
+#include <ace/OS_NS_unistd.h>
 #include <ace/Thread_Mutex.h>
 
 namespace
@@ -13,8 +15,18 @@ ACE_Thread_Mutex logLock;
 
 Log::Log()
 {
-    // Created or emptied on every start.
-    stream = new std::ofstream("log.txt", std::ios::out | std::ios::trunc);
+    // Created or emptied on every start. An ordinary open for writing waits
+    // forever on a FIFO nobody reads; a non-blocking one fails there, and
+    // the stream then stays closed and drops what it is given, like one on a
+    // read-only folder. Where it succeeds, holding it open keeps a reader of
+    // a FIFO attached while the stream opens the same file.
+    stream = new std::ofstream;
+    const int probe = ACE_OS::open("log.txt", O_WRONLY | O_CREAT | O_NONBLOCK, 0666);
+    if (probe != ACE_INVALID_HANDLE)
+    {
+        stream->open("log.txt", std::ios::out | std::ios::trunc);
+        ACE_OS::close(probe);
+    }
     ACE_Log_Msg* facility = ACE_Log_Msg::instance();
     facility->msg_ostream(stream, true);
     facility->set_flags(ACE_Log_Msg::OSTREAM);

@@ -29,9 +29,6 @@ const std::uint16_t supportedBitsPerPixel = 24;
 const std::uint32_t noCompression = 0;
 const std::size_t bytesPerPixel = 3;
 const std::size_t rowAlignment = 4;
-// Larger than any texture OpenGL takes here; it keeps the row arithmetic far
-// from overflow whatever the header claims.
-const std::int32_t maxSide = 16384;
 
 void putLittle16(unsigned char* at, std::uint32_t value)
 {
@@ -112,7 +109,7 @@ unsigned char* decodeBitmap(const unsigned char* bytes, std::size_t size, Bitmap
     const std::uint32_t imageSize = FileBytes::little32(infoBytes + 20);
     // Top-down images (negative height) are refused: OpenGL takes the height
     // as a size, and a negative one is an error there.
-    if (width <= 0 || height <= 0 || width > maxSide || height > maxSide)
+    if (width <= 0 || height <= 0 || width > maxBitmapSide || height > maxBitmapSide)
         return nullptr;
     if (bitsPerPixel != supportedBitsPerPixel || compression != noCompression)
         return nullptr;
@@ -162,7 +159,7 @@ unsigned char* loadBitmap(const char* path, BitmapInfo** info)
 {
     *info = nullptr;
     std::vector<unsigned char> bytes;
-    if (!FileBytes::read(path, bytes))
+    if (!FileBytes::read(path, maxBitmapFileBytes, bytes))
         return nullptr;
     return decodeBitmap(bytes.data(), bytes.size(), info);
 }

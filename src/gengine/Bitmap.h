@@ -26,6 +26,15 @@ struct BitmapInfo
 };
 static_assert(sizeof(BitmapInfo) == 40, "BitmapInfo must match the file's 40-byte header");
 
+// The longest side the reader takes: larger than any texture OpenGL takes
+// here, and small enough to keep the row arithmetic far from overflow.
+constexpr std::int32_t maxBitmapSide = 16384;
+// The largest texture file read: a square image of that side behind the
+// file header, the longest info header (124 bytes) and a full 256-entry
+// colour table.
+constexpr std::size_t maxBitmapFileBytes =
+    14 + 124 + 256 * 4 + 3 * static_cast<std::size_t>(maxBitmapSide) * maxBitmapSide;
+
 // Decodes a whole BMP file held in memory. On success returns the pixel
 // block in RGB order (rows bottom-up, each padded to 4 bytes as in the file,
 // which matches OpenGL's default unpack alignment) and stores the info block

@@ -1,8 +1,15 @@
-// FileBytes: reads in fixed chunks, so the buffer grows with what is really
-// there and never with what a header or a seek claims.
+// FileBytes: the file is opened without blocking, so a FIFO nobody writes
+// to cannot stall start-up, and its type is checked on the open descriptor,
+// so nothing can be swapped in between the check and the read. The buffer
+// grows with what is really read, never with what a header or a seek
+// claims, and stops one byte past the kind's limit.
 #include "FileBytes.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace GE
 {
@@ -10,25 +17,50 @@ namespace GE
 namespace
 {
 const std::size_t readChunk = 64 * 1024;
-} // namespace
 
-bool FileBytes::read(const char* path, std::vector<unsigned char>& bytes)
+// Reads to the end or to one byte past maxBytes, whichever comes first.
+bool readAll(int file, std::size_t maxBytes, std::vector<unsigned char>& bytes)
 {
-    bytes.clear();
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr)
-        return false;
-    std::size_t got = 0;
-    do
+    for (;;)
     {
         const std::size_t used = bytes.size();
-        bytes.resize(used + readChunk);
-        got = std::fread(bytes.data() + used, 1, readChunk, file);
-        bytes.resize(used + got);
-    } while (got == readChunk);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    return !failed;
+        if (used > maxBytes)
+            return false;
+        const std::size_t want = std::min(readChunk, maxBytes + 1 - used);
+        bytes.resize(used + want);
+        const ssize_t got = ::read(file, bytes.data() + used, want);
+        if (got < 0 && errno == EINTR)
+        {
+            bytes.resize(used);
+            continue;
+        }
+        if (got < 0)
+            return false;
+        bytes.resize(used + static_cast<std::size_t>(got));
+        if (got == 0)
+            return true;
+    }
+}
+} // namespace
+
+bool FileBytes::read(const char* path, std::size_t maxBytes, std::vector<unsigned char>& bytes)
+{
+    bytes.clear();
+    if (path == nullptr)
+        return false;
+    const int file = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0)
+        return false;
+    struct stat status = {};
+    const bool regular = ::fstat(file, &status) == 0 && S_ISREG(status.st_mode);
+    const bool fits = regular && static_cast<std::uintmax_t>(status.st_size) <= maxBytes;
+    if (fits)
+        bytes.reserve(static_cast<std::size_t>(status.st_size) + 1);
+    const bool ok = fits && readAll(file, maxBytes, bytes);
+    ::close(file);
+    if (!ok)
+        bytes.clear();
+    return ok;
 }
 
 std::uint16_t FileBytes::little16(const unsigned char* at)

@@ -1,7 +1,13 @@
 // FileBytes: whole files read into memory, and the little-endian fields of
 // the binary formats the loaders parse from there.
+//
+// Every reader of the program's input files (configuration, textures,
+// shader sources, models) comes through read(), so one policy holds for
+// all of them: only a regular file is read, never more than the largest
+// valid file of its kind, and nothing at the path can make the read block.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -11,10 +17,11 @@ namespace GE
 class FileBytes
 {
 public:
-    // Reads the file at path to its end into bytes; false if it cannot be
-    // opened or a read fails. Nothing trusts a size from seeking: a
-    // directory opens here too, and simply yields no bytes.
-    static bool read(const char* path, std::vector<unsigned char>& bytes);
+    // Reads the regular file at path to its end into bytes. False, with
+    // bytes empty, if it cannot be opened, is not a regular file (a
+    // directory, a FIFO, a device), holds more than maxBytes, or a read
+    // fails.
+    static bool read(const char* path, std::size_t maxBytes, std::vector<unsigned char>& bytes);
 
     static std::uint16_t little16(const unsigned char* at);
     static std::uint32_t little32(const unsigned char* at);

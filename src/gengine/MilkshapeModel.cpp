@@ -28,6 +28,9 @@ const std::size_t textureNameOffset = 105;
 const std::size_t textureNameLength = 128;
 const std::int32_t firstVersion = 3;
 const std::int32_t lastVersion = 4;
+const std::size_t countLength = 2;
+const std::size_t indexLength = 2;
+const std::size_t maxCount = 0xFFFF;
 
 float littleFloat(const unsigned char* at)
 {
@@ -77,12 +80,17 @@ private:
 };
 } // namespace
 
+const std::size_t MilkshapeModel::maxFileBytes =
+    headerLength + 4 * countLength +
+    maxCount * (vertexRecordLength + triangleRecordLength + groupFixedLength + indexLength +
+                materialRecordLength);
+
 MilkshapeModel::~MilkshapeModel() = default;
 
 bool MilkshapeModel::load(const char* path)
 {
     std::vector<unsigned char> bytes;
-    if (!FileBytes::read(path, bytes) || !parse(bytes.data(), bytes.size()))
+    if (!FileBytes::read(path, maxFileBytes, bytes) || !parse(bytes.data(), bytes.size()))
         return false;
 
     loadMaterialTextures();

@@ -18,6 +18,11 @@ public:
     // file cannot be opened or is not an accepted MilkShape 3D file.
     bool load(const char* path) override;
 
+    // The largest model file read: every count at its 16-bit limit, with
+    // each triangle in one group. Whatever a file carries past the
+    // materials (joints, animation) is never read.
+    static const std::size_t maxFileBytes;
+
     // Parses a whole file held in memory, without creating any texture.
     // false, with the model left empty, on anything it cannot accept.
     bool parse(const unsigned char* bytes, std::size_t size);

@@ -2,9 +2,12 @@
 // missing source file to standard error.
 #include "Shader.h"
 
-#include <cstdio>
+#include "FileBytes.h"
+
+#include <cstring>
 #include <iostream>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -39,23 +42,12 @@ void printProgramLog(GLuint program)
 
 char* readTextFile(const char* path)
 {
-    if (path == nullptr)
+    std::vector<unsigned char> bytes;
+    if (!GE::FileBytes::read(path, maxShaderFileBytes, bytes) || bytes.empty())
         return nullptr;
-    std::FILE* file = std::fopen(path, "r");
-    if (file == nullptr)
-        return nullptr;
-    std::fseek(file, 0, SEEK_END);
-    const long length = std::ftell(file);
-    std::rewind(file);
-    if (length < 1)
-    {
-        std::fclose(file);
-        return nullptr;
-    }
-    char* text = new char[static_cast<size_t>(length) + 1];
-    const size_t read = std::fread(text, 1, static_cast<size_t>(length), file);
-    text[read] = '\0';
-    std::fclose(file);
+    char* text = new char[bytes.size() + 1];
+    std::memcpy(text, bytes.data(), bytes.size());
+    text[bytes.size()] = '\0';
     return text;
 }
 

@@ -7,6 +7,8 @@
 
 #include <GL/glew.h>
 
+#include <cstddef>
+
 class Shader
 {
 public:
@@ -27,6 +29,10 @@ private:
     GLuint fragmentShader = 0;
 };
 
+// The largest shader source read; ours are a few kilobytes.
+constexpr std::size_t maxShaderFileBytes = 1024 * 1024;
+
 // The whole file as zero-terminated text the caller delete[]s, or nullptr
-// for a null path, a file that cannot be opened, or an empty file.
+// for a null path, a file that cannot be read (see FileBytes), or an empty
+// file.
 char* readTextFile(const char* path);

@@ -1,8 +1,20 @@
 // Log: the exact bytes of both layouts in log.txt and on standard error,
-// from a real process that starts with no log.
+// from a real process that starts with no log; and a log.txt that cannot
+// be written, which costs the file and nothing else.
+#include "FixtureAssets.h"
 #include "TestFiles.h"
+#include "Xvfb.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace
 {
@@ -37,4 +49,134 @@ TEST(Log, EveryStartReplacesTheFile)
     ASSERT_EQ(probe(dir, {"NORMAL", "second run"}).exitCode, 0);
     EXPECT_EQ(readFile(dir.file("log.txt")), "NORMAL  second run\n");
 }
+
+// ---- a log.txt that cannot be written ----------------------------------
+
+struct UnwritableLog
+{
+    const char* name;
+    std::function<void(const TempDir&)> make;
+    bool readOnlyFolder;
+};
+
+const UnwritableLog unwritableLogs[] = {
+    {"read-only folder", [](const TempDir& dir) { chmod(dir.path().c_str(), 0555); }, true},
+    {"a directory",
+     [](const TempDir& dir) { std::filesystem::create_directory(dir.file("log.txt")); }, false},
+    {"a full disk",
+     [](const TempDir& dir) { ASSERT_EQ(symlink("/dev/full", dir.file("log.txt").c_str()), 0); },
+     false},
+    // Opening it for writing would wait for a reader for ever.
+    {"a FIFO nobody reads",
+     [](const TempDir& dir) { ASSERT_EQ(mkfifo(dir.file("log.txt").c_str(), 0600), 0); }, false},
+};
+
+void PrintTo(const UnwritableLog& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+// Permissions do not stop the superuser: in a read-only folder the
+// program then runs as nobody.
+std::vector<std::string> asUserWhoCannotWrite(const UnwritableLog& c,
+                                              std::vector<std::string> argv)
+{
+    if (c.readOnlyFolder && geteuid() == 0)
+        argv.insert(argv.begin(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+    return argv;
+}
+
+std::string testName(const char* text)
+{
+    std::string name;
+    for (const char* p = text; *p; ++p)
+        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return name;
+}
+
+class UnwritableLogFile : public ::testing::TestWithParam<UnwritableLog>
+{
+protected:
+    static void SetUpTestSuite() { server = new Xvfb(1024, 768); }
+    static void TearDownTestSuite()
+    {
+        delete server;
+        server = nullptr;
+    }
+    static Xvfb* server;
+};
+Xvfb* UnwritableLogFile::server = nullptr;
+
+TEST_P(UnwritableLogFile, TheLinesStillReachStandardError)
+{
+    TempDir dir;
+    GetParam().make(dir);
+    const ProcessResult run = runProcess(
+        asUserWhoCannotWrite(GetParam(), {LOG_PROBE, "NORMAL", "first", "WARN", "second"}),
+        dir.path(), {}, 10000);
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "NORMAL  first\nWARN   probe.cpp:42   second \n");
+    EXPECT_FALSE(std::filesystem::is_regular_file(dir.file("log.txt"))) << "the log was writable";
+}
+
+// The real program in a folder of small assets: it builds its scene and
+// is still drawing frames two seconds after its last start-up line.
+TEST_P(UnwritableLogFile, TheProgramStartsAndRuns)
+{
+    ASSERT_FALSE(server->display().empty());
+    TempDir dir;
+    writeFixtureRunDir(dir.path());
+    GetParam().make(dir);
+    TempDir outputs;
+    const std::string errPath = outputs.file("stderr");
+    const std::vector<std::string> argv = asUserWhoCannotWrite(GetParam(), {VELMORA_BINARY});
+
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0)
+    {
+        if (!freopen(outputs.file("stdout").c_str(), "w", stdout) ||
+            !freopen(errPath.c_str(), "w", stderr) || chdir(dir.path().c_str()) != 0)
+            _exit(126);
+        setenv("DISPLAY", server->display().c_str(), 1);
+        std::vector<char*> args;
+        for (const std::string& arg : argv)
+            args.push_back(const_cast<char*>(arg.c_str()));
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    const std::string started = "NORMAL  Application Start\n"
+                                "NORMAL  Default Config set\n"
+                                "NORMAL  Ready for OpenGL 2.0\n"
+                                "NORMAL  Init Complete, entering main loop\n";
+    int status = 0;
+    bool ended = false;
+    for (int i = 0; i < 600 && !ended && readFile(errPath) != started; ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ended = waitpid(pid, &status, WNOHANG) == pid;
+    }
+    if (!ended)
+    {
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        ended = waitpid(pid, &status, WNOHANG) == pid;
+    }
+    if (!ended)
+    {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    EXPECT_FALSE(ended) << "ended with status " << status;
+    EXPECT_EQ(readFile(errPath), started);
+    EXPECT_EQ(readFile(outputs.file("stdout")), "");
+    EXPECT_FALSE(std::filesystem::is_regular_file(dir.file("log.txt"))) << "the log was writable";
+    chmod(dir.path().c_str(), 0700);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, UnwritableLogFile, ::testing::ValuesIn(unwritableLogs),
+                         [](const ::testing::TestParamInfo<UnwritableLog>& param) {
+                             return testName(param.param.name);
+                         });
 } // namespace

@@ -4,14 +4,20 @@
 // model leaves that object out and the scene runs on; a bad config.txt
 // leaves the defaults. Every run is bounded and none may end by a signal.
 #include "AppRun.h"
+#include "Bitmap.h"
+#include "Config.h"
 #include "FixtureAssets.h"
+#include "MilkshapeModel.h"
+#include "Shader.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <chrono>
 #include <filesystem>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace
 {
@@ -300,6 +306,109 @@ TEST_P(BadConfig, KeepsTheDefaultsAndRuns)
 
 INSTANTIATE_TEST_SUITE_P(Table, BadConfig, ::testing::ValuesIn(configCases()),
                          [](const ::testing::TestParamInfo<ConfigCase>& param) {
+                             return testName(param.param.name);
+                         });
+
+// ---- whatever stands at an asset's path ------------------------------------
+
+// Things a folder can hold in place of a file. The oversized file is the
+// good one grown with a hole to one byte past the largest of its kind, so
+// only the size bound refuses it.
+enum class Kind
+{
+    directory,
+    fifoWithNoWriter,
+    endlessZeros,
+    endlessRandom,
+    danglingSymlink,
+    oversized,
+};
+
+struct KindCase
+{
+    const char* name;
+    Kind kind;
+};
+
+const KindCase kindCases[] = {
+    {"directory", Kind::directory},
+    {"FIFO with no writer", Kind::fifoWithNoWriter},
+    {"endless zeros", Kind::endlessZeros},
+    {"endless random bytes", Kind::endlessRandom},
+    {"dangling symlink", Kind::danglingSymlink},
+    {"one byte larger than allowed", Kind::oversized},
+};
+
+void PrintTo(const KindCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+void putKind(const std::string& path, Kind kind, std::size_t maxBytes)
+{
+    if (kind != Kind::oversized)
+        std::filesystem::remove(path);
+    switch (kind)
+    {
+    case Kind::directory:
+        std::filesystem::create_directory(path);
+        break;
+    case Kind::fifoWithNoWriter:
+        ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        break;
+    case Kind::endlessZeros:
+        ASSERT_EQ(symlink("/dev/zero", path.c_str()), 0);
+        break;
+    case Kind::endlessRandom:
+        ASSERT_EQ(symlink("/dev/urandom", path.c_str()), 0);
+        break;
+    case Kind::danglingSymlink:
+        ASSERT_EQ(symlink("missing/file", path.c_str()), 0);
+        break;
+    case Kind::oversized:
+        ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(maxBytes + 1)), 0);
+        break;
+    }
+}
+
+class FileKind : public BadAssets, public ::testing::WithParamInterface<KindCase>
+{
+};
+
+// The configuration, the bloom program's fragment source and the ship's
+// model all at once: defaults, the not-found report, no ship, and the
+// scene runs on.
+TEST_P(FileKind, InConfigShaderAndModelIsSurvived)
+{
+    // A configuration the oversized file starts with, so only the bound
+    // keeps the defaults.
+    writeFile(dir.file("config.txt"), "res_x=640\r\nres_y=480\r\n");
+    putKind(dir.file("config.txt"), GetParam().kind, Config::maxFileBytes);
+    putKind(dir.file("shaders/bloom.frag"), GetParam().kind, maxShaderFileBytes);
+    putKind(dir.file("models/ship.ms3d"), GetParam().kind, GE::MilkshapeModel::maxFileBytes);
+
+    AppRun app(dir.path(), server->display());
+    const std::string window = app.waitForWindow(60000);
+    ASSERT_FALSE(window.empty()) << app.errors();
+    const WindowGeometry g = app.geometry(window);
+    EXPECT_EQ(g.width, 800);
+    EXPECT_EQ(g.height, 600);
+    expectRunsAndQuits(app);
+    EXPECT_EQ(occurrences(app.errors(), notFound), 1u) << app.errors();
+}
+
+TEST_P(FileKind, InATextureEndsWithStatusOneAndNothingPrinted)
+{
+    putKind(dir.file("textures/sun.bmp"), GetParam().kind, maxBitmapFileBytes);
+    AppRun app(dir.path(), server->display());
+    EXPECT_EQ(app.wait(60000), 1) << app.errors();
+    EXPECT_EQ(app.signal(), 0);
+    EXPECT_EQ(app.errors(), logBeforeScene);
+    EXPECT_EQ(app.output(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FileKind, ::testing::ValuesIn(kindCases),
+                         [](const ::testing::TestParamInfo<KindCase>& param) {
                              return testName(param.param.name);
                          });
 } // namespace

@@ -7,6 +7,7 @@
 #include "Config.h"
 #include "Engine.h"
 #include "MilkshapeModel.h"
+#include "Shader.h"
 
 #include "FixtureAssets.h"
 #include "GlContext.h"
@@ -19,6 +20,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -274,10 +277,14 @@ std::string binaryGarbage()
 std::vector<ConfigCase> configCases()
 {
     const std::string megabyte(1 << 20, '7');
+    const std::string longest(Config::maxFileBytes - 8, '7');
     return {
         // The value is the whole line; reading it as a number overflows.
-        {"1 MB line", "res_x=" + megabyte + "\r\n", ConfigCase::file, true, nullptr, "600",
+        {"longest line", "res_x=" + longest + "\r\n", ConfigCase::file, true, nullptr, "600",
          "Window", 0},
+        // No configuration is that long: refused whole, not parsed.
+        {"1 MB line", "res_x=" + megabyte + "\r\n", ConfigCase::file, false, "800", "600",
+         "Window", 800},
         {"1 MB line without =", megabyte + "\r\nres_x=1024\r\n", ConfigCase::file, false, "800",
          "600", "Window", 800},
         // A CR alone does not end a line: it and what follows join the value.
@@ -355,5 +362,169 @@ TEST_P(BadConfigFile, LoadsWhatItCanAndKeepsTheRest)
 INSTANTIATE_TEST_SUITE_P(Table, BadConfigFile, ::testing::ValuesIn(configCases()),
                          [](const ::testing::TestParamInfo<ConfigCase>& param) {
                              return testName(param.param.name);
+                         });
+// ---- every reader, whatever stands at its path ---------------------------
+
+// What a reader made of a path, told from a child process.
+enum Outcome
+{
+    accepted = 0,
+    refused = 1,
+    inconsistent = 2, // refused, yet something was handed out or changed
+};
+
+int textureOutcome(const std::string& path)
+{
+    BitmapInfo* info = nullptr;
+    unsigned char* pixels = loadBitmap(path.c_str(), &info);
+    if (pixels == nullptr)
+        return info == nullptr ? refused : inconsistent;
+    freeBitmap(pixels, info);
+    return accepted;
+}
+
+int shaderOutcome(const std::string& path)
+{
+    const std::unique_ptr<char[]> text(readTextFile(path.c_str()));
+    return text ? accepted : refused;
+}
+
+int modelOutcome(const std::string& path)
+{
+    GE::MilkshapeModel model;
+    if (model.load(path.c_str()))
+        return model.vertexCount == 3 && model.triangleCount == 1 ? accepted : inconsistent;
+    return model.vertexCount == 0 && model.vertices == nullptr && model.triangleCount == 0 &&
+                   model.meshCount == 0 && model.materialCount == 0
+               ? refused
+               : inconsistent;
+}
+
+int configOutcome(const std::string& path)
+{
+    setDefaults();
+    Config& config = Config::instance();
+    const bool loaded = config.load(path);
+    if (loaded && config.get("res_x") == "1024")
+        return accepted;
+    return !loaded && config.get("res_x") == "800" && config.get("res_y") == "600" &&
+                   config.get("winmode") == "Window"
+               ? refused
+               : inconsistent;
+}
+
+struct Reader
+{
+    const char* name;
+    std::string valid;     // a small file the reader accepts
+    std::size_t maxBytes;  // the largest file of its kind
+    std::function<int(const std::string&)> outcome;
+};
+
+std::vector<Reader> readers()
+{
+    return {
+        {"texture", solidBitmap(4, 4, 1, 2, 3), maxBitmapFileBytes, textureOutcome},
+        {"shader", "void main() { gl_FragColor = vec4(1.0); }\n", maxShaderFileBytes,
+         shaderOutcome},
+        {"model", milkshapeBytes({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}}),
+         GE::MilkshapeModel::maxFileBytes, modelOutcome},
+        {"config", "res_x=1024\r\n", Config::maxFileBytes, configOutcome},
+    };
+}
+
+// The valid file, grown with zero bytes (a hole, so no disk is spent) to
+// length: a NUL ends the configuration and shader text, and the binary
+// formats never read past their last record.
+void writeGrown(const std::string& path, const Reader& reader, std::size_t length)
+{
+    writeFile(path, reader.valid);
+    ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(length)), 0);
+}
+
+struct FileKind
+{
+    const char* name;
+    std::function<void(const std::string& path, const Reader&)> make;
+    Outcome expected;
+};
+
+std::vector<FileKind> fileKinds()
+{
+    const auto link = [](const char* target) {
+        return [target](const std::string& path, const Reader&) {
+            ASSERT_EQ(symlink(target, path.c_str()), 0);
+        };
+    };
+    return {
+        {"valid", [](const std::string& path, const Reader& r) { writeFile(path, r.valid); },
+         accepted},
+        {"as large as allowed",
+         [](const std::string& path, const Reader& r) { writeGrown(path, r, r.maxBytes); },
+         accepted},
+        {"one byte too large",
+         [](const std::string& path, const Reader& r) { writeGrown(path, r, r.maxBytes + 1); },
+         refused},
+        {"empty", [](const std::string& path, const Reader&) { writeFile(path, ""); }, refused},
+        {"directory",
+         [](const std::string& path, const Reader&) { std::filesystem::create_directory(path); },
+         refused},
+        {"FIFO with no writer",
+         [](const std::string& path, const Reader&) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+         refused},
+        {"endless zeros", link("/dev/zero"), refused},
+        {"endless random bytes", link("/dev/urandom"), refused},
+        {"dangling symlink", link("nowhere/at/all"), refused},
+    };
+}
+
+struct ReaderAndKind
+{
+    Reader reader;
+    FileKind kind;
+};
+
+std::vector<ReaderAndKind> readersAndKinds()
+{
+    // A texture file as large as allowed holds 805 MB, too slow to read in
+    // a test; the file one byte over it still shows its bound is there.
+    const std::size_t slowToRead = std::size_t(64) << 20;
+    std::vector<ReaderAndKind> all;
+    for (const Reader& reader : readers())
+        for (const FileKind& kind : fileKinds())
+            if (!(kind.expected == accepted && reader.maxBytes > slowToRead))
+                all.push_back({reader, kind});
+    return all;
+}
+
+void PrintTo(const ReaderAndKind& c, std::ostream* out)
+{
+    *out << c.reader.name << ", " << c.kind.name;
+}
+
+class FileKinds : public ::testing::TestWithParam<ReaderAndKind>
+{
+};
+
+// Each read runs in a child with an alarm, so a read that blocks or never
+// ends fails the case instead of stalling the suite.
+TEST_P(FileKinds, GiveTheReadersOutcome)
+{
+    const Reader& reader = GetParam().reader;
+    const FileKind& kind = GetParam().kind;
+    TempDir dir;
+    const std::string path = dir.file("file");
+    kind.make(path, reader);
+    const int status = inChild([&reader, &path]() {
+        alarm(10);
+        return reader.outcome(path);
+    });
+    EXPECT_EQ(status, kind.expected) << "0 accepted, 1 refused, 2 inconsistent, -1 killed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FileKinds, ::testing::ValuesIn(readersAndKinds()),
+                         [](const ::testing::TestParamInfo<ReaderAndKind>& param) {
+                             return testName(param.param.reader.name) + "_" +
+                                    testName(param.param.kind.name);
                          });
 } // namespace
