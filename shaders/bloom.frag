@@ -1,16 +1,20 @@
 #version 110
-// Bloom in six passes over one quad:
-//   1     bright-pass with a soft knee while reducing the scene to half size
-//   2..5  separable Gaussian: horizontal, vertical, horizontal, vertical,
-//         the second pair twice as wide so the halo reaches out smoothly
-//   6     scene plus a share of the bloom, exposure, filmic curve, gamma.
+// Bloom and antialiasing in six passes over one quad:
+//   1     a bright-pass with a soft knee while reducing the scene to half
+//         size, from three overlapping 2x2 boxes of it
+//   2..5  a blur: horizontal, vertical, horizontal, vertical, each two
+//         bilinear taps 1.5 texels either side, so every pass spreads the
+//         halo further over an image already smooth at that scale
+//   6     the scene, smoothed across its hard edges, plus a share of the
+//         bloom (two diagonal taps, the last blur step), exposure, a
+//         filmic curve, gamma and dither.
 // The scene target holds linear light in 16-bit floats; only pass 6 leaves
 // linear light, so every earlier pass may carry values above 1.
 //
 // A software rasteriser runs both sides of an if for every pixel, even
 // when the condition is the same everywhere, and texture reads in loops of
-// varying length cost extra; so every pass makes the same three reads, in
-// straight-line code, and the pass number only picks how they are combined.
+// varying length cost extra; so every pass makes the same five reads, in
+// straight-line code, and the pass number only picks how they combine.
 uniform int pass;
 uniform sampler2D texOriginal;
 uniform sampler2D texPost;
@@ -18,24 +22,43 @@ uniform sampler2D texPost;
 varying vec2 uv;
 
 const float threshold = 1.0;
-const float knee = 0.6;
-const float bloomShare = 0.3;
+const float knee = 0.7;
+const float bloomShare = 0.4;
 const float exposure = 1.0;
+// Edges whose relative contrast passes edgeStart begin to be smoothed,
+// fully past edgeFull; anything flatter stays exactly as drawn.
+const float edgeStart = 0.08;
+const float edgeFull = 0.25;
+
+// Perceived brightness, squeezed so a limb against the Sun counts no more
+// than a limb against grey.
+float lightness(vec3 c)
+{
+    float l = dot(c, vec3(0.3, 0.55, 0.15));
+    return l / (1.0 + l);
+}
 
 void main()
 {
+    bool first = pass == 1;
+    bool last = pass == 6;
     // The quad's texture coordinate runs 0..1 over the target, so its
     // screen derivatives are one texel of the target being written.
     vec2 texel = vec2(dFdx(uv).x, dFdy(uv).y);
-    // Two bilinear reads half a texel either side average three texels
-    // 1:2:1; the second pair reads further out, on an image already blurred.
-    float spread = pass < 4 ? 0.5 : 1.5;
-    vec2 step = (pass == 2 || pass == 4 || pass == 6) ? vec2(texel.x * spread, 0.0)
-                                                      : vec2(0.0, texel.y * spread);
 
-    // Pass 1 reads a 2x2 block of the scene through one bilinear tap;
-    // pass 6 reads the scene pixel it covers.
-    vec4 stored = texture2D(texOriginal, uv);
+    // The scene at this pixel and two 2x2 boxes of it, the one up and right
+    // and the one down and left. In pass 1 a texel covers 2x2 scene pixels,
+    // so the three boxes overlap along the diagonal of a 4x4 block.
+    vec4 centre = texture2D(texOriginal, uv);
+    vec3 upRight = texture2D(texOriginal, uv + texel * 0.5).rgb;
+    vec3 downLeft = texture2D(texOriginal, uv - texel * 0.5).rgb;
+
+    // The blur's two taps: along x in passes 2 and 4, y in 3 and 5, on the
+    // diagonal in pass 6, where one texel of the half-size image is two.
+    vec2 step = pass == 2 || pass == 4 ? vec2(texel.x * 1.5, 0.0)
+                                       : (pass == 6 ? texel : vec2(0.0, texel.y * 1.5));
+    vec3 bloom = (texture2D(texPost, uv + step).rgb + texture2D(texPost, uv - step).rgb) * 0.5;
+
     // Every shaded body writes alpha 0 and linear light. The star backdrop
     // is drawn without a program, so its pixels keep alpha 1 and the star
     // map's display-ready colours; taking those to about the 1.5th power
@@ -44,9 +67,21 @@ void main()
     // alpha below 0.93 and count as shaded, but for their faintest dust,
     // which hardly hides the stars; the corona leaves it near 1 and writes
     // its glow to suit.
-    float backdrop = smoothstep(0.93, 0.98, stored.a);
-    vec3 scene = mix(stored.rgb, stored.rgb * sqrt(max(stored.rgb, 0.0)), backdrop);
-    vec3 bloom = (texture2D(texPost, uv + step).rgb + texture2D(texPost, uv - step).rgb) * 0.5;
+    float backdrop = smoothstep(0.93, 0.98, centre.a);
+
+    // Edge-aware smoothing: where a drawn body's pixel differs clearly from
+    // the boxes beside it, relative to how bright they are, it takes up to
+    // half of their mean, which softens a stair-stepped limb, ring edge or
+    // hull line by a pixel; a flat or gently shaded region keeps its exact
+    // value, and so does the backdrop, whose stars are single pixels on
+    // purpose. Pass 1 always takes the mean, as its reduction.
+    float lc = lightness(centre.rgb);
+    float lu = lightness(upRight);
+    float ld = lightness(downLeft);
+    float contrast = (abs(lu - lc) + abs(ld - lc)) / (max(lc, max(lu, ld)) + 0.05);
+    float edge = 0.5 * smoothstep(edgeStart, edgeFull, contrast) * (1.0 - backdrop);
+    vec3 stored = mix(centre.rgb, (upRight + downLeft) * 0.5, first ? 1.0 : edge);
+    vec3 scene = mix(stored, stored * sqrt(max(stored, 0.0)), backdrop);
 
     // Soft-knee bright pass: nothing below threshold - knee, a quadratic
     // ramp through the knee, everything above the threshold passes.
@@ -63,6 +98,6 @@ void main()
     float dither = fract(52.982919 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
     display += (dither - 0.5) / 255.0;
 
-    vec3 colour = pass == 1 ? bright : (pass == 6 ? display : bloom);
+    vec3 colour = first ? bright : (last ? display : bloom);
     gl_FragColor = vec4(colour, 1.0);
 }

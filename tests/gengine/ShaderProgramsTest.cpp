@@ -835,6 +835,81 @@ TEST_F(Bloom, ToneCurveKeepsBlackBlackAndOrdersBrightness)
     }
 }
 
+// The last pass smooths the hard edges of drawn bodies and nothing else:
+// a body's edge against black, straight across, straight up or stepped on
+// the diagonal, gets softer by a clear step on both sides of it, while the
+// flat regions a few pixels away keep exactly the value they have without
+// any edge, and a lone star of the backdrop keeps its own.
+TEST_F(Bloom, SmoothsHardEdgesAndLeavesFlatRegionsAndStarsAlone)
+{
+    const int size = 64;
+    const float body = 0.25f; // below the bloom's knee: nothing else blurs it
+    const auto flat = [&](float value, float alpha) {
+        std::vector<float> scene(size * size * 4, value);
+        for (size_t i = 3; i < scene.size(); i += 4)
+            scene[i] = alpha;
+        return run(scene, size, size)[(size / 2 * size + size / 2) * 4];
+    };
+    const float black = flat(0.0f, 0.0f);
+    const float lit = flat(body, 0.0f);
+
+    struct Edge
+    {
+        const char* name;
+        bool (*inside)(int x, int y);
+    };
+    const Edge edges[] = {
+        {"upright", [](int x, int) { return x >= 32; }},
+        {"across", [](int, int y) { return y >= 32; }},
+        {"diagonal", [](int x, int y) { return x + y >= 64; }},
+    };
+    for (const Edge& edge : edges)
+    {
+        std::vector<float> scene(size * size * 4, 0.0f);
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                if (edge.inside(x, y))
+                    for (int k = 0; k < 3; ++k)
+                        scene[static_cast<size_t>((y * size + x) * 4 + k)] = body;
+        const std::vector<float> out = run(scene, size, size);
+        const auto at = [&](int x, int y) { return out[static_cast<size_t>((y * size + x) * 4)]; };
+        int softened = 0;
+        int boundary = 0;
+        for (int y = 8; y < size - 8; ++y)
+            for (int x = 8; x < size - 8; ++x)
+            {
+                bool nearEdge = false;
+                bool onEdge = false;
+                for (int dy = -6; dy <= 6; ++dy)
+                    for (int dx = -6; dx <= 6; ++dx)
+                    {
+                        const bool differs = edge.inside(x + dx, y + dy) != edge.inside(x, y);
+                        nearEdge = nearEdge || differs;
+                        onEdge = onEdge || (differs && std::abs(dx) + std::abs(dy) == 1);
+                    }
+                const float expected = edge.inside(x, y) ? lit : black;
+                if (!nearEdge)
+                {
+                    EXPECT_NEAR(at(x, y), expected, 2.0f / 255.0f) << edge.name << " flat at " << x << "," << y;
+                }
+                if (onEdge)
+                {
+                    ++boundary;
+                    softened += std::fabs(at(x, y) - expected) > 5.0f / 255.0f ? 1 : 0;
+                }
+            }
+        EXPECT_EQ(softened, boundary) << edge.name << ": every pixel along the edge is softened";
+    }
+
+    std::vector<float> sky(size * size * 4, 0.0f);
+    for (size_t i = 3; i < sky.size(); i += 4)
+        sky[i] = 1.0f;
+    for (int k = 0; k < 3; ++k)
+        sky[static_cast<size_t>((20 * size + 20) * 4 + k)] = 0.5f;
+    EXPECT_NEAR(run(sky, size, size)[static_cast<size_t>((20 * size + 20) * 4)], flat(0.5f, 1.0f), 3.0f / 255.0f)
+        << "a lone star";
+}
+
 TEST_F(Bloom, BrightSpotGetsASmoothHaloThatDiesAway)
 {
     const int size = 128;
