@@ -14,25 +14,14 @@
 
 namespace
 {
-class ControlsEndToEnd : public ::testing::Test
+class ControlsEndToEnd : public XvfbSuite
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        server = new Xvfb(1024, 768);
-        ASSERT_FALSE(server->display().empty());
-    }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
-    }
+    static void SetUpTestSuite() { startServer(1024, 768); }
     void SetUp() override { linkAssets(dir); }
 
-    static Xvfb* server;
     TempDir dir;
 };
-Xvfb* ControlsEndToEnd::server = nullptr;
 
 // A short tap: the controls act from the key callback, so the window
 // library's auto-repeat must not get a chance to toggle them twice.

@@ -15,25 +15,13 @@
 
 namespace
 {
-class Startup : public ::testing::Test
+class Startup : public XvfbSuite
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        server = new Xvfb(1920, 1200);
-        ASSERT_FALSE(server->display().empty());
-    }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
-    }
     void SetUp() override { linkAssets(dir); }
 
-    static Xvfb* server;
     TempDir dir;
 };
-Xvfb* Startup::server = nullptr;
 
 // The brightest channel of the pixel at the centre of a window, or -1.
 int centreBrightness(const std::string& display, const std::string& window)

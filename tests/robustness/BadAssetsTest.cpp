@@ -46,19 +46,10 @@ std::size_t occurrences(const std::string& text, const std::string& part)
     return count;
 }
 
-class BadAssets : public ::testing::Test
+class BadAssets : public XvfbSuite
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        server = new Xvfb(1280, 1024);
-        ASSERT_FALSE(server->display().empty());
-    }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
-    }
+    static void SetUpTestSuite() { startServer(1280, 1024); }
     void SetUp() override
     {
         writeFixtureRunDir(dir.path());
@@ -78,10 +69,8 @@ protected:
         EXPECT_EQ(app.signal(), 0);
     }
 
-    static Xvfb* server;
     TempDir dir;
 };
-Xvfb* BadAssets::server = nullptr;
 
 // Every texture the scene names, removed in turn: each one is requested,
 // and each absence ends the process the same silent way.

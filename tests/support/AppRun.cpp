@@ -172,3 +172,17 @@ void linkAssets(const TempDir& dir)
                                                   error);
     }
 }
+
+Xvfb* XvfbSuite::server = nullptr;
+
+void XvfbSuite::startServer(int width, int height)
+{
+    server = new Xvfb(width, height);
+    ASSERT_FALSE(server->display().empty());
+}
+
+void XvfbSuite::TearDownTestSuite()
+{
+    delete server;
+    server = nullptr;
+}

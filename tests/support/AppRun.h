@@ -5,6 +5,8 @@
 #include "TestFiles.h"
 #include "Xvfb.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -61,3 +63,15 @@ private:
 // A temporary run folder whose textures/, shaders/ and models/ link to the
 // assets the build generated.
 void linkAssets(const TempDir& dir);
+
+// A suite of runs of the binary on one Xvfb of its own, started before the
+// suite's first test and stopped after its last.
+class XvfbSuite : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { startServer(1920, 1200); }
+    static void TearDownTestSuite();
+    static void startServer(int width, int height);
+
+    static Xvfb* server;
+};
