@@ -11,6 +11,7 @@ void bindTextureUnits(const GLuint* names, int count)
     for (int i = 0; i < count; ++i)
     {
         glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + i));
+        glEnable(GL_TEXTURE_2D);
         glBindTexture(GL_TEXTURE_2D, names[i]);
     }
 }
@@ -21,6 +22,7 @@ void unbindTextureUnits(int count)
     {
         glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + i));
         glBindTexture(GL_TEXTURE_2D, 0);
+        glDisable(GL_TEXTURE_2D);
     }
 }
 

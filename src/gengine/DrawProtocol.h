@@ -12,11 +12,15 @@
 namespace GE
 {
 
-// Binds names[0..count) to units 0..count-1 (name 0 binds the default
-// texture). Leaves the last unit active.
+// Switches 2D texturing on and binds names[0..count) on units 0..count-1
+// (name 0 binds the default texture). Leaves the last unit active.
+//
+// Texturing is switched per unit, on exactly the units the draw uses: a
+// single enable lands on whichever unit the previous draw left active, and
+// a single disable on the last unit would leave that one on.
 void bindTextureUnits(const GLuint* names, int count);
-// Binds texture 0 on units 0..count-1 in ascending order; the last unit
-// stays active.
+// Binds texture 0 and switches 2D texturing off on units 0..count-1 in
+// ascending order; the last unit stays active.
 void unbindTextureUnits(int count);
 
 // Front material: the given ambient grey, white diffuse, shininess 10.

@@ -55,7 +55,6 @@ void Moon::update()
 void Moon::draw()
 {
     const GLuint units[textureUnits] = {diffuse, specular, noise};
-    glEnable(GL_TEXTURE_2D);
     bindTextureUnits(units, textureUnits);
 
     glPushMatrix();
@@ -78,7 +77,6 @@ void Moon::draw()
     shader.unbind();
     glPopMatrix();
     unbindTextureUnits(textureUnits);
-    glDisable(GL_TEXTURE_2D);
 
     // The planet's own test, so a moon and its planet wrap on the same frame.
     wrapCount();

@@ -61,7 +61,6 @@ void Planet::update()
 void Planet::draw()
 {
     const GLuint units[textureUnits] = {diffuse[0], diffuse[1], diffuse[2], specular, noise};
-    glEnable(GL_TEXTURE_2D);
     bindTextureUnits(units, textureUnits);
 
     glPushMatrix();
@@ -87,7 +86,6 @@ void Planet::draw()
     shader.unbind();
     glPopMatrix();
     unbindTextureUnits(textureUnits);
-    glDisable(GL_TEXTURE_2D);
 
     wrapCount();
 }

@@ -45,7 +45,6 @@ void Rings::update()
 void Rings::draw()
 {
     const GLuint units[textureUnits] = {diffuse[0], diffuse[1], specular, noise};
-    glEnable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     bindTextureUnits(units, textureUnits);
@@ -71,7 +70,6 @@ void Rings::draw()
     glPopMatrix();
     unbindTextureUnits(textureUnits);
     glDisable(GL_BLEND);
-    glDisable(GL_TEXTURE_2D);
 
     wrapCount();
 }

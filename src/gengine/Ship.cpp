@@ -90,7 +90,6 @@ void Ship::draw()
     invertMatrix(view, viewInverse);
 
     const GLuint units[textureUnits] = {diffuse[0], diffuse[1], specular, noise};
-    glEnable(GL_TEXTURE_2D);
     bindTextureUnits(units, textureUnits);
 
     glPushMatrix();
@@ -112,7 +111,6 @@ void Ship::draw()
     shader.unbind();
     glPopMatrix();
     unbindTextureUnits(textureUnits);
-    glDisable(GL_TEXTURE_2D);
 }
 
 void Ship::setTexture(const std::string& path, int index)

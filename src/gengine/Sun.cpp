@@ -66,7 +66,6 @@ void Sun::update()
 void Sun::draw()
 {
     const GLuint units[textureUnits] = {diffuse[0], diffuse[1], noise};
-    glEnable(GL_TEXTURE_2D);
     bindTextureUnits(units, textureUnits);
 
     glPushMatrix();
@@ -90,7 +89,6 @@ void Sun::draw()
 
     glPopMatrix();
     unbindTextureUnits(textureUnits);
-    glDisable(GL_TEXTURE_2D);
 
     wrapCount();
 }

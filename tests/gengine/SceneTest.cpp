@@ -296,20 +296,32 @@ TEST_F(Scene, EveryDrawLeavesTheStateAsItFoundIt)
     gluLookAt(0, 20, 150, 0, 0, 0, 0, 1, 0);
     GLfloat before[16] = {};
     glGetFloatv(GL_MODELVIEW_MATRIX, before);
+    // Every draw starts on a unit none of them uses, so texturing switched
+    // on where the draw happens to start, and not switched off there, shows.
+    const int units = integer(GL_MAX_TEXTURE_UNITS);
+    const GLenum startUnit = static_cast<GLenum>(GL_TEXTURE0 + units - 1);
+    for (int unit = 0; unit < units; ++unit)
+    {
+        glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+        glDisable(GL_TEXTURE_2D);
+    }
     for (const Case& c : cases)
     {
+        glActiveTexture(startUnit);
         c.object->update();
         c.object->draw();
         EXPECT_EQ(integer(GL_CURRENT_PROGRAM), 0) << c.name;
         EXPECT_EQ(integer(GL_ACTIVE_TEXTURE), GL_TEXTURE0 + c.unitsUsed - 1) << c.name;
-        EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D)) << c.name;
         EXPECT_FALSE(glIsEnabled(GL_BLEND)) << c.name;
-        for (int unit = 0; unit < c.unitsUsed; ++unit)
+        for (int unit = 0; unit < units; ++unit)
         {
             glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
-            EXPECT_EQ(integer(GL_TEXTURE_BINDING_2D), 0) << c.name << " unit " << unit;
+            EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D)) << c.name << " unit " << unit;
+            if (unit < c.unitsUsed)
+            {
+                EXPECT_EQ(integer(GL_TEXTURE_BINDING_2D), 0) << c.name << " unit " << unit;
+            }
         }
-        glActiveTexture(GL_TEXTURE0);
         GLfloat after[16] = {};
         glGetFloatv(GL_MODELVIEW_MATRIX, after);
         for (int i = 0; i < 16; ++i)
