@@ -34,6 +34,10 @@ public:
     void init() override;
 
     unsigned int getCount() const { return count; }
+    float getRadius() const { return radius; }
+    float getPlanetDistance() const { return planetDistance; }
+    float getMoonDistance() const { return moonDistance; }
+    float getOrbitSpeed() const { return orbitSpeed; }
 
 private:
     GLUquadric* quadric = nullptr;

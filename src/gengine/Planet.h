@@ -32,6 +32,10 @@ public:
     void init() override;
 
     unsigned int getCount() const { return count; }
+    float getRadius() const { return radius; }
+    float getOrbitDistance() const { return orbitDistance; }
+    float getOrbitSpeed() const { return orbitSpeed; }
+    float getAxialTilt() const { return axialTilt; }
 
 private:
     static const int diffuseSlots = 3;

@@ -37,6 +37,9 @@ public:
     void init() override;
 
     unsigned int getCount() const { return count; }
+    float getOrbitDistance() const { return orbitDistance; }
+    float getOrbitSpeed() const { return orbitSpeed; }
+    float getAxialTilt() const { return axialTilt; }
     const MilkshapeModel* getModel() const { return model; }
 
 private:

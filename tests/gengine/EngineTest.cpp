@@ -19,8 +19,48 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
 #include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+// Every asset file the program opens, in order, seen at the C library's
+// open: the names the scene asks for, whichever reader asks.
+namespace
+{
+std::mutex assetsOpenedLock;
+std::vector<std::string>& assetsOpened()
+{
+    static std::vector<std::string> paths;
+    return paths;
+}
+} // namespace
+
+extern "C" int open(const char* path, int flags, ...)
+{
+    mode_t mode = 0;
+    if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE)
+    {
+        va_list args;
+        va_start(args, flags);
+        mode = static_cast<mode_t>(va_arg(args, int));
+        va_end(args);
+    }
+    using Open = int (*)(const char*, int, ...);
+    static const Open next = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "open"));
+    for (const char* folder : {"textures//", "shaders//", "models//"})
+        if (std::strncmp(path, folder, std::strlen(folder)) == 0)
+        {
+            std::lock_guard<std::mutex> guard(assetsOpenedLock);
+            assetsOpened().push_back(path);
+        }
+    return next(path, flags, mode);
+}
 
 namespace
 {
@@ -44,6 +84,8 @@ protected:
         setDefaults();
         Config::instance().load("config.txt");
         Engine::instance().init();
+        std::lock_guard<std::mutex> guard(assetsOpenedLock);
+        openedByInit = assetsOpened();
     }
     static void TearDownTestSuite()
     {
@@ -59,8 +101,10 @@ protected:
     }
 
     static TempDir* runDir;
+    static std::vector<std::string> openedByInit;
 };
 TempDir* EngineFixture::runDir = nullptr;
+std::vector<std::string> EngineFixture::openedByInit;
 
 GLint integer(GLenum name)
 {
@@ -140,6 +184,184 @@ TEST_F(EngineFixture, SceneHoldsTheCatalogueInAppendOrder)
     for (std::size_t i : {2u, 3u, 5u, 6u, 11u, 12u, 14u, 16u, 17u})
         EXPECT_EQ(dynamic_cast<GE::Planet*>(objects[i])->getCount(), 1u) << i;
     EXPECT_EQ(dynamic_cast<GE::Sun*>(objects[1])->getCount(), 1u);
+}
+
+// The body catalogue as one table: every body's kind, size, orbit, speed,
+// tilt and the files it asks for, in the order it asks for them.
+enum class Kind
+{
+    background,
+    sun,
+    planet,
+    moon,
+    rings,
+    ship,
+};
+
+struct Body
+{
+    const char* name;
+    Kind kind;
+    float relativeSize;   // radius / 1.27 (planets and moons)
+    float orbitDistance;  // the planet's, for a moon and a ring system
+    float moonDistance;   // moons only
+    float orbitSpeed;
+    float axialTilt;      // planets and ring systems
+    std::vector<std::string> files;
+};
+
+std::string tex(const char* name)
+{
+    return std::string("textures//") + name + ".bmp";
+}
+
+std::vector<std::string> programFiles(const char* name)
+{
+    return {std::string("shaders//") + name + ".vert", std::string("shaders//") + name + ".frag"};
+}
+
+std::vector<std::string> join(std::vector<std::vector<std::string>> parts)
+{
+    std::vector<std::string> all;
+    for (const std::vector<std::string>& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+Body plainPlanet(const char* name, float size, float distance, float speed, float tilt)
+{
+    return {name, Kind::planet, size, distance, 0, speed, tilt,
+            join({{tex(name), tex("noise")}, programFiles(name)})};
+}
+
+Body moonOf(const char* name, float size, float planetDistance, float moonDistance, float speed)
+{
+    return {name, Kind::moon, size, planetDistance, moonDistance, speed, 0,
+            join({{tex(name), tex("noise")}, programFiles(name)})};
+}
+
+Body ringsOf(const char* name, float distance, float speed, float tilt)
+{
+    const std::string base = name;
+    return {name, Kind::rings, 0, distance, 0, speed, tilt,
+            join({{"models//" + base + ".ms3d", tex(name), tex((base + "_alpha").c_str()),
+                   tex("noise")},
+                  programFiles(name)})};
+}
+
+Body gasGiant(const char* name, float size, float distance, float speed, float tilt)
+{
+    const std::string base = name;
+    return {name, Kind::planet, size, distance, 0, speed, tilt,
+            join({{tex(name), tex((base + "_blur_mask").c_str()), tex((base + "_spec").c_str()),
+                   tex("noise")},
+                  programFiles(name)})};
+}
+
+// In list order.
+std::vector<Body> catalogue()
+{
+    return {
+        {"background", Kind::background, 0, 0, 0, 0, 0, {tex("stars")}},
+        {"sun", Kind::sun, 0, 0, 0, 0, 0,
+         join({{tex("sun"), tex("sun_spots"), tex("normal_noise")}, programFiles("sun"),
+               programFiles("sun_corona")})},
+        plainPlanet("mercury", 0.38f, 69.8f, 0.01f, 2.1f),
+        {"venus", Kind::planet, 0.95f, -108.9f, 0, 0.01f, 177.3f,
+         join({{tex("venus"), tex("venus_lava"), tex("perlin_noise"), tex("noise")},
+               programFiles("venus")})},
+        moonOf("moon", 0.27f, 152.0f, 3.0f, 0.01f),
+        {"earth", Kind::planet, 1.0f, 152.0f, 0, 0.01f, 23.4f,
+         join({{tex("earth"), tex("earth_night"), tex("earth_clouds"), tex("earth_spec"),
+                tex("noise")},
+               programFiles("earth")})},
+        plainPlanet("mars", 0.53f, 249.2f, 0.01f, 25.19f),
+        moonOf("io", 0.28f, 800.0f, -25.0f, 0.001f),
+        moonOf("europa", 0.24f, 800.0f, 25.5f, 0.001f),
+        moonOf("ganymede", 0.41f, 800.0f, -37.0f, 0.001f),
+        moonOf("callisto", 0.37f, 800.0f, 37.8f, 0.001f),
+        gasGiant("jupiter", 11.2f, 800.0f, 0.001f, 3.13f),
+        gasGiant("saturn", 9.4f, -1500.0f, 0.001f, 3.13f),
+        ringsOf("saturn_rings", -1500.0f, 0.001f, 3.13f),
+        plainPlanet("uranus", 4.0f, 3000.0f, 0.001f, 90.77f),
+        ringsOf("uranus_rings", 3000.0f, 0.001f, 90.77f),
+        plainPlanet("neptune", 3.88f, -4500.0f, 0.001f, 28.32f),
+        plainPlanet("pluto", 0.18f, 7375.0f, 0.001f, 119.6f),
+        {"ship", Kind::ship, 0, 0, 0, 0, 0,
+         join({{"models//ship.ms3d", tex("ship"), tex("ship_glow"), tex("ship_spec"),
+                tex("noise")},
+               programFiles("ship")})},
+    };
+}
+
+// Radii are 1.27 times the relative size, both single-precision, the
+// product formed in double and rounded to float.
+float radiusOf(float relativeSize)
+{
+    return static_cast<float>(static_cast<double>(1.27f) * static_cast<double>(relativeSize));
+}
+
+TEST_F(EngineFixture, CatalogueMatchesTheBodyTable)
+{
+    const std::vector<Body> bodies = catalogue();
+    const std::vector<GE::Object*>& objects = Engine::instance().objects;
+    ASSERT_EQ(objects.size(), bodies.size());
+    for (std::size_t i = 0; i < bodies.size(); ++i)
+    {
+        const Body& body = bodies[i];
+        GE::Object* object = objects[i];
+        SCOPED_TRACE(std::to_string(i) + " " + body.name);
+        switch (body.kind)
+        {
+        case Kind::background:
+            EXPECT_NE(dynamic_cast<GE::Background*>(object), nullptr);
+            break;
+        case Kind::sun:
+            EXPECT_NE(dynamic_cast<GE::Sun*>(object), nullptr);
+            break;
+        case Kind::ship:
+            EXPECT_NE(dynamic_cast<GE::Ship*>(object), nullptr);
+            break;
+        case Kind::planet:
+        {
+            const GE::Planet* planet = dynamic_cast<GE::Planet*>(object);
+            ASSERT_NE(planet, nullptr);
+            EXPECT_EQ(planet->getRadius(), radiusOf(body.relativeSize));
+            EXPECT_EQ(planet->getOrbitDistance(), body.orbitDistance);
+            EXPECT_EQ(planet->getOrbitSpeed(), body.orbitSpeed);
+            EXPECT_EQ(planet->getAxialTilt(), body.axialTilt);
+            break;
+        }
+        case Kind::moon:
+        {
+            const GE::Moon* moon = dynamic_cast<GE::Moon*>(object);
+            ASSERT_NE(moon, nullptr);
+            EXPECT_EQ(moon->getRadius(), radiusOf(body.relativeSize));
+            EXPECT_EQ(moon->getPlanetDistance(), body.orbitDistance);
+            EXPECT_EQ(moon->getMoonDistance(), body.moonDistance);
+            EXPECT_EQ(moon->getOrbitSpeed(), body.orbitSpeed);
+            break;
+        }
+        case Kind::rings:
+        {
+            const GE::Rings* rings = dynamic_cast<GE::Rings*>(object);
+            ASSERT_NE(rings, nullptr);
+            EXPECT_EQ(rings->getOrbitDistance(), body.orbitDistance);
+            EXPECT_EQ(rings->getOrbitSpeed(), body.orbitSpeed);
+            EXPECT_EQ(rings->getAxialTilt(), body.axialTilt);
+            break;
+        }
+        }
+    }
+
+    // Files are asked for as the objects are built: Earth before the Moon,
+    // Jupiter before its moons, each after the bloom program.
+    const std::size_t buildOrder[] = {0, 1, 2, 3, 5, 4, 6, 11, 7, 8, 9, 10,
+                                      12, 13, 14, 15, 16, 17, 18};
+    std::vector<std::string> expected = programFiles("bloom");
+    for (std::size_t i : buildOrder)
+        expected.insert(expected.end(), bodies[i].files.begin(), bodies[i].files.end());
+    EXPECT_EQ(openedByInit, expected);
 }
 
 TEST_F(EngineFixture, FramesAreAtLeastSixteenMsApart)
