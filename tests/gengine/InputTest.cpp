@@ -13,13 +13,18 @@
 
 namespace
 {
-// A body at a fixed place, for the follow camera.
+// A body at a place the test sets, for the follow camera; it moves by
+// stepX along x with each step, if the test asks it to.
 class FixedBody : public GE::Object
 {
 public:
     FixedBody(float x, float z) : px(x), pz(z) {}
     void draw() override {}
-    void update() override { ++updates; }
+    void update() override
+    {
+        ++updates;
+        px += stepX;
+    }
     void getPosition(float& x, float& y, float& z) override
     {
         x = px;
@@ -29,6 +34,7 @@ public:
     void init() override {}
 
     float px, pz;
+    float stepX = 0.0f;
     int updates = 0;
 };
 
@@ -184,10 +190,13 @@ TEST_F(Input, FollowPlacesTheCameraBeforeTheBodySteps)
     for (FixedBody& body : bodies)
         Engine::instance().objects.push_back(&body);
     bodies[12].px = 1000.0f;
+    bodies[12].stepX = 100.0f;
     camera.following = true;
     camera.targetIndex = 12;
     holdFor('w', 1); // movement keys have no visible effect while following
-    EXPECT_FLOAT_EQ(camera.eyeX, 960.0f);
+    EXPECT_FLOAT_EQ(bodies[12].px, 1100.0f) << "the body has stepped";
+    EXPECT_FLOAT_EQ(camera.eyeX, 960.0f) << "placed from where the body was before its step";
+    EXPECT_FLOAT_EQ(camera.centerX, 1000.0f);
     EXPECT_FLOAT_EQ(camera.eyeZ, -40.0f);
     for (const FixedBody& body : bodies)
         EXPECT_EQ(body.updates, 1) << "every object steps once a frame";
