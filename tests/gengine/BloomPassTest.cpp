@@ -1,6 +1,8 @@
 // Bloom: which target each of the six passes writes and what it reads.
 // The bloom program here writes its pass number and the two values it
-// read from "texPost", so the targets tell the chain of passes back.
+// read from "texPost", so the targets tell the chain of passes back; the
+// last pass writes what each sampler found, told apart by alpha: 0.25 in
+// the bloom targets, 0.75 in the scene the test puts in place.
 #include "Config.h"
 #include "Engine.h"
 
@@ -25,7 +27,10 @@ const char* const passFragment =
     "{\n"
     "    vec4 post = texture2D(texPost, gl_TexCoord[0].st);\n"
     "    vec4 scene = texture2D(texOriginal, gl_TexCoord[0].st);\n"
-    "    gl_FragColor = vec4(float(pass) / 10.0, post.r, post.g, scene.a);\n"
+    "    if (pass == 6)\n"
+    "        gl_FragColor = vec4(post.r, post.a, scene.a, 1.0);\n"
+    "    else\n"
+    "        gl_FragColor = vec4(float(pass) / 10.0, post.r, post.g, 0.25);\n"
     "}\n";
 
 struct Rgb
@@ -64,6 +69,15 @@ TEST(Bloom, SixPassesAlternateTargetsAndEndInTheWindow)
     {
         engine.update();
         engine.renderScene();
+        if (frame == 1)
+        {
+            // A scene unlike any bloom target: grey with alpha 0.75.
+            glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, engine.getSceneFramebuffer());
+            glClearColor(0.7f, 0.7f, 0.7f, 0.75f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+            glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+        }
         engine.postProcess();
     }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
@@ -78,15 +92,16 @@ TEST(Bloom, SixPassesAlternateTargetsAndEndInTheWindow)
     EXPECT_NEAR(b.g, 0.3f, 0.002f);
     EXPECT_NEAR(b.b, 0.2f, 0.002f);
 
-    // Pass 6 writes the window at full size, reading A of pass 5.
+    // Pass 6 writes the window at full size, reading A of pass 5 ("texPost",
+    // red 0.5 and alpha 0.25) and the scene ("texOriginal", alpha 0.75).
     unsigned char window[3] = {};
     glReadBuffer(GL_BACK);
     glReadPixels(400, 300, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, window);
-    EXPECT_NEAR(window[0], 0.6 * 255, 1.5);
-    EXPECT_NEAR(window[1], 0.5 * 255, 1.5);
-    EXPECT_NEAR(window[2], 0.4 * 255, 1.5);
+    EXPECT_NEAR(window[0], 0.5 * 255, 1.5) << "texPost: red of pass 5";
+    EXPECT_NEAR(window[1], 0.25 * 255, 1.5) << "texPost: a bloom target";
+    EXPECT_NEAR(window[2], 0.75 * 255, 1.5) << "texOriginal: the scene";
     glReadPixels(799, 599, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, window);
-    EXPECT_NEAR(window[0], 0.6 * 255, 1.5) << "the last pass covers the whole window";
+    EXPECT_NEAR(window[0], 0.5 * 255, 1.5) << "the last pass covers the whole window";
 
     // The half-size passes draw only into their quarter of the window's pixels.
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
