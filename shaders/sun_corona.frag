@@ -42,16 +42,24 @@ void main()
     float halfChord = sqrt(max(glowRadius * glowRadius - miss * miss, 0.0001));
     float ahead = clamp(0.5 + 0.5 * (along / sunDistance) * (glowRadius / halfChord), 0.0, 1.0);
 
-    float r = max(miss / sunRadius, 1.0);
-    float inv = 1.0 / (r * r);
-    // A steep inner glow and a long faint tail (powers of the distance).
-    float glow = 0.8 * inv * inv * inv + 0.07 * inv * inversesqrt(r);
+    // The glow, written to the power 2/3 (see below): a steep inner part
+    // and a long faint tail, powers of the distance from the centre. Rays
+    // that cross the disc are hidden by the body, unless the eye is inside
+    // the Sun, where those heading through its heart keep brightening.
+    float r = max(miss / sunRadius, 1.0 - 0.4 * smoothstep(0.0, sunRadius, along));
+    float rInv = 1.0 / r;
+    float inv = rInv * rInv;
+    float glow = 0.78 * inv * inv + 0.12 * rInv * inversesqrt(r);
 
     // Faint streamers: noise read round a circle in the noise map, in the
-    // direction from the Sun's centre to the ray, creeping with time.
+    // direction from the Sun's centre to the ray, creeping with time. They
+    // rise from the surface; over the disc, which only an eye inside the
+    // Sun sees through, they fade out rather than meet in a point.
     vec2 around = vec2(dot(closest, side), dot(closest, up)) / max(miss, 0.0001);
     float streak = texture2D(texNoise, around * 0.37 + vec2(r * 0.015 - offset * 0.02, 0.5)).r;
-    glow *= (0.8 + 0.4 * streak) * ahead;
+    float streamers = 1.0 + (0.4 * streak - 0.2) * smoothstep(0.5 * sunRadius, sunRadius, miss);
+    // The share ahead, to about the power 2/3 like the glow, cheaply.
+    glow *= streamers * sqrt(ahead) * (0.6 + 0.4 * ahead);
     glow *= 1.0 - smoothstep(fadeStart, glowRadius, miss);
 
     // The corona is thin gas: it adds light and hides nothing. With the
@@ -59,9 +67,10 @@ void main()
     // its inverse add the glow while dimming the stars by a fraction of a
     // percent, and leave the target's alpha near 1, where the last bloom
     // pass treats the pixel as star backdrop and takes it to the 1.5th
-    // power. So the glow is written to the power 2/3, which that undoes.
+    // power. So the glow is made in that power's inverse, 2/3, from the
+    // start: the profile above is the linear one to the power 2/3.
     const float cover = 0.004;
-    gl_FragColor = vec4(glowColour * (pow(glow, 0.6667) / cover), cover);
+    gl_FragColor = vec4(glowColour * (glow / cover), cover);
 
     // The depth of a point far out along the ray: in front of the star
     // sphere in every direction, so the glow is never cut to its facets,

@@ -125,15 +125,24 @@ bool EarthTextures::write(const std::string& folder)
         }
         night.at(x, y) = Colour{1.0f, 0.78f, 0.42f} * std::min(1.0f, lights * 1.4f);
 
-        // Clouds: thresholded, warped fBm with more cover in the storm
-        // belts and the tropics, white coverage on black.
-        const Vec3 swirl = weather.fbm3(p * 2.0f, 2);
-        const float cover = weather.fbm(Vec3{p.x, p.y, p.z * 2.2f} * 3.0f + swirl * 0.7f, 5);
-        const float wisps = weather.fbm(Vec3{p.x, p.y, p.z * 3.0f} * 14.0f + swirl, 2);
+        // Clouds: cover from a twice-warped fBm, the second, finer warp
+        // curling the edges of the fronts, stretched along the parallels
+        // where the winds blow; thin streaks combed along the same flow
+        // fray the edges, and a steep threshold leaves crisp decks and
+        // filaments instead of soft blobs. More cover in the storm belts
+        // and the tropics, less in the dry belts; white coverage on black.
+        const Vec3 swirl = weather.fbm3(p * 1.6f, 3);
+        const Vec3 wind = p + swirl * 0.45f;
+        const Vec3 r = wind + weather.fbm3(wind * 6.0f, 2) * 0.07f;
+        const float cover = weather.fbm(Vec3{r.x, r.y, r.z * 2.4f} * 3.2f, 6, 0.55f);
+        const float streaks = weather.fbm(Vec3{r.x * 10.0f, r.y * 10.0f, r.z * 70.0f}, 3);
+        const float tufts = weather.fbm(r * 30.0f, 2);
         const float belt = 0.12f * std::exp(-std::pow((absLatitude - 0.95f) / 0.2f, 2.0f)) +
                            0.1f * std::exp(-latitude * latitude / 0.01f) -
                            0.1f * std::exp(-std::pow((absLatitude - 0.45f) / 0.12f, 2.0f));
-        clouds.at(x, y) = grey(smoothstep(0.08f, 0.6f, cover + belt + 0.12f * wisps) * (0.8f + 0.2f * wisps));
+        const float value = cover + belt + 0.14f * streaks + 0.05f * tufts;
+        clouds.at(x, y) =
+            grey(smoothstep(0.1f, 0.34f, value) * (0.72f + 0.28f * smoothstep(-0.4f, 0.4f, streaks + tufts)));
         return colour;
     });
     addCloudShadow(clouds);

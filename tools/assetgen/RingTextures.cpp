@@ -69,8 +69,10 @@ Colour saturnColour(float radii, float alpha)
 
 Colour uranusColour(float radii, float alpha)
 {
+    // Dark, slightly reddish grey, like soot: the rings reflect a few
+    // percent of the light that reaches them.
     const float variation = 0.05f * fineBands(radii, 80.0f);
-    return Colour{0.34f, 0.34f, 0.36f} * (0.8f + 0.3f * alpha + variation);
+    return Colour{0.24f, 0.22f, 0.21f} * (0.85f + 0.25f * alpha + variation);
 }
 } // namespace
 
@@ -89,12 +91,13 @@ float RingTextures::saturnOpacity(float radii)
 
 float RingTextures::uranusOpacity(float radii)
 {
-    // The nine rings from the innermost (6) out to epsilon, with a faint
-    // dust sheet between them.
+    // The nine rings from the innermost (6) out to epsilon, the widest,
+    // each narrow and dense with clear space between them: no dust sheet,
+    // so from afar they stay separate lines instead of a grey disc.
     const float at[9] = {1.637f, 1.652f, 1.666f, 1.750f, 1.786f, 1.834f, 1.863f, 1.900f, 1.995f};
-    const float halfWidth[9] = {0.0015f, 0.0015f, 0.0015f, 0.002f, 0.002f, 0.0015f, 0.0015f, 0.002f, 0.006f};
-    const float strength[9] = {0.5f, 0.55f, 0.55f, 0.7f, 0.65f, 0.5f, 0.6f, 0.7f, 0.9f};
-    float value = 0.03f * between(radii, 1.6f, 2.02f, 0.02f);
+    const float halfWidth[9] = {0.0012f, 0.0012f, 0.0012f, 0.0018f, 0.0018f, 0.0012f, 0.0012f, 0.0018f, 0.006f};
+    const float strength[9] = {0.6f, 0.65f, 0.65f, 0.8f, 0.75f, 0.6f, 0.7f, 0.8f, 0.95f};
+    float value = 0.0f;
     for (int i = 0; i < 9; ++i)
         value += strength[i] * narrow(radii, at[i], halfWidth[i]);
     return clamp01(value);
