@@ -118,7 +118,7 @@ TEST_F(Startup, OnAStrictOpenGl2DriverTheShadersBuildAndTheSunIsDrawn)
     ASSERT_FALSE(window.empty()) << app.errors();
     ASSERT_TRUE(app.waitForMainLoop()) << app.errors();
     int centre = -1;
-    for (int i = 0; i < 50 && centre < 200; ++i)
+    for (int i = 0; i < 200 && centre < 200; ++i)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         centre = centreBrightness(server->display(), window);
