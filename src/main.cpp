@@ -3,6 +3,7 @@
 #include "Config.h"
 #include "Engine.h"
 #include "Log.h"
+#include "WindowSize.h"
 
 #include <GL/glew.h>
 #include <GL/freeglut.h>
@@ -20,6 +21,22 @@ namespace
 const unsigned int displayMode = GLUT_DOUBLE | GLUT_DEPTH;
 const int windowX = 10;
 const int windowY = 10;
+
+// Keeps a fitted window size in the configuration store, where the engine and
+// mouse look read it, and says in the log when it differs from the
+// configured one.
+void useWindowSize(WindowSize configured, WindowSize fitted, const char* limit, int line)
+{
+    if (fitted.width == configured.width && fitted.height == configured.height)
+        return;
+    Log::write("NORMAL",
+               "Window size " + toString(configured.width) + "x" + toString(configured.height) +
+                   " reduced to " + toString(fitted.width) + "x" + toString(fitted.height) +
+                   ", the largest the " + limit + " allows",
+               line, __FILE__);
+    Config::instance().update("res_x", toString(fitted.width));
+    Config::instance().update("res_y", toString(fitted.height));
+}
 
 // Brackets main with ACE's process-wide services, so the log's facility is
 // usable from the first statement until main returns.
@@ -57,6 +74,11 @@ int ACE_TMAIN(int argc, ACE_TCHAR* argv[])
     }
     else
     {
+        const WindowSize screen = {glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT)};
+        const WindowSize fitted = fitWindowSize({width, height}, screen, 0);
+        useWindowSize({width, height}, fitted, "screen", __LINE__);
+        width = fitted.width;
+        height = fitted.height;
         glutInitWindowSize(width, height);
         glutInitWindowPosition(windowX, windowY);
         glutInitDisplayMode(displayMode);
@@ -72,6 +94,14 @@ int ACE_TMAIN(int argc, ACE_TCHAR* argv[])
     {
         Log::write("NORMAL", "OpenGL 2.0 not supported", __LINE__, __FILE__);
         std::exit(1);
+    }
+    if (windowMode != "Full")
+    {
+        // The driver's limit is known only now that the context exists.
+        const WindowSize fitted = fitWindowSize({width, height}, {0, 0}, largestTargetSide());
+        useWindowSize({width, height}, fitted, "driver", __LINE__);
+        if (fitted.width != width || fitted.height != height)
+            glutReshapeWindow(fitted.width, fitted.height);
     }
 
     Engine::instance().init();

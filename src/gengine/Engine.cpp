@@ -6,6 +6,7 @@
 #include "Config.h"
 #include "Controls.h"
 #include "Input.h"
+#include "WindowSize.h"
 
 #include <GL/freeglut.h>
 
@@ -100,9 +101,10 @@ void Engine::init()
 
     glutWarpPointer(static_cast<int>(screenWidth / 2.0), static_cast<int>(screenHeight / 2.0));
 
-    // The right button opens a menu with no entries; nothing else reacts to it.
-    glutCreateMenu(onMenu);
-    glutAttachMenu(GLUT_RIGHT_BUTTON);
+    // No menu on the right button: an empty one is a zero-size window, which
+    // X refuses with an error that ends the process, and one with entries
+    // grabs keyboard and pointer while open (keys and mouse look stop).
+    // Nothing reacts to the right button.
 
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glutSetCursor(GLUT_CURSOR_NONE);
@@ -162,6 +164,11 @@ void Engine::createRenderTargets(int width, int height)
     // The targets of the previous size are released here: every reshape
     // would otherwise leak three textures, renderbuffers and framebuffers.
     deleteRenderTargets();
+
+    // A window beyond the driver's limit still gets targets it can make.
+    const int largestSide = largestTargetSide();
+    width = std::min(width, largestSide);
+    height = std::min(height, largestSide);
 
     glActiveTexture(GL_TEXTURE0);
     createRenderTarget(width, height, sceneFramebuffer, sceneDepthBuffer, sceneTexture);
@@ -279,6 +286,7 @@ void display()
     if (engine.currentTime - engine.lastFrameTime < frameGap)
         return;
 
+    releaseKeysUp();
     engine.update();
     engine.renderScene();
     engine.postProcess();

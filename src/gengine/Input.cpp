@@ -5,10 +5,13 @@
 #include "Config.h"
 #include "Controls.h"
 #include "Engine.h"
+#include "PhysicalKeys.h"
 #include "TimeControl.h"
 
 #include <GL/freeglut.h>
+#include <GL/glx.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -85,6 +88,39 @@ float slowerSpeed(float speed)
     return speed;
 }
 
+// A press no frame has seen yet, and a release waiting for that frame: a tap
+// shorter than a frame still acts once.
+bool pressUnseen[256] = {};
+bool releaseDue[256] = {};
+
+void press(unsigned char code)
+{
+    if (!keyState[code])
+        pressUnseen[code] = true;
+    keyState[code] = true;
+    releaseDue[code] = false;
+}
+
+void release(unsigned char code)
+{
+    if (pressUnseen[code])
+        releaseDue[code] = true;
+    else
+        keyState[code] = false;
+}
+
+// The frame has read the table: taps are over, presses are seen.
+void keysSeenByFrame()
+{
+    for (int code = 0; code < 256; ++code)
+    {
+        pressUnseen[code] = false;
+        if (releaseDue[code])
+            keyState[code] = false;
+        releaseDue[code] = false;
+    }
+}
+
 float fasterSpeed(float speed)
 {
     if (speed == 0.1f)
@@ -103,8 +139,40 @@ void resetInput()
 {
     camera = CameraState();
     sceneTime = TimeControl();
-    for (bool& held : keyState)
-        held = false;
+    std::fill(std::begin(keyState), std::end(keyState), false);
+    std::fill(std::begin(pressUnseen), std::end(pressUnseen), false);
+    std::fill(std::begin(releaseDue), std::end(releaseDue), false);
+}
+
+void releaseKeysUp(const PhysicalKeys& keyboard)
+{
+    for (int code = 0; code < 256; ++code)
+        if (keyState[code] && keyboard.isUp(static_cast<unsigned char>(code)))
+            release(static_cast<unsigned char>(code));
+}
+
+void releaseKeysUp()
+{
+    // Nothing held, nothing to judge: idle frames make no round trip.
+    if (std::none_of(std::begin(keyState), std::end(keyState), [](bool held) { return held; }))
+        return;
+    Display* display = glXGetCurrentDisplay();
+    if (display == nullptr)
+        return;
+    static PhysicalKeys keyboard(display);
+    keyboard.readState();
+    releaseKeysUp(keyboard);
+}
+
+PointerArea reachableArea(int windowX, int windowY, int width, int height, int screenWidth,
+                          int screenHeight)
+{
+    const PointerArea onScreen = {std::max(0, -windowX), std::max(0, -windowY),
+                                  std::min(width, screenWidth - windowX),
+                                  std::min(height, screenHeight - windowY)};
+    if (onScreen.right <= onScreen.left || onScreen.bottom <= onScreen.top)
+        return {0, 0, width, height};
+    return onScreen;
 }
 
 int nextTargetIndex(int index)
@@ -119,7 +187,7 @@ int nextTargetIndex(int index)
 
 void onKeyDown(unsigned char key, int, int)
 {
-    keyState[key] = true;
+    press(key);
     if (key == 'f')
         camera.following = false;
     if (key == 'n')
@@ -132,21 +200,23 @@ void onKeyDown(unsigned char key, int, int)
 
 void onKeyUp(unsigned char key, int, int)
 {
-    keyState[key] = false;
+    release(key);
 }
 
+// Special codes share the table with characters, where most of them would
+// pass for movement keys (right Control for 's', right Super for 'w'); the
+// left arrow is the one meant to act there, as 'd'.
 void onSpecialDown(int key, int, int)
 {
-    // Special codes share the table with characters; GLUT's are all < 256.
-    if (key >= 0 && key < 256)
-        keyState[key] = true;
+    if (key == GLUT_KEY_LEFT)
+        press(static_cast<unsigned char>(key));
     controls.specialDown(key);
 }
 
 void onSpecialUp(int key, int, int)
 {
-    if (key >= 0 && key < 256)
-        keyState[key] = false;
+    if (key == GLUT_KEY_LEFT)
+        release(static_cast<unsigned char>(key));
 }
 
 void onMouseMotion(int x, int y)
@@ -185,12 +255,18 @@ void onMouseMotion(int x, int y)
     int height = 0;
     Config::instance().getValue("res_y", height);
     // The pointer is hidden; holding it away from the edges lets the mouse
-    // turn the view without limit.
-    if (x > width - edgeMargin || x < edgeMargin || y > height - edgeMargin || y < edgeMargin)
+    // turn the view without limit. Only the part of the window on the screen
+    // counts: the pointer cannot go beyond the screen's edge, and once it
+    // stops there no more motion arrives.
+    const PointerArea area =
+        reachableArea(glutGet(GLUT_WINDOW_X), glutGet(GLUT_WINDOW_Y), width, height,
+                      glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT));
+    if (x > area.right - edgeMargin || x < area.left + edgeMargin ||
+        y > area.bottom - edgeMargin || y < area.top + edgeMargin)
     {
-        camera.lastMouseX = width / 2;
-        camera.lastMouseY = height / 2;
-        glutWarpPointer(width / 2, height / 2);
+        camera.lastMouseX = area.left + (area.right - area.left) / 2;
+        camera.lastMouseY = area.top + (area.bottom - area.top) / 2;
+        glutWarpPointer(camera.lastMouseX, camera.lastMouseY);
     }
     glutPostRedisplay();
 }
@@ -199,8 +275,6 @@ void onMouseWheel(int, int, int, int)
 {
     glutPostRedisplay();
 }
-
-void onMenu(int) {}
 
 void Engine::update()
 {
@@ -233,6 +307,7 @@ void Engine::update()
         glutLeaveGameMode();
         std::exit(0);
     }
+    keysSeenByFrame();
 
     // Several steps run as that many frames would, each closed by its wrap;
     // the camera is placed in the first round only, before the followed

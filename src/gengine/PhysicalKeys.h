@@ -1,0 +1,37 @@
+// PhysicalKeys: which keys of the keyboard are down, judged per key code of
+// the input callbacks.
+//
+// A release arrives with the character the key makes under the modifiers of
+// that moment ('W' after Shift went down, ^W under Control), and it does not
+// arrive at all when a grab or another window takes it. The held-key table
+// therefore asks the keyboard itself: a code stays held while one of the keys
+// that can make it is down.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <array>
+#include <vector>
+
+class PhysicalKeys
+{
+public:
+    // Reads the keyboard mapping of display: every key code each key makes
+    // under any combination of Shift, Caps Lock, Control and one other
+    // modifier (Num Lock, AltGr, ...).
+    explicit PhysicalKeys(Display* display);
+
+    // Takes the keyboard's state now (one round trip to the server).
+    void readState();
+    // Sets the state to exactly these X key codes down (for tests).
+    void setDown(const std::vector<KeyCode>& down);
+
+    // True when some key makes code and every such key is up. A code no key
+    // makes (a synthetic event) cannot be judged and is never called up.
+    bool isUp(unsigned char code) const;
+
+private:
+    Display* display;
+    std::array<std::vector<KeyCode>, 256> keysMaking;
+    char state[32] = {}; // one bit per X key code, as XQueryKeymap gives it
+};
