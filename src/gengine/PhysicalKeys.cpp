@@ -3,6 +3,7 @@
 #include "PhysicalKeys.h"
 
 #include <GL/freeglut.h>
+#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
@@ -16,7 +17,7 @@ namespace
 const unsigned int otherModifiers[] = {0, Mod1Mask, Mod2Mask, Mod3Mask, Mod4Mask, Mod5Mask};
 } // namespace
 
-PhysicalKeys::PhysicalKeys(Display* x) : display(x)
+PhysicalKeys::PhysicalKeys(_XDisplay* x) : display(x)
 {
     int firstKey = 0;
     int lastKey = 0;
@@ -48,7 +49,7 @@ PhysicalKeys::PhysicalKeys(Display* x) : display(x)
                     codes.push_back(static_cast<unsigned char>(GLUT_KEY_LEFT));
                 for (unsigned char code : codes)
                 {
-                    std::vector<KeyCode>& keys = keysMaking[code];
+                    std::vector<unsigned char>& keys = keysMaking[code];
                     if (std::find(keys.begin(), keys.end(), keyCode) == keys.end())
                         keys.push_back(keyCode);
                 }
@@ -62,19 +63,19 @@ void PhysicalKeys::readState()
     XQueryKeymap(display, state);
 }
 
-void PhysicalKeys::setDown(const std::vector<KeyCode>& down)
+void PhysicalKeys::setDown(const std::vector<unsigned char>& down)
 {
     std::fill(std::begin(state), std::end(state), 0);
-    for (KeyCode key : down)
+    for (unsigned char key : down)
         state[key / 8] = static_cast<char>(state[key / 8] | (1 << (key % 8)));
 }
 
 bool PhysicalKeys::isUp(unsigned char code) const
 {
-    const std::vector<KeyCode>& keys = keysMaking[code];
+    const std::vector<unsigned char>& keys = keysMaking[code];
     if (keys.empty())
         return false;
-    for (KeyCode key : keys)
+    for (unsigned char key : keys)
         if (state[key / 8] & (1 << (key % 8)))
             return false;
     return true;

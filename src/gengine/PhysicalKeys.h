@@ -8,10 +8,11 @@
 // that can make it is down.
 #pragma once
 
-#include <X11/Xlib.h>
-
 #include <array>
 #include <vector>
+
+// Xlib's display, without Xlib's macros in every file that includes this.
+struct _XDisplay;
 
 class PhysicalKeys
 {
@@ -19,19 +20,19 @@ public:
     // Reads the keyboard mapping of display: every key code each key makes
     // under any combination of Shift, Caps Lock, Control and one other
     // modifier (Num Lock, AltGr, ...).
-    explicit PhysicalKeys(Display* display);
+    explicit PhysicalKeys(_XDisplay* display);
 
     // Takes the keyboard's state now (one round trip to the server).
     void readState();
     // Sets the state to exactly these X key codes down (for tests).
-    void setDown(const std::vector<KeyCode>& down);
+    void setDown(const std::vector<unsigned char>& down);
 
     // True when some key makes code and every such key is up. A code no key
     // makes (a synthetic event) cannot be judged and is never called up.
     bool isUp(unsigned char code) const;
 
 private:
-    Display* display;
-    std::array<std::vector<KeyCode>, 256> keysMaking;
+    _XDisplay* display;
+    std::array<std::vector<unsigned char>, 256> keysMaking; // X key codes
     char state[32] = {}; // one bit per X key code, as XQueryKeymap gives it
 };

@@ -1,15 +1,23 @@
 // Input and camera: the key table, speed steps, movement along the view,
-// follow mode and its offsets, mouse look and the edge warp.
+// follow mode and its offsets, mouse look and the edge warp; taps shorter
+// than a frame, releases judged by the keyboard, the special-key filter and
+// the part of the window the pointer can reach.
 #include "Config.h"
 #include "Engine.h"
 #include "Input.h"
+#include "PhysicalKeys.h"
 
 #include "GlContext.h"
 
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
 
+// After gtest, whose templates use names that Xlib defines as macros.
+#include <GL/glx.h>
+#include <X11/keysym.h>
+
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -248,6 +256,159 @@ TEST_F(Input, PointerNearAnEdgeWarpsToTheCentre)
             EXPECT_EQ(camera.lastMouseX, c.x) << c.x << "," << c.y;
             EXPECT_EQ(camera.lastMouseY, c.y) << c.x << "," << c.y;
         }
+    }
+}
+// A press and release between two frames acts once, in the next frame.
+TEST_F(Input, TapShorterThanAFrameActsOnce)
+{
+    struct Case
+    {
+        int key;
+        bool special;
+        float eyeX, eyeZ, speed; // after the frame that sees the tap
+    };
+    const Case cases[] = {
+        {'w', false, 0, 149, 1},     {'s', false, 0, 151, 1},
+        {'d', false, 1, 150, 1},     {'a', false, -1, 150, 1},
+        {GLUT_KEY_LEFT, true, 1, 150, 1},
+        {'+', false, 0, 150, 2},     {'=', false, 0, 150, 2},     {'-', false, 0, 150, 0.5f},
+    };
+    for (const Case& c : cases)
+    {
+        resetInput();
+        if (c.special)
+        {
+            onSpecialDown(c.key, 0, 0);
+            onSpecialUp(c.key, 0, 0);
+        }
+        else
+        {
+            onKeyDown(static_cast<unsigned char>(c.key), 0, 0);
+            onKeyUp(static_cast<unsigned char>(c.key), 0, 0);
+        }
+        for (int frame = 0; frame < 2; ++frame)
+        {
+            Engine::instance().update();
+            EXPECT_FLOAT_EQ(camera.eyeX, c.eyeX) << "key " << c.key << ", frame " << frame + 1;
+            EXPECT_FLOAT_EQ(camera.eyeZ, c.eyeZ) << "key " << c.key << ", frame " << frame + 1;
+            EXPECT_FLOAT_EQ(camera.moveSpeed, c.speed) << "key " << c.key << ", frame " << frame + 1;
+        }
+    }
+}
+
+// A held code is released once no key that makes it is down, whatever
+// character its release arrived as (or if none arrived).
+TEST_F(Input, HeldCodeIsReleasedWhenItsKeysAreUp)
+{
+    struct Case
+    {
+        const char* what;
+        int code;
+        bool special;
+        std::vector<KeySym> down;
+        bool held;
+    };
+    const Case cases[] = {
+        {"w, every key up", 'w', false, {}, false},
+        {"w, w still down", 'w', false, {XK_w}, true},
+        {"w, only Shift down (released as 'W')", 'w', false, {XK_Shift_L}, false},
+        {"W, w still down after Shift went up", 'W', false, {XK_w}, true},
+        {"^W, w still down after Control went up", 23, false, {XK_w}, true},
+        {"+, the '=' key still down after Shift went up", '+', false, {XK_equal}, true},
+        {"+, the keypad's + down", '+', false, {XK_KP_Add}, true},
+        {"=, only Shift down (released as '+')", '=', false, {XK_Shift_L}, false},
+        {"-, the keypad's - down", '-', false, {XK_KP_Subtract}, true},
+        {"s, only right Control down", 's', false, {XK_Control_R}, false},
+        {"left arrow, down", GLUT_KEY_LEFT, true, {XK_Left}, true},
+        {"left arrow, d down (the same code)", GLUT_KEY_LEFT, true, {XK_d}, true},
+        {"left arrow, only the right arrow down", GLUT_KEY_LEFT, true, {XK_Right}, false},
+        {"a character no key makes cannot be judged", 0xC8, false, {}, true},
+    };
+    Display* display = glXGetCurrentDisplay();
+    ASSERT_NE(display, nullptr);
+    PhysicalKeys keyboard(display);
+    for (const Case& c : cases)
+    {
+        resetInput();
+        if (c.special)
+            onSpecialDown(c.code, 0, 0);
+        else
+            onKeyDown(static_cast<unsigned char>(c.code), 0, 0);
+        Engine::instance().update(); // the press has been seen
+        std::vector<unsigned char> down;
+        for (KeySym symbol : c.down)
+            down.push_back(XKeysymToKeycode(display, symbol));
+        keyboard.setDown(down);
+        releaseKeysUp(keyboard);
+        EXPECT_EQ(keyState[c.code], c.held) << c.what;
+    }
+
+    // A press no frame has seen acts in the next one even with its key up.
+    resetInput();
+    onKeyDown('w', 0, 0);
+    keyboard.setDown({});
+    releaseKeysUp(keyboard);
+    Engine::instance().update();
+    EXPECT_FLOAT_EQ(camera.eyeZ, 149.0f);
+    EXPECT_FALSE(keyState['w']) << "released after that frame";
+}
+
+// Of the special keys only the left arrow reaches the held-key table: the
+// others share codes with letters (right Control is 's', right Super 'w').
+TEST_F(Input, OnlyTheLeftArrowReachesTheKeyTable)
+{
+    const int specials[] = {
+        GLUT_KEY_F1,       GLUT_KEY_F2,       GLUT_KEY_F3,        GLUT_KEY_F4,
+        GLUT_KEY_F5,       GLUT_KEY_F6,       GLUT_KEY_F7,        GLUT_KEY_F8,
+        GLUT_KEY_F9,       GLUT_KEY_F10,      GLUT_KEY_F11,       GLUT_KEY_F12,
+        GLUT_KEY_LEFT,     GLUT_KEY_UP,       GLUT_KEY_RIGHT,     GLUT_KEY_DOWN,
+        GLUT_KEY_PAGE_UP,  GLUT_KEY_PAGE_DOWN, GLUT_KEY_HOME,     GLUT_KEY_END,
+        GLUT_KEY_INSERT,   GLUT_KEY_NUM_LOCK, GLUT_KEY_BEGIN,     GLUT_KEY_DELETE,
+        GLUT_KEY_SHIFT_L,  GLUT_KEY_SHIFT_R,  GLUT_KEY_CTRL_L,    GLUT_KEY_CTRL_R,
+        GLUT_KEY_ALT_L,    GLUT_KEY_ALT_R,    GLUT_KEY_SUPER_L,   GLUT_KEY_SUPER_R,
+    };
+    for (int key : specials)
+    {
+        resetInput();
+        onSpecialDown(key, 0, 0);
+        Engine::instance().update();
+        const bool left = key == GLUT_KEY_LEFT;
+        EXPECT_FLOAT_EQ(camera.eyeX, left ? 1.0f : 0.0f) << "special key " << key;
+        EXPECT_FLOAT_EQ(camera.eyeZ, 150.0f) << "special key " << key;
+        onSpecialUp(key, 0, 0);
+
+        // Nor does its release let go of a letter held with the same code.
+        onKeyDown('s', 0, 0);
+        onKeyDown('w', 0, 0);
+        onSpecialUp(key, 0, 0);
+        EXPECT_TRUE(keyState['s'] && keyState['w']) << "special key " << key;
+    }
+}
+
+TEST_F(Input, PointerAreaIsTheWindowOnTheScreen)
+{
+    struct Case
+    {
+        const char* what;
+        int windowX, windowY, width, height;
+        PointerArea area;
+    };
+    // On a 1920 x 1200 screen.
+    const Case cases[] = {
+        {"wholly on the screen", 10, 10, 800, 600, {0, 0, 800, 600}},
+        {"off the left and top", -700, -500, 800, 600, {700, 500, 800, 600}},
+        {"off the right and bottom", 1820, 1100, 800, 600, {0, 0, 100, 100}},
+        {"larger than the screen", -100, -50, 4000, 3000, {100, 50, 2020, 1250}},
+        {"wholly off the screen", 5000, 10, 800, 600, {0, 0, 800, 600}},
+        {"no size", 10, 10, 0, 0, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        const PointerArea a = reachableArea(c.windowX, c.windowY, c.width, c.height, 1920, 1200);
+        EXPECT_EQ(a.left, c.area.left) << c.what;
+        EXPECT_EQ(a.top, c.area.top) << c.what;
+        EXPECT_EQ(a.right, c.area.right) << c.what;
+        EXPECT_EQ(a.bottom, c.area.bottom) << c.what;
     }
 }
 } // namespace

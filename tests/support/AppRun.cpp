@@ -3,7 +3,9 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -99,6 +101,56 @@ void AppRun::press(const std::string& key, int holdMs) const
     shellOutput("DISPLAY=" + display + " xdotool keydown " + key);
     std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
     shellOutput("DISPLAY=" + display + " xdotool keyup " + key);
+}
+
+void AppRun::xdotool(const std::string& arguments) const
+{
+    shellOutput("DISPLAY=" + display + " xdotool " + arguments);
+}
+
+WindowImage AppRun::grab(const std::string& window) const
+{
+    WindowImage picture;
+    Display* x = XOpenDisplay(display.c_str());
+    if (x == nullptr)
+        return picture;
+    const Window id = std::strtoul(window.c_str(), nullptr, 10);
+    const Window root = DefaultRootWindow(x);
+    XWindowAttributes attributes = {};
+    int left = 0;
+    int top = 0;
+    Window child = 0;
+    if (XGetWindowAttributes(x, id, &attributes) != 0 && attributes.map_state == IsViewable &&
+        XTranslateCoordinates(x, id, root, 0, 0, &left, &top, &child))
+    {
+        // Read from the screen, so a window reaching past its edge gives
+        // the part that is on it.
+        const int right = std::min(left + attributes.width, DisplayWidth(x, DefaultScreen(x)));
+        const int bottom = std::min(top + attributes.height, DisplayHeight(x, DefaultScreen(x)));
+        left = std::max(left, 0);
+        top = std::max(top, 0);
+        XImage* image = right > left && bottom > top
+                            ? XGetImage(x, root, left, top, static_cast<unsigned int>(right - left),
+                                        static_cast<unsigned int>(bottom - top), AllPlanes, ZPixmap)
+                            : nullptr;
+        if (image != nullptr)
+        {
+            picture.width = right - left;
+            picture.height = bottom - top;
+            picture.rgb.reserve(static_cast<std::size_t>(picture.width * picture.height * 3));
+            for (int row = 0; row < picture.height; ++row)
+                for (int column = 0; column < picture.width; ++column)
+                {
+                    const unsigned long pixel = XGetPixel(image, column, row);
+                    picture.rgb.push_back(static_cast<unsigned char>((pixel & image->red_mask) >> 16));
+                    picture.rgb.push_back(static_cast<unsigned char>((pixel & image->green_mask) >> 8));
+                    picture.rgb.push_back(static_cast<unsigned char>(pixel & image->blue_mask));
+                }
+            XDestroyImage(image);
+        }
+    }
+    XCloseDisplay(x);
+    return picture;
 }
 
 void AppRun::requestClose(const std::string& window) const

@@ -16,6 +16,14 @@ struct WindowGeometry
     int x = -1, y = -1, width = -1, height = -1;
 };
 
+// A window's pixels, three bytes (red, green, blue) each, rows from the top.
+struct WindowImage
+{
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb;
+};
+
 class AppRun
 {
 public:
@@ -36,6 +44,11 @@ public:
     // samples held keys once per frame, so a press and release that both
     // land between two frames would go unseen.
     void press(const std::string& key, int holdMs = 1000) const;
+    // Runs xdotool on the display with these arguments (a command chain).
+    void xdotool(const std::string& arguments) const;
+    // What the window shows of itself on the screen (a window reaching past
+    // an edge gives the part on the screen); empty when nothing is shown.
+    WindowImage grab(const std::string& window) const;
     // Asks the window to close, as a window manager's close button does.
     void requestClose(const std::string& window) const;
 

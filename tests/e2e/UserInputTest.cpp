@@ -1,0 +1,262 @@
+// What a user can give the real binary, sent through xdotool on its own
+// Xvfb display: right clicks, keys under changing modifiers, special keys,
+// quick taps, any configured window size and a window mostly off the
+// screen. The program keeps running, no key stays held once all keys are
+// up, only the keys meant to move the camera move it, every size draws the
+// scene and mouse look keeps turning.
+#include "AppRun.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+
+namespace
+{
+const int screenWidth = 1280;
+const int screenHeight = 1024;
+
+void pause(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// The share of pixels whose colour moved by more than a little between two
+// pictures. At rest only the Sun's churning surface changes (well under
+// 1 %); a camera that moves or turns changes far more.
+double changedShare(const WindowImage& a, const WindowImage& b)
+{
+    if (a.rgb.empty() || a.rgb.size() != b.rgb.size())
+        return 1.0;
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < a.rgb.size(); i += 3)
+    {
+        int most = 0;
+        for (std::size_t k = 0; k < 3; ++k)
+            most = std::max(most, std::abs(a.rgb[i + k] - b.rgb[i + k]));
+        if (most > 40)
+            ++changed;
+    }
+    return static_cast<double>(changed) / static_cast<double>(a.rgb.size() / 3);
+}
+
+const double restingShare = 0.01;
+
+// Pixels as bright as the Sun's disc.
+std::size_t sunPixels(const WindowImage& picture)
+{
+    std::size_t bright = 0;
+    for (std::size_t i = 0; i < picture.rgb.size(); i += 3)
+        if (picture.rgb[i] >= 200 && picture.rgb[i + 1] >= 150)
+            ++bright;
+    return bright;
+}
+
+class UserInput : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        server = new Xvfb(screenWidth, screenHeight);
+        ASSERT_FALSE(server->display().empty());
+    }
+    static void TearDownTestSuite()
+    {
+        delete server;
+        server = nullptr;
+    }
+    void SetUp() override { linkAssets(dir); }
+
+    // The binary with this config.txt (none when empty), its window found
+    // and its first frames shown: the Sun in the middle of the start view,
+    // which even a single row or column of the window crosses.
+    std::unique_ptr<AppRun> start(const std::string& config = "")
+    {
+        if (!config.empty())
+            writeFile(dir.file("config.txt"), config);
+        auto app = std::make_unique<AppRun>(dir.path(), server->display());
+        window = app->waitForWindow();
+        EXPECT_FALSE(window.empty()) << app->errors();
+        EXPECT_TRUE(app->waitForMainLoop()) << app->errors();
+        for (int i = 0; i < 100 && app->running() && sunPixels(app->grab(window)) == 0; ++i)
+            pause(100);
+        pause(500); // the pointer's first event turns the view one step
+        return app;
+    }
+
+    // Two pictures a second apart, after actions and a moment to settle.
+    double changeAfter(AppRun& app, const std::string& actions)
+    {
+        app.xdotool(actions);
+        pause(300);
+        const WindowImage before = app.grab(window);
+        pause(1000);
+        return changedShare(before, app.grab(window));
+    }
+
+    static Xvfb* server;
+    TempDir dir;
+    std::string window;
+};
+Xvfb* UserInput::server = nullptr;
+
+TEST_F(UserInput, RightButtonNeverEndsOrDisturbsTheProgram)
+{
+    struct Case
+    {
+        const char* what;
+        const char* actions;
+        bool viewStill; // a drag with the button held is mouse look
+    };
+    const Case cases[] = {
+        {"a right click", "mousemove 410 310 click 3", true},
+        {"a right click held and moved", "mousedown 3 mousemove 480 350 mousemove 500 380 mouseup 3",
+         false},
+        {"w released while the right button is down",
+         "mousemove 410 310 keydown w mousedown 3 keyup w mouseup 3", true},
+    };
+    std::unique_ptr<AppRun> app = start();
+    for (const Case& c : cases)
+    {
+        const double change = changeAfter(*app, c.actions);
+        ASSERT_TRUE(app->running()) << c.what << " ended it: " << app->errors();
+        if (c.viewStill)
+        {
+            EXPECT_LT(change, restingShare) << c.what;
+        }
+    }
+    app->xdotool("key Escape");
+    EXPECT_EQ(app->wait(30000), 0);
+}
+
+// Keys released under other modifiers than they were pressed with arrive
+// as other characters; none of them may stay held.
+TEST_F(UserInput, ModifierChangesLeaveNoKeyHeld)
+{
+    struct Case
+    {
+        const char* what;
+        const char* actions;
+        const char* heldWhileCompared; // a key whose step shows the speed
+    };
+    const Case cases[] = {
+        {"w, Shift down, w up as 'W'", "keydown w keydown Shift_L keyup w keyup Shift_L", ""},
+        {"w, Caps Lock on, w up as 'W'", "keydown w key Caps_Lock keyup w key Caps_Lock", ""},
+        {"w, Control down, w up as ^W", "keydown w keydown Control_L keyup w keyup Control_L", ""},
+        {"a, Shift down, a up as 'A'", "keydown a keydown Shift_L keyup a keyup Shift_L", ""},
+        // '+' stuck would keep the speed at its top against '-': w then flies.
+        {"Shift, '=' down as '+', Shift up, '=' up as '='",
+         "keydown Shift_L keydown equal keyup Shift_L keyup equal keydown minus sleep 1 keyup minus",
+         "w"},
+    };
+    std::unique_ptr<AppRun> app = start();
+    for (const Case& c : cases)
+    {
+        const std::string held = c.heldWhileCompared;
+        const double change = changeAfter(
+            *app, std::string(c.actions) + (held.empty() ? "" : " keydown " + held));
+        if (!held.empty())
+            app->xdotool("keyup " + held);
+        EXPECT_LT(change, restingShare) << c.what;
+        std::printf("%s: %.4f of the pixels changed in a second\n", c.what, change);
+    }
+}
+
+TEST_F(UserInput, OnlyTheLeftArrowAmongSpecialKeysMovesTheCamera)
+{
+    struct Case
+    {
+        const char* key;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"Control_R", false}, {"Super_R", false}, {"Super_L", false},   {"Alt_R", false},
+        {"Shift_R", false},   {"Up", false},      {"Right", false},     {"Down", false},
+        {"Prior", false},     {"Next", false},    {"Home", false},      {"End", false},
+        {"Insert", false},    {"Delete", false},  {"Left", true},
+    };
+    std::unique_ptr<AppRun> app = start();
+    for (const Case& c : cases)
+    {
+        const WindowImage before = app->grab(window);
+        app->xdotool(std::string("keydown ") + c.key + " sleep 0.5 keyup " + c.key);
+        pause(300);
+        const double change = changedShare(before, app->grab(window));
+        if (c.moves)
+        {
+            EXPECT_GT(change, restingShare) << c.key;
+        }
+        else
+        {
+            EXPECT_LT(change, restingShare) << c.key;
+        }
+    }
+}
+
+TEST_F(UserInput, AnyConfiguredSizeGivesAWindowThatDrawsTheScene)
+{
+    struct Case
+    {
+        int width, height;
+    };
+    const Case cases[] = {
+        {1, 1},         {1, 600},         {800, 1},           {screenWidth, screenHeight},
+        {1281, 1025},   {65535, 600},     {65536, 65536},     {2147483647, 2147483647},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string size = std::to_string(c.width) + " x " + std::to_string(c.height);
+        std::unique_ptr<AppRun> app = start("res_x=" + std::to_string(c.width) + "\r\nres_y=" +
+                                            std::to_string(c.height) + "\r\n");
+        ASSERT_FALSE(window.empty()) << size;
+        const WindowGeometry g = app->geometry(window);
+        EXPECT_EQ(g.width, std::min(c.width, screenWidth)) << size;
+        EXPECT_EQ(g.height, std::min(c.height, screenHeight)) << size;
+        const bool fitted = c.width > screenWidth || c.height > screenHeight;
+        EXPECT_EQ(readFile(dir.file("log.txt")).find("reduced to") != std::string::npos, fitted)
+            << size;
+
+        EXPECT_GT(sunPixels(app->grab(window)), 0u) << size << " draws no Sun";
+        ASSERT_TRUE(app->running()) << size << ": " << app->errors();
+        app->xdotool("key Escape");
+        EXPECT_EQ(app->wait(30000), 0) << size;
+    }
+}
+
+// Mostly off the screen, the window's centre is out of the pointer's reach:
+// the warp must bring the pointer back where it can still move.
+TEST_F(UserInput, MouseLookTurnsWithTheWindowMostlyOffScreen)
+{
+    std::unique_ptr<AppRun> app = start();
+    const std::size_t sunAtStart = sunPixels(app->grab(window));
+    ASSERT_GT(sunAtStart, 1000u);
+
+    // 100 x 100 pixels of the 800 x 600 window stay on the screen.
+    app->xdotool("windowmove " + window + " -700 -500");
+    pause(300);
+    app->xdotool("mousemove 50 50");
+    for (int step = 0; step < 50; ++step)
+    {
+        app->xdotool("mousemove_relative -- -20 0");
+        pause(40);
+    }
+    app->xdotool("windowmove " + window + " 10 10");
+    pause(500);
+    // Fifty steps of 0.02 radians to the left put the Sun outside the view.
+    const std::size_t sunAfter = sunPixels(app->grab(window));
+    EXPECT_LT(sunAfter, sunAtStart / 10) << "the view stopped turning";
+    EXPECT_TRUE(app->running()) << app->errors();
+}
+
+TEST_F(UserInput, EscapeTappedShorterThanAFrameEndsWithZero)
+{
+    std::unique_ptr<AppRun> app = start();
+    // Press and release back to back: both reach the program between frames.
+    app->xdotool("key --delay 0 Escape");
+    EXPECT_EQ(app->wait(30000), 0);
+    EXPECT_EQ(app->signal(), 0);
+}
+} // namespace
