@@ -25,8 +25,9 @@ void pause(int ms)
 }
 
 // The share of pixels whose colour moved by more than a little between two
-// pictures. At rest only the Sun's churning surface changes (well under
-// 1 %); a camera that moves or turns changes far more.
+// pictures. At rest next to nothing changes (the Sun's surface churns
+// slowly); a camera moving one unit a frame changes some tenths of a
+// percent a second even at a few frames a second, and far more at full rate.
 double changedShare(const WindowImage& a, const WindowImage& b)
 {
     if (a.rgb.empty() || a.rgb.size() != b.rgb.size())
@@ -37,13 +38,13 @@ double changedShare(const WindowImage& a, const WindowImage& b)
         int most = 0;
         for (std::size_t k = 0; k < 3; ++k)
             most = std::max(most, std::abs(a.rgb[i + k] - b.rgb[i + k]));
-        if (most > 40)
+        if (most > 48)
             ++changed;
     }
     return static_cast<double>(changed) / static_cast<double>(a.rgb.size() / 3);
 }
 
-const double restingShare = 0.01;
+const double restingShare = 0.001;
 
 // Pixels as bright as the Sun's disc.
 std::size_t sunPixels(const WindowImage& picture)
@@ -87,12 +88,15 @@ protected:
         return app;
     }
 
-    // Two pictures a second apart, after actions and a moment to settle.
-    double changeAfter(AppRun& app, const std::string& actions)
+    // Two pictures a second apart, after actions and a moment to settle;
+    // tapped (if any) is tapped once between them.
+    double changeAfter(AppRun& app, const std::string& actions, const std::string& tapped = "")
     {
         app.xdotool(actions);
-        pause(300);
+        pause(800);
         const WindowImage before = app.grab(window);
+        if (!tapped.empty())
+            app.xdotool("key --delay 0 " + tapped);
         pause(1000);
         return changedShare(before, app.grab(window));
     }
@@ -140,14 +144,15 @@ TEST_F(UserInput, ModifierChangesLeaveNoKeyHeld)
     {
         const char* what;
         const char* actions;
-        const char* heldWhileCompared; // a key whose step shows the speed
+        const char* tappedBetween; // a key whose one step shows the speed
     };
     const Case cases[] = {
         {"w, Shift down, w up as 'W'", "keydown w keydown Shift_L keyup w keyup Shift_L", ""},
         {"w, Caps Lock on, w up as 'W'", "keydown w key Caps_Lock keyup w key Caps_Lock", ""},
         {"w, Control down, w up as ^W", "keydown w keydown Control_L keyup w keyup Control_L", ""},
         {"a, Shift down, a up as 'A'", "keydown a keydown Shift_L keyup a keyup Shift_L", ""},
-        // '+' stuck would keep the speed at its top against '-': w then flies.
+        // '+' held on would keep the speed at its top against '-', and one
+        // step of w would go 10 units instead of 0.1, at any frame rate.
         {"Shift, '=' down as '+', Shift up, '=' up as '='",
          "keydown Shift_L keydown equal keyup Shift_L keyup equal keydown minus sleep 1 keyup minus",
          "w"},
@@ -155,13 +160,9 @@ TEST_F(UserInput, ModifierChangesLeaveNoKeyHeld)
     std::unique_ptr<AppRun> app = start();
     for (const Case& c : cases)
     {
-        const std::string held = c.heldWhileCompared;
-        const double change = changeAfter(
-            *app, std::string(c.actions) + (held.empty() ? "" : " keydown " + held));
-        if (!held.empty())
-            app->xdotool("keyup " + held);
+        const double change = changeAfter(*app, c.actions, c.tappedBetween);
         EXPECT_LT(change, restingShare) << c.what;
-        std::printf("%s: %.4f of the pixels changed in a second\n", c.what, change);
+        std::printf("%s: %.5f of the pixels changed in a second\n", c.what, change);
     }
 }
 
@@ -179,12 +180,16 @@ TEST_F(UserInput, OnlyTheLeftArrowAmongSpecialKeysMovesTheCamera)
         {"Insert", false},    {"Delete", false},  {"Left", true},
     };
     std::unique_ptr<AppRun> app = start();
+    // At a higher speed a key taken for a movement key moves the camera
+    // visibly even at a few frames a second.
+    app->xdotool("keydown equal sleep 2 keyup equal");
     for (const Case& c : cases)
     {
         const WindowImage before = app->grab(window);
-        app->xdotool(std::string("keydown ") + c.key + " sleep 0.5 keyup " + c.key);
-        pause(300);
+        app->xdotool(std::string("keydown ") + c.key + " sleep 1 keyup " + c.key);
+        pause(800);
         const double change = changedShare(before, app->grab(window));
+        std::printf("%s held for a second: %.5f of the pixels changed\n", c.key, change);
         if (c.moves)
         {
             EXPECT_GT(change, restingShare) << c.key;
@@ -247,6 +252,7 @@ TEST_F(UserInput, MouseLookTurnsWithTheWindowMostlyOffScreen)
     pause(500);
     // Fifty steps of 0.02 radians to the left put the Sun outside the view.
     const std::size_t sunAfter = sunPixels(app->grab(window));
+    std::printf("Sun pixels before turning %zu, after %zu\n", sunAtStart, sunAfter);
     EXPECT_LT(sunAfter, sunAtStart / 10) << "the view stopped turning";
     EXPECT_TRUE(app->running()) << app->errors();
 }

@@ -380,6 +380,7 @@ TEST_F(Input, OnlyTheLeftArrowReachesTheKeyTable)
         // Nor does its release let go of a letter held with the same code.
         onKeyDown('s', 0, 0);
         onKeyDown('w', 0, 0);
+        Engine::instance().update();
         onSpecialUp(key, 0, 0);
         EXPECT_TRUE(keyState['s'] && keyState['w']) << "special key " << key;
     }

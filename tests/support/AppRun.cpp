@@ -108,12 +108,23 @@ void AppRun::xdotool(const std::string& arguments) const
     shellOutput("DISPLAY=" + display + " xdotool " + arguments);
 }
 
+namespace
+{
+// A window that went away (its program ended) is an X error; Xlib's own
+// handler would end the test process with it.
+int ignoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+} // namespace
+
 WindowImage AppRun::grab(const std::string& window) const
 {
     WindowImage picture;
     Display* x = XOpenDisplay(display.c_str());
     if (x == nullptr)
         return picture;
+    const XErrorHandler previous = XSetErrorHandler(ignoreXError);
     const Window id = std::strtoul(window.c_str(), nullptr, 10);
     const Window root = DefaultRootWindow(x);
     XWindowAttributes attributes = {};
@@ -149,6 +160,8 @@ WindowImage AppRun::grab(const std::string& window) const
             XDestroyImage(image);
         }
     }
+    XSync(x, False);
+    XSetErrorHandler(previous);
     XCloseDisplay(x);
     return picture;
 }
