@@ -56,24 +56,28 @@ std::size_t sunPixels(const WindowImage& picture)
     return bright;
 }
 
-class UserInput : public ::testing::Test
+// The brightest channel of any pixel: the sky is black, so a window that
+// draws the scene has something well above it, the Sun in the middle of the
+// start view even where an overlay's panel dims it.
+int brightest(const WindowImage& picture)
+{
+    int most = 0;
+    for (unsigned char channel : picture.rgb)
+        most = std::max(most, static_cast<int>(channel));
+    return most;
+}
+
+const int drawnBrightness = 64;
+
+class UserInput : public XvfbSuite
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        server = new Xvfb(screenWidth, screenHeight);
-        ASSERT_FALSE(server->display().empty());
-    }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
-    }
+    static void SetUpTestSuite() { startServer(screenWidth, screenHeight); }
     void SetUp() override { linkAssets(dir); }
 
     // The binary with this config.txt (none when empty), its window found
     // and its first frames shown: the Sun in the middle of the start view,
-    // which even a single row or column of the window crosses.
+    // which even a single pixel, row or column of the window crosses.
     std::unique_ptr<AppRun> start(const std::string& config = "")
     {
         if (!config.empty())
@@ -82,7 +86,8 @@ protected:
         window = app->waitForWindow();
         EXPECT_FALSE(window.empty()) << app->errors();
         EXPECT_TRUE(app->waitForMainLoop()) << app->errors();
-        for (int i = 0; i < 100 && app->running() && sunPixels(app->grab(window)) == 0; ++i)
+        for (int i = 0; i < 100 && app->running() && brightest(app->grab(window)) < drawnBrightness;
+             ++i)
             pause(100);
         pause(500); // the pointer's first event turns the view one step
         return app;
@@ -101,11 +106,9 @@ protected:
         return changedShare(before, app.grab(window));
     }
 
-    static Xvfb* server;
     TempDir dir;
     std::string window;
 };
-Xvfb* UserInput::server = nullptr;
 
 TEST_F(UserInput, RightButtonNeverEndsOrDisturbsTheProgram)
 {
@@ -224,7 +227,7 @@ TEST_F(UserInput, AnyConfiguredSizeGivesAWindowThatDrawsTheScene)
         EXPECT_EQ(readFile(dir.file("log.txt")).find("reduced to") != std::string::npos, fitted)
             << size;
 
-        EXPECT_GT(sunPixels(app->grab(window)), 0u) << size << " draws no Sun";
+        EXPECT_GE(brightest(app->grab(window)), drawnBrightness) << size << " draws no Sun";
         ASSERT_TRUE(app->running()) << size << ": " << app->errors();
         app->xdotool("key Escape");
         EXPECT_EQ(app->wait(30000), 0) << size;
