@@ -261,8 +261,12 @@ void onMouseMotion(int x, int y)
     const PointerArea area =
         reachableArea(glutGet(GLUT_WINDOW_X), glutGet(GLUT_WINDOW_Y), width, height,
                       glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT));
-    if (x > area.right - edgeMargin || x < area.left + edgeMargin ||
-        y > area.bottom - edgeMargin || y < area.top + edgeMargin)
+    // Under 100 pixels the centre itself would count as near an edge, and
+    // each warp's own motion event would warp again, without end.
+    const int marginX = std::min(edgeMargin, (area.right - area.left) / 2);
+    const int marginY = std::min(edgeMargin, (area.bottom - area.top) / 2);
+    if (x > area.right - marginX || x < area.left + marginX || y > area.bottom - marginY ||
+        y < area.top + marginY)
     {
         camera.lastMouseX = area.left + (area.right - area.left) / 2;
         camera.lastMouseY = area.top + (area.bottom - area.top) / 2;

@@ -260,6 +260,17 @@ TEST_F(UserInput, MouseLookTurnsWithTheWindowMostlyOffScreen)
     EXPECT_TRUE(app->running()) << app->errors();
 }
 
+// In a window under 100 pixels every point was near an edge: each warp's
+// own motion event warped again and the frame loop never ran.
+TEST_F(UserInput, PointerInASmallWindowLeavesTheFrameLoopRunning)
+{
+    std::unique_ptr<AppRun> app = start("res_x=60\r\nres_y=60\r\n");
+    app->xdotool("mousemove --window " + window + " 30 30 mousemove --window " + window + " 33 31");
+    pause(1000);
+    app->xdotool("key --delay 0 Escape");
+    EXPECT_EQ(app->wait(20000), 0) << "no frame saw the Escape";
+}
+
 TEST_F(UserInput, EscapeTappedShorterThanAFrameEndsWithZero)
 {
     std::unique_ptr<AppRun> app = start();
