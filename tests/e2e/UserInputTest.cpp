@@ -93,6 +93,15 @@ protected:
         return app;
     }
 
+    // As start, then until the start hint has faded, so that between two
+    // pictures only the camera (and the status line's figures) can change.
+    std::unique_ptr<AppRun> startForComparing()
+    {
+        std::unique_ptr<AppRun> app = start();
+        pause(6000);
+        return app;
+    }
+
     // Two pictures a second apart, after actions and a moment to settle;
     // tapped (if any) is tapped once between them.
     double changeAfter(AppRun& app, const std::string& actions, const std::string& tapped = "")
@@ -125,7 +134,7 @@ TEST_F(UserInput, RightButtonNeverEndsOrDisturbsTheProgram)
         {"w released while the right button is down",
          "mousemove 410 310 keydown w mousedown 3 keyup w mouseup 3", true},
     };
-    std::unique_ptr<AppRun> app = start();
+    std::unique_ptr<AppRun> app = startForComparing();
     for (const Case& c : cases)
     {
         const double change = changeAfter(*app, c.actions);
@@ -160,7 +169,7 @@ TEST_F(UserInput, ModifierChangesLeaveNoKeyHeld)
          "keydown Shift_L keydown equal keyup Shift_L keyup equal keydown minus sleep 1 keyup minus",
          "w"},
     };
-    std::unique_ptr<AppRun> app = start();
+    std::unique_ptr<AppRun> app = startForComparing();
     for (const Case& c : cases)
     {
         const double change = changeAfter(*app, c.actions, c.tappedBetween);
@@ -182,7 +191,7 @@ TEST_F(UserInput, OnlyTheLeftArrowAmongSpecialKeysMovesTheCamera)
         {"Prior", false},     {"Next", false},    {"Home", false},      {"End", false},
         {"Insert", false},    {"Delete", false},  {"Left", true},
     };
-    std::unique_ptr<AppRun> app = start();
+    std::unique_ptr<AppRun> app = startForComparing();
     // At a higher speed a key taken for a movement key moves the camera
     // visibly even at a few frames a second.
     app->xdotool("keydown equal sleep 2 keyup equal");
