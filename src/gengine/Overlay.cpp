@@ -106,6 +106,10 @@ void Overlay::draw(int width, int height, int nowMs)
     const bool messageShown = !message.empty() && nowMs - messageMs < messageShowMs;
     if (!statusShown && !helpShown && hint <= 0.0f && !messageShown)
         return;
+    // A window with no area shows nothing, and its flat projection would be
+    // an OpenGL error.
+    if (width <= 0 || height <= 0)
+        return;
 
     // Everything borrowed is given back: attributes, client pixel store,
     // both matrices and the program.

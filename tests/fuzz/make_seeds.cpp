@@ -124,6 +124,30 @@ std::string milkshape(std::int32_t version, const std::vector<std::vector<unsign
     return file;
 }
 
+// Input events as fuzz_input decodes them: an event byte, then its values.
+struct Events
+{
+    std::string bytes;
+    Events& key(char k)
+    {
+        return add({0, static_cast<unsigned char>(k), 7, 16, 1, static_cast<unsigned char>(k), 7, 16});
+    }
+    Events& keyDown(char k) { return add({0, static_cast<unsigned char>(k)}); }
+    Events& keyUp(char k) { return add({1, static_cast<unsigned char>(k)}); }
+    Events& special(unsigned char index) { return add({2, index, 7, 16, 3, index}); }
+    Events& motion(unsigned x, unsigned y) { return add({4}).value(x).value(y); }
+    Events& wheel(unsigned char direction) { return add({5, 0, direction}).value(160).value(120); }
+    Events& reshape(unsigned width, unsigned height) { return add({6}).value(width).value(height); }
+    Events& frame(unsigned char ms = 16) { return add({7, ms}); }
+    Events& add(std::initializer_list<unsigned char> values)
+    {
+        for (unsigned char value : values)
+            bytes += static_cast<char>(value);
+        return *this;
+    }
+    Events& value(unsigned v) { return add({static_cast<unsigned char>(v & 0xFF), static_cast<unsigned char>(v >> 8)}); }
+};
+
 bool write(const std::filesystem::path& path, const std::string& bytes)
 {
     std::ofstream out(path, std::ios::binary);
@@ -140,7 +164,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::filesystem::path root = argv[1];
-    for (const char* kind : {"bitmap", "milkshape", "config"})
+    for (const char* kind : {"bitmap", "milkshape", "config", "input"})
         std::filesystem::create_directories(root / kind);
 
     bool ok = write(root / "bitmap" / "1x1.bmp", bitmap(1, 1, false, 0)) &&
@@ -157,6 +181,24 @@ int main(int argc, char** argv)
     ok = ok && write(root / "config" / "full.txt", "res_x=1024\r\nres_y=768\r\nwinmode=Full\r\n") &&
          write(root / "config" / "one-line.txt", "res_x=640") &&
          write(root / "config" / "window.txt", "winmode=Window\r\nres_y=480\r\n");
+
+    const std::filesystem::path input = root / "input";
+    ok = ok &&
+         write(input / "fly.bin",
+               Events().keyDown('w').frame().frame().keyUp('w').keyDown('+').frame().keyUp('+')
+                   .keyDown('d').frame().keyUp('d').bytes) &&
+         write(input / "follow.bin",
+               Events().key('n').frame().key('n').frame().key('5').frame().key('f').frame()
+                   .bytes) &&
+         write(input / "look.bin",
+               Events().motion(160, 120).motion(170, 110).frame().motion(2, 2).frame()
+                   .wheel(0).wheel(1).frame().bytes) &&
+         write(input / "resize.bin",
+               Events().reshape(0, 0).frame().reshape(1, 1).frame().reshape(319, 239).frame()
+                   .bytes) &&
+         write(input / "controls.bin",
+               Events().key(' ').key('l').key('l').frame().key('h').key('\t').special(11)
+                   .frame().special(12).frame().bytes);
 
     if (!ok)
     {
