@@ -161,13 +161,13 @@ void Overlay::drawPieces(int width, int height, float hint, bool messageShown)
     {
         const std::string status = statusText();
         drawPanel(0, 0, renderer.width(status) + 2 * pad, line + pad, 0.55f);
-        drawShadowed(pad, pad / 2 + descent, status, white, 1.0f);
+        drawText(pad, pad / 2 + descent, status, white, 1.0f, false);
         bottom = line + pad;
     }
     if (messageShown)
     {
         drawPanel(0, bottom, renderer.width(message) + 2 * pad, line + pad, 0.55f);
-        drawShadowed(pad, bottom + pad / 2 + descent, message, white, 1.0f);
+        drawText(pad, bottom + pad / 2 + descent, message, white, 1.0f, false);
     }
     if (hint > 0.0f)
     {
@@ -177,7 +177,7 @@ void Overlay::drawPieces(int width, int height, float hint, bool messageShown)
         const int x = (width - textWidth) / 2;
         const int y = height - height / 10 - renderer.ascent();
         drawPanel(x - pad, y - descent - pad / 2, textWidth + 2 * pad, line + pad, 0.45f * hint);
-        drawShadowed(x, y, text, white, hint);
+        drawText(x, y, text, white, hint, true);
     }
     if (helpShown)
     {
@@ -197,12 +197,12 @@ void Overlay::drawPieces(int width, int height, float hint, bool messageShown)
         const int top = (height + panelHeight) / 2;
         drawPanel(left, top - panelHeight, panelWidth, panelHeight, 0.7f);
         int baseline = top - pad - renderer.ascent();
-        drawShadowed(left + 2 * pad, baseline, title, keyColour, 1.0f);
+        drawText(left + 2 * pad, baseline, title, keyColour, 1.0f, false);
         baseline -= 2 * line;
         for (const auto& row : rows)
         {
-            drawShadowed(left + 2 * pad, baseline, row.first, keyColour, 1.0f);
-            drawShadowed(left + 2 * pad + keysWidth + gap, baseline, row.second, white, 1.0f);
+            drawText(left + 2 * pad, baseline, row.first, keyColour, 1.0f, false);
+            drawText(left + 2 * pad + keysWidth + gap, baseline, row.second, white, 1.0f, false);
             baseline -= line;
         }
     }
@@ -214,12 +214,16 @@ void Overlay::drawPanel(int x, int y, int width, int height, float alpha) const
     glRecti(x, y, x + width, y + height);
 }
 
-void Overlay::drawShadowed(int x, int y, const std::string& line, const float colour[3],
-                           float alpha) const
+void Overlay::drawText(int x, int y, const std::string& line, const float colour[3], float alpha,
+                       bool shadow) const
 {
-    const int offset = std::max(1, renderer.lineHeight() / 16);
-    glColor4f(0.0f, 0.0f, 0.0f, 0.8f * alpha);
-    renderer.draw(x + offset, y - offset, line);
+    // Text on a panel needs no shadow, which would double its cost.
+    if (shadow)
+    {
+        const int offset = std::max(1, renderer.lineHeight() / 16);
+        glColor4f(0.0f, 0.0f, 0.0f, 0.8f * alpha);
+        renderer.draw(x + offset, y - offset, line);
+    }
     glColor4f(colour[0], colour[1], colour[2], alpha);
     renderer.draw(x, y, line);
 }

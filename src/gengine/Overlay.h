@@ -40,8 +40,8 @@ public:
 private:
     void drawPieces(int width, int height, float hint, bool messageShown);
     void drawPanel(int x, int y, int width, int height, float alpha) const;
-    void drawShadowed(int x, int y, const std::string& line, const float colour[3],
-                      float alpha) const;
+    void drawText(int x, int y, const std::string& line, const float colour[3], float alpha,
+                  bool shadow) const;
 
     TextRenderer renderer;
     bool statusShown = true;

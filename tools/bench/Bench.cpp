@@ -2,7 +2,7 @@
 // as medians over repeated fresh processes, printed as Markdown tables.
 //
 //   velmora_bench [--reps N] [--frames N] [--settle N] [--gen-reps N]
-//                 [--sizes WxH,WxH,...] [--only startup|frames|assets]
+//                 [--sizes WxH,WxH,...] [--only startup|frames|assets|overlay]
 //                 [--shaders DIR]
 //
 // --shaders measures a candidate set of GLSL sources in place of the
@@ -17,7 +17,9 @@
 //   - velmora_bench_probe frames: frame production time T per size and
 //     view, in the real folder and in the floor folder (F), two probes
 //     taking turns frame by frame;
-//   - velmora_assetgen into an empty folder: asset generation from nothing.
+//   - velmora_assetgen into an empty folder: asset generation from nothing;
+//   - velmora_bench_probe overlay: the frame with the overlay hidden and
+//     shown against the frame without it, and its drawing alone.
 #include "PassThroughShaders.h"
 #include "Samples.h"
 #include "TestFiles.h"
@@ -444,15 +446,39 @@ void measureFrames(const Options& options, Samples& samples)
                     samples.add("ratio." + key,
                                 realRun.median(key + ".ms") / floorRun.median(key + ".ms"));
             }
-            for (const char* kind : overlayKinds)
-            {
-                const std::string key = "overlay." + size.name() + "." + kind + "_ms";
-                if (realRun.has(key))
-                    samples.add(key, realRun.median(key));
-            }
             const std::string memory = "memory.frames_" + size.name() + "_peak_mib";
             if (realRun.has(memory))
                 samples.add(memory, realRun.median(memory));
+        }
+}
+
+// The overlay in the real folder: each size's four kinds of frame, in
+// fresh processes.
+void measureOverlay(const Options& options, Samples& samples)
+{
+    TempDir real;
+    if (!prepareRunFolder(real, false, nullptr))
+    {
+        std::fprintf(stderr, "velmora_bench: cannot prepare the run folder\n");
+        return;
+    }
+    for (const Size& size : options.sizes)
+        for (int rep = 0; rep < options.reps; ++rep)
+        {
+            std::fprintf(stderr, "overlay %s, run %d of %d\n", size.name().c_str(), rep + 1,
+                         options.reps);
+            Samples run;
+            if (!runProbe({VELMORA_BENCH_PROBE, "overlay", std::to_string(size.width),
+                           std::to_string(size.height), std::to_string(options.frames)},
+                          real.path(), run))
+                continue;
+            for (const char* kind : overlayKinds)
+                for (const char* part : {"_ms", "_draw_ms"})
+                {
+                    const std::string key = "overlay." + size.name() + "." + kind + part;
+                    if (run.has(key))
+                        samples.add(key, run.median(key));
+                }
         }
 }
 
@@ -584,21 +610,27 @@ void printReport(const Options& options, const Samples& samples)
     if (overlayMeasured)
     {
         std::printf("## Overlay (start view, real shaders; the four kinds of frame in turn)\n\n"
-                    "| size | no overlay ms | hidden ms | status line ms | status and help ms "
-                    "| hidden / none | status / none | help / none |\n"
-                    "|---|---|---|---|---|---|---|---|\n");
+                    "Whole frame, and the overlay's drawing alone (between two glFinish "
+                    "calls) as a share of the frame without it.\n\n"
+                    "| size | shown | frame ms | overlay alone ms | overlay / frame without |\n"
+                    "|---|---|---|---|---|\n");
+        const char* const titles[] = {"no overlay", "hidden", "status line",
+                                      "status line and help"};
         for (const Size& size : options.sizes)
         {
             const std::string key = "overlay." + size.name() + ".";
             if (!samples.has(key + "none_ms"))
                 continue;
             const double none = samples.median(key + "none_ms");
-            std::printf("| %s |", size.name().c_str());
-            for (const char* kind : overlayKinds)
-                std::printf(" %s |", figureWithRange(samples, key + kind + "_ms").c_str());
-            for (const char* kind : {"hidden", "status", "help"})
-                std::printf(" %+.1f %% |", (samples.median(key + kind + "_ms") / none - 1.0) * 100.0);
-            std::printf("\n");
+            for (int kind = 0; kind < 4; ++kind)
+            {
+                const std::string part = key + overlayKinds[kind];
+                const double alone =
+                    samples.median(part + "_draw_ms") - samples.median(key + "none_draw_ms");
+                std::printf("| %s | %s | %s | %.2f | %.2f %% |\n", size.name().c_str(),
+                            titles[kind], figureWithRange(samples, part + "_ms").c_str(), alone,
+                            alone / none * 100.0);
+            }
         }
         std::printf("\n");
     }
@@ -662,7 +694,7 @@ int main(int argc, char** argv)
     if (!parse(argc, argv, options))
     {
         std::fprintf(stderr, "usage: velmora_bench [--reps N] [--frames N] [--settle N] "
-                             "[--gen-reps N] [--sizes WxH,...] [--only startup|frames|assets] "
+                             "[--gen-reps N] [--sizes WxH,...] [--only startup|frames|assets|overlay] "
                              "[--shaders DIR]\n");
         return 2;
     }
@@ -702,6 +734,8 @@ int main(int argc, char** argv)
         measureFrames(options, samples);
     if (wanted(options, "assets"))
         measureAssets(options, samples);
+    if (wanted(options, "overlay"))
+        measureOverlay(options, samples);
     if (!samples.has("startup.engine_init_ms") && wanted(options, "frames"))
     {
         // The renderer's name and version come from a start-up probe.

@@ -9,9 +9,11 @@
 //   velmora_bench_probe frames WIDTH HEIGHT FRAMES SETTLE [objects]
 //       frame production time in the start view and following Earth,
 //       Jupiter and Saturn, with its scene / post-process split, and with
-//       "objects" each object's draw on its own; then the frame without the
-//       overlay, with it hidden, with the status line, and with the status
-//       line and the help, in turn frame by frame
+//       "objects" each object's draw on its own
+//   velmora_bench_probe overlay WIDTH HEIGHT FRAMES
+//       the start view's frame without the overlay, with it hidden, with
+//       the status line, and with the status line and the help, in turn
+//       frame by frame; and the overlay's drawing alone in each
 #include "LoadWraps.h"
 
 #include "Config.h"
@@ -252,39 +254,6 @@ void reportObjectDraws(const std::string& key, int frameCount)
         report(key + ".object" + std::to_string(i) + "_ms", median(timed[i].drawTimes()));
 }
 
-// The overlay's share of a frame in the start view: four kinds of frame
-// in turn, so drift in the machine's load falls on all of them alike.
-void reportOverlayCost(const std::string& size, int frameCount)
-{
-    Engine& engine = Engine::instance();
-    resetInput();
-    Overlay hidden;
-    hidden.draw(engine.screenWidth, engine.screenHeight, 0);
-    hidden.toggleStatus();
-    const int afterHint = 60000; // the start hint has faded
-    Overlay status;
-    Overlay help;
-    help.toggleHelp();
-    Overlay* const kinds[] = {nullptr, &hidden, &status, &help};
-    const char* const names[] = {"none", "hidden", "status", "help"};
-    std::vector<double> times[4];
-    for (int i = 0; i < frameCount * 2; ++i)
-        for (int kind = 0; kind < 4; ++kind)
-        {
-            takeTurn();
-            const std::int64_t start = monotonicNs();
-            engine.update();
-            engine.renderScene();
-            engine.postProcess();
-            if (kinds[kind] != nullptr)
-                kinds[kind]->draw(engine.screenWidth, engine.screenHeight, afterHint);
-            glFinish();
-            times[kind].push_back(toMs(monotonicNs() - start));
-        }
-    for (int kind = 0; kind < 4; ++kind)
-        report("overlay." + size + "." + names[kind] + "_ms", median(times[kind]));
-}
-
 int frames(int argc, char** argv, int width, int height, int frameCount, int settle,
            bool breakdown)
 {
@@ -345,15 +314,65 @@ int frames(int argc, char** argv, int width, int height, int frameCount, int set
         if (breakdown)
             reportObjectDraws(key, std::max(frameCount / 3, 3));
     }
-    reportOverlayCost(size, frameCount);
     report("memory.frames_" + size + "_peak_mib", peakResidentMiB());
+    return 0;
+}
+
+// The overlay's share of a frame in the start view: four kinds of frame
+// in turn, so drift in the machine's load falls on all of them alike. A
+// finish before the overlay times its drawing on its own as well.
+int overlayCost(int argc, char** argv, int width, int height, int frameCount)
+{
+    if (!openWindow(argc, argv, width, height))
+        return 1;
+    Engine& engine = Engine::instance();
+    engine.init();
+    reshape(width, height);
+    for (int i = 0; i < 3; ++i)
+        presentFrame();
+
+    Overlay hidden;
+    hidden.draw(width, height, 0);
+    hidden.toggleStatus();
+    const int afterHint = 60000; // the start hint has faded
+    Overlay status;
+    Overlay help;
+    help.toggleHelp();
+    Overlay* const kinds[] = {nullptr, &hidden, &status, &help};
+    const char* const names[] = {"none", "hidden", "status", "help"};
+    std::vector<double> frameTimes[4];
+    std::vector<double> drawTimes[4];
+    for (int i = 0; i < frameCount; ++i)
+        for (int kind = 0; kind < 4; ++kind)
+        {
+            takeTurn();
+            const std::int64_t start = monotonicNs();
+            engine.update();
+            engine.renderScene();
+            engine.postProcess();
+            glFinish();
+            const std::int64_t middle = monotonicNs();
+            if (kinds[kind] != nullptr)
+                kinds[kind]->draw(width, height, afterHint);
+            glFinish();
+            const std::int64_t end = monotonicNs();
+            frameTimes[kind].push_back(toMs(end - start));
+            drawTimes[kind].push_back(toMs(end - middle));
+        }
+    const std::string key = "overlay." + std::to_string(width) + "x" + std::to_string(height) + ".";
+    for (int kind = 0; kind < 4; ++kind)
+    {
+        report(key + names[kind] + "_ms", median(frameTimes[kind]));
+        report(key + names[kind] + "_draw_ms", median(drawTimes[kind]));
+    }
     return 0;
 }
 
 void usage()
 {
     std::fprintf(stderr, "usage: velmora_bench_probe startup SPAWN_NS\n"
-                         "       velmora_bench_probe frames WIDTH HEIGHT FRAMES SETTLE [objects]\n");
+                         "       velmora_bench_probe frames WIDTH HEIGHT FRAMES SETTLE [objects]\n"
+                         "       velmora_bench_probe overlay WIDTH HEIGHT FRAMES\n");
 }
 } // namespace
 
@@ -373,6 +392,9 @@ int main(int argc, char** argv)
         result = frames(glutArgc, argv, std::atoi(argv[2]), std::atoi(argv[3]),
                         std::atoi(argv[4]), std::atoi(argv[5]),
                         argc == 7 && std::strcmp(argv[6], "objects") == 0);
+    else if (std::strcmp(argv[1], "overlay") == 0 && argc == 5)
+        result = overlayCost(glutArgc, argv, std::atoi(argv[2]), std::atoi(argv[3]),
+                             std::atoi(argv[4]));
     else
         usage();
     std::fflush(stdout);
