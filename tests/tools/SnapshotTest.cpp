@@ -241,6 +241,29 @@ TEST_F(Snapshot, CoronaFadesEvenlyFlyingIntoIt)
     EXPECT_GT(away.back(), away.front() + 10);
 }
 
+// The overlay's white text, unlike any star: a run of them along a row.
+bool overlayText(const unsigned char* p)
+{
+    return p[0] > 200 && p[1] > 200 && p[2] > 190;
+}
+
+TEST_F(Snapshot, TheOverlayOnlyWhenAsked)
+{
+    const Picture plain = take({"--frames", "3"});
+    const Picture shown = take({"--frames", "3", "--overlay"});
+    ASSERT_EQ(shown.width, 400);
+    // The status line along the bottom left, the help over the Sun.
+    const double plainStatus = plain.share(0.0, 0.93, 0.5, 1.0, overlayText);
+    const double shownStatus = shown.share(0.0, 0.93, 0.5, 1.0, overlayText);
+    EXPECT_LT(plainStatus, 0.01) << "no status line unless asked";
+    EXPECT_GT(shownStatus, plainStatus + 0.03);
+    // Over the Sun's disc, the help's panel leaves only its text bright.
+    const auto bright = [](const unsigned char* p) { return std::max(p[0], std::max(p[1], p[2])) > 120; };
+    const double plainSun = plain.share(0.45, 0.4, 0.55, 0.6, bright);
+    EXPECT_GT(plainSun, 0.9) << "the Sun, uncovered";
+    EXPECT_LT(shown.share(0.45, 0.4, 0.55, 0.6, bright), plainSun / 2);
+}
+
 TEST_F(Snapshot, RefusesBadArgumentsAndUnwritableOutput)
 {
     const std::vector<std::vector<std::string>> bad = {
