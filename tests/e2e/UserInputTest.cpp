@@ -243,30 +243,51 @@ TEST_F(UserInput, AnyConfiguredSizeGivesAWindowThatDrawsTheScene)
     }
 }
 
-// Mostly off the screen, the window's centre is out of the pointer's reach:
-// the warp must bring the pointer back where it can still move.
-TEST_F(UserInput, MouseLookTurnsWithTheWindowMostlyOffScreen)
+// Partly off the screen or larger than it, the window's centre or edges
+// are out of the pointer's reach: the warp must bring the pointer back where
+// it can still move, or the view stops turning.
+TEST_F(UserInput, MouseLookKeepsTurningWhereverTheWindowStands)
 {
-    std::unique_ptr<AppRun> app = start();
-    const std::size_t sunAtStart = sunPixels(app->grab(window));
-    ASSERT_GT(sunAtStart, 1000u);
-
-    // 100 x 100 pixels of the 800 x 600 window stay on the screen.
-    app->xdotool("windowmove " + window + " -700 -500");
-    pause(300);
-    app->xdotool("mousemove 50 50");
-    for (int step = 0; step < 50; ++step)
+    struct Case
     {
-        app->xdotool("mousemove_relative -- -20 0");
-        pause(40);
+        const char* what;
+        const char* placement; // xdotool commands, {w} for the window
+        int pointerX, pointerY; // on the screen, inside the window
+        int step;               // pixels per pointer move, along x
+    };
+    const Case cases[] = {
+        {"mostly off the screen (100 x 100 on it)", "windowmove {w} -700 -500", 50, 50, -20},
+        {"larger than the screen", "windowsize {w} 2000 1500", 1000, 700, 20},
+    };
+    for (const Case& c : cases)
+    {
+        std::unique_ptr<AppRun> app = start();
+        const std::size_t sunAtStart = sunPixels(app->grab(window));
+        ASSERT_GT(sunAtStart, 1000u) << c.what;
+        const auto onWindow = [this](std::string commands) {
+            for (std::size_t at = commands.find("{w}"); at != std::string::npos;
+                 at = commands.find("{w}"))
+                commands.replace(at, 3, window);
+            return commands;
+        };
+        app->xdotool(onWindow(c.placement));
+        pause(500);
+        app->xdotool("mousemove " + std::to_string(c.pointerX) + " " + std::to_string(c.pointerY));
+        for (int move = 0; move < 50; ++move)
+        {
+            app->xdotool("mousemove_relative -- " + std::to_string(c.step) + " 0");
+            pause(40);
+        }
+        app->xdotool(onWindow("windowsize {w} 800 600 windowmove {w} 10 10"));
+        pause(1000);
+        // Fifty steps of 0.02 radians put the Sun outside the view.
+        const std::size_t sunAfter = sunPixels(app->grab(window));
+        std::printf("%s: Sun pixels before turning %zu, after %zu\n", c.what, sunAtStart, sunAfter);
+        EXPECT_LT(sunAfter, sunAtStart / 10) << c.what << ": the view stopped turning";
+        EXPECT_TRUE(app->running()) << c.what << ": " << app->errors();
+        app->xdotool("key --delay 0 Escape");
+        EXPECT_EQ(app->wait(30000), 0) << c.what;
     }
-    app->xdotool("windowmove " + window + " 10 10");
-    pause(500);
-    // Fifty steps of 0.02 radians to the left put the Sun outside the view.
-    const std::size_t sunAfter = sunPixels(app->grab(window));
-    std::printf("Sun pixels before turning %zu, after %zu\n", sunAtStart, sunAfter);
-    EXPECT_LT(sunAfter, sunAtStart / 10) << "the view stopped turning";
-    EXPECT_TRUE(app->running()) << app->errors();
 }
 
 // In a window under 100 pixels every point was near an edge: each warp's
