@@ -25,18 +25,9 @@ const float threshold = 1.0;
 const float knee = 0.7;
 const float bloomShare = 0.4;
 const float exposure = 1.0;
-// Edges whose relative contrast passes edgeStart begin to be smoothed,
-// fully past edgeFull; anything flatter stays exactly as drawn.
-const float edgeStart = 0.08;
-const float edgeFull = 0.25;
-
-// Perceived brightness, squeezed so a limb against the Sun counts no more
-// than a limb against grey.
-float lightness(vec3 c)
-{
-    float l = dot(c, vec3(0.3, 0.55, 0.15));
-    return l / (1.0 + l);
-}
+// How strongly a pixel's departure from its neighbours, relative to their
+// brightness, turns into smoothing; below 0.3 / edgeGain nothing changes.
+const float edgeGain = 6.0;
 
 void main()
 {
@@ -69,18 +60,20 @@ void main()
     // its glow to suit.
     float backdrop = smoothstep(0.93, 0.98, centre.a);
 
-    // Edge-aware smoothing: where a drawn body's pixel differs clearly from
-    // the boxes beside it, relative to how bright they are, it takes up to
-    // half of their mean, which softens a stair-stepped limb, ring edge or
-    // hull line by a pixel; a flat or gently shaded region keeps its exact
-    // value, and so does the backdrop, whose stars are single pixels on
-    // purpose. Pass 1 always takes the mean, as its reduction.
-    float lc = lightness(centre.rgb);
-    float lu = lightness(upRight);
-    float ld = lightness(downLeft);
-    float contrast = (abs(lu - lc) + abs(ld - lc)) / (max(lc, max(lu, ld)) + 0.05);
-    float edge = 0.5 * smoothstep(edgeStart, edgeFull, contrast) * (1.0 - backdrop);
-    vec3 stored = mix(centre.rgb, (upRight + downLeft) * 0.5, first ? 1.0 : edge);
+    // Edge-aware smoothing: where a drawn body's pixel stands apart from
+    // the mean of the two boxes beside it (a limb, a ring edge, a hull
+    // line), relative to how bright they are, it takes up to half of that
+    // mean, which softens the stair steps by a pixel. A flat region, and a
+    // smooth gradient, whose boxes average to the pixel itself, keep their
+    // exact value, and so does the backdrop, whose stars are single pixels
+    // on purpose. Pass 1 always takes the mean, as its reduction. Plain
+    // sums and one division: this runs for every pixel of every pass.
+    vec3 mean = (upRight + downLeft) * 0.5;
+    vec3 bend = abs(mean - centre.rgb);
+    vec3 level = centre.rgb + mean;
+    float contrast = (bend.r + bend.g + bend.b) / (level.r + level.g + level.b + 0.02);
+    float edge = clamp(contrast * edgeGain - 0.3, 0.0, 0.5) * (1.0 - backdrop);
+    vec3 stored = mix(centre.rgb, mean, first ? 1.0 : edge);
     vec3 scene = mix(stored, stored * sqrt(max(stored, 0.0)), backdrop);
 
     // Soft-knee bright pass: nothing below threshold - knee, a quadratic
