@@ -1,8 +1,10 @@
 // Velmora: start-up. Log, configuration, window or game mode, the OpenGL
 // 2.0 check, the engine, then the window library's event loop.
+#include "CommandLine.h"
 #include "Config.h"
 #include "Engine.h"
 #include "Log.h"
+#include "RunFolder.h"
 #include "WindowSize.h"
 
 #include <GL/glew.h>
@@ -11,8 +13,10 @@
 #include <ace/Init_ACE.h>
 #include <ace/OS_main.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -46,16 +50,53 @@ public:
     AceServices() { ACE::init(); }
     ~AceServices() { ACE::fini(); }
 };
+
+// The command line's size and mode win over config.txt's.
+void applyOptions(const CommandLine& options)
+{
+    if (options.hasSize())
+    {
+        Config::instance().update("res_x", toString(options.width()));
+        Config::instance().update("res_y", toString(options.height()));
+    }
+    if (options.fullscreen())
+        Config::instance().update("winmode", "Full");
+}
 } // namespace
 
 int ACE_TMAIN(int argc, ACE_TCHAR* argv[])
 {
     AceServices services;
 
+    CommandLine options(argc, argv);
+    switch (options.action())
+    {
+    case CommandLine::Action::ShowHelp:
+        std::fputs(CommandLine::help().c_str(), stdout);
+        return 0;
+    case CommandLine::Action::ShowVersion:
+        std::fputs(CommandLine::version().c_str(), stdout);
+        return 0;
+    case CommandLine::Action::BadUsage:
+        std::fprintf(stderr, "velmora: %s; %s\n", options.problem().c_str(),
+                     CommandLine::usage().c_str());
+        return 2;
+    case CommandLine::Action::Run:
+        break;
+    }
+    // Before the log: log.txt belongs in the folder the program runs in.
+    RunFolder folder(RunFolder::ofThisProcess(options.dataFolder()));
+    if (!folder.enter())
+    {
+        std::fprintf(stderr, "velmora: %s\n", folder.problem().c_str());
+        return 1;
+    }
+
     Log::write("NORMAL", "Application Start", __LINE__, __FILE__);
     setDefaults();
     Log::write("NORMAL", "Default Config set", __LINE__, __FILE__);
     Config::instance().load("config.txt");
+    applyOptions(options);
 
     int width = 0;
     Config::instance().getValue("res_x", width);
@@ -63,7 +104,11 @@ int ACE_TMAIN(int argc, ACE_TCHAR* argv[])
     Config::instance().getValue("res_y", height);
     const std::string windowMode = Config::instance().get("winmode");
 
-    glutInit(&argc, argv);
+    // Only the window library's own options are left for it.
+    std::vector<char*>& glutArgv = options.windowLibraryArguments();
+    int glutArgc = static_cast<int>(glutArgv.size());
+    glutArgv.push_back(nullptr);
+    glutInit(&glutArgc, glutArgv.data());
     if (windowMode == "Full")
     {
         const std::string gameMode = toString(width) + "x" + toString(height) + ":32@60";

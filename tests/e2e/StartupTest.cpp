@@ -4,15 +4,6 @@
 
 #include <gtest/gtest.h>
 
-// After gtest, whose templates use names that Xlib defines as macros.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
-#include <algorithm>
-#include <chrono>
-#include <cstdlib>
-#include <thread>
-
 namespace
 {
 class Startup : public XvfbSuite
@@ -22,36 +13,6 @@ protected:
 
     TempDir dir;
 };
-
-// The brightest channel of the pixel at the centre of a window, or -1.
-int centreBrightness(const std::string& display, const std::string& window)
-{
-    Display* x = XOpenDisplay(display.c_str());
-    if (x == nullptr)
-        return -1;
-    const Window id = std::strtoul(window.c_str(), nullptr, 10);
-    XWindowAttributes attributes = {};
-    int value = -1;
-    if (XGetWindowAttributes(x, id, &attributes) != 0)
-    {
-        XImage* image =
-            XGetImage(x, id, attributes.width / 2, attributes.height / 2, 1, 1, AllPlanes, ZPixmap);
-        if (image != nullptr)
-        {
-            const unsigned long pixel = XGetPixel(image, 0, 0);
-            value = static_cast<int>(std::max({(pixel & image->red_mask) >> 16,
-                                               (pixel & image->green_mask) >> 8, pixel & image->blue_mask}));
-            XDestroyImage(image);
-        }
-    }
-    XCloseDisplay(x);
-    return value;
-}
-
-const std::string normalStartLog = "NORMAL  Application Start\n"
-                                   "NORMAL  Default Config set\n"
-                                   "NORMAL  Ready for OpenGL 2.0\n"
-                                   "NORMAL  Init Complete, entering main loop\n";
 
 TEST_F(Startup, DefaultWindowAndLogThenCloseEndsWithZero)
 {
@@ -117,13 +78,7 @@ TEST_F(Startup, OnAStrictOpenGl2DriverTheShadersBuildAndTheSunIsDrawn)
     const std::string window = app.waitForWindow();
     ASSERT_FALSE(window.empty()) << app.errors();
     ASSERT_TRUE(app.waitForMainLoop()) << app.errors();
-    int centre = -1;
-    for (int i = 0; i < 200 && centre < 200; ++i)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        centre = centreBrightness(server->display(), window);
-    }
-    EXPECT_GE(centre, 200) << "the Sun at the centre of the start view";
+    EXPECT_GE(app.waitForBrightCentre(window), 200) << "the Sun at the centre of the start view";
     EXPECT_EQ(app.output(), "") << "no shader, link or validation report";
     app.requestClose(window);
     EXPECT_EQ(app.wait(20000), 0);

@@ -15,11 +15,21 @@
 #include <thread>
 #include <unistd.h>
 
+const char* const normalStartLog = "NORMAL  Application Start\n"
+                                   "NORMAL  Default Config set\n"
+                                   "NORMAL  Ready for OpenGL 2.0\n"
+                                   "NORMAL  Init Complete, entering main loop\n";
+
 AppRun::AppRun(const std::string& dir, const std::string& displayName,
-               const std::vector<std::string>& env)
-    : display(displayName), logPath(dir + "/log.txt"), outPath(dir + "/.stdout"),
-      errPath(dir + "/.stderr")
+               const std::vector<std::string>& env, const Launch& launch)
+    : display(displayName), logPath((launch.logDir.empty() ? dir : launch.logDir) + "/log.txt"),
+      outPath(dir + "/.stdout"), errPath(dir + "/.stderr")
 {
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(launch.binary.c_str()));
+    for (const std::string& arg : launch.args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
     pid = fork();
     if (pid == 0)
     {
@@ -30,7 +40,7 @@ AppRun::AppRun(const std::string& dir, const std::string& displayName,
         setenv("DISPLAY", display.c_str(), 1);
         for (const std::string& entry : env)
             putenv(const_cast<char*>(entry.c_str()));
-        execl(VELMORA_BINARY, VELMORA_BINARY, static_cast<char*>(nullptr));
+        execv(argv[0], argv.data());
         _exit(127);
     }
 }
@@ -94,6 +104,23 @@ WindowGeometry AppRun::geometry(const std::string& window) const
             g.height = value();
     }
     return g;
+}
+
+int AppRun::waitForBrightCentre(const std::string& window, int level, int timeoutMs) const
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    int brightest = -1;
+    while (brightest < level && std::chrono::steady_clock::now() < deadline)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const WindowImage picture = grab(window);
+        if (picture.rgb.empty())
+            continue;
+        const std::size_t centre =
+            (static_cast<std::size_t>(picture.height / 2) * picture.width + picture.width / 2) * 3;
+        brightest = std::max({picture.rgb[centre], picture.rgb[centre + 1], picture.rgb[centre + 2]});
+    }
+    return brightest;
 }
 
 void AppRun::press(const std::string& key, int holdMs) const

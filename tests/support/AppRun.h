@@ -24,12 +24,21 @@ struct WindowImage
     std::vector<unsigned char> rgb;
 };
 
+// Which program to start and where it writes log.txt; by default the
+// built velmora with no arguments, logging in the folder it starts in.
+struct Launch
+{
+    std::string binary = VELMORA_BINARY;
+    std::vector<std::string> args;
+    std::string logDir;
+};
+
 class AppRun
 {
 public:
-    // Starts the binary in dir on display (":N") with extra environment.
+    // Starts the program in dir on display (":N") with extra environment.
     AppRun(const std::string& dir, const std::string& display,
-           const std::vector<std::string>& env = {});
+           const std::vector<std::string>& env = {}, const Launch& launch = {});
     ~AppRun();
 
     // The X window id of the "Velmora" window, or empty after timeoutMs.
@@ -49,6 +58,10 @@ public:
     // What the window shows of itself on the screen (a window reaching past
     // an edge gives the part on the screen); empty when nothing is shown.
     WindowImage grab(const std::string& window) const;
+    // The brightest channel at the window's centre once it reaches level,
+    // or the last one seen after timeoutMs: the start view has the Sun
+    // there, from the first frame drawn.
+    int waitForBrightCentre(const std::string& window, int level = 200, int timeoutMs = 20000) const;
     // Asks the window to close, as a window manager's close button does.
     void requestClose(const std::string& window) const;
 
@@ -72,6 +85,9 @@ private:
     int endSignal = 0;
     bool ended = false;
 };
+
+// log.txt after a normal start.
+extern const char* const normalStartLog;
 
 // A temporary run folder whose textures/, shaders/ and models/ link to the
 // assets the build generated.

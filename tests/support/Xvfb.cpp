@@ -2,6 +2,7 @@
 #include "Xvfb.h"
 
 #include <csignal>
+#include <fcntl.h>
 #include <cstdlib>
 #include <string>
 #include <sys/prctl.h>
@@ -22,8 +23,9 @@ Xvfb::Xvfb(int width, int height)
         // The server goes when the test process goes, even on a crash.
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         // Keep the server's chatter out of the test output.
-        freopen("/dev/null", "w", stderr);
-        freopen("/dev/null", "w", stdout);
+        const int devNull = open("/dev/null", O_WRONLY);
+        dup2(devNull, STDOUT_FILENO);
+        dup2(devNull, STDERR_FILENO);
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
                "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
         _exit(127);

@@ -1,0 +1,167 @@
+// CommandLine: reads the options from left to right; the first of --help,
+// --version or a mistake decides what happens, later options are not read.
+#include "CommandLine.h"
+
+#include <cstring>
+
+namespace
+{
+struct WindowLibraryOption
+{
+    const char* name;
+    bool takesValue;
+};
+
+// What freeglut's glutInit reads and removes itself.
+const WindowLibraryOption windowLibraryOptions[] = {
+    {"-display", true}, {"-geometry", true}, {"-direct", false}, {"-indirect", false},
+    {"-iconic", false},  {"-gldebug", false},  {"-sync", false},
+};
+
+const WindowLibraryOption* findWindowLibraryOption(const std::string& name)
+{
+    for (const WindowLibraryOption& option : windowLibraryOptions)
+    {
+        if (name == option.name)
+            return &option;
+    }
+    return nullptr;
+}
+
+// Decimal digits only, no sign, no blanks, 1 to max.
+bool parseSide(const std::string& text, int max, int& side)
+{
+    if (text.empty() || text.size() > 5)
+        return false;
+    int value = 0;
+    for (const char c : text)
+    {
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + (c - '0');
+    }
+    if (value < 1 || value > max)
+        return false;
+    side = value;
+    return true;
+}
+} // namespace
+
+CommandLine::CommandLine(int argc, char* argv[])
+{
+    if (argc > 0)
+        passedOn.push_back(argv[0]);
+    for (int i = 1; i < argc && todo == Action::Run; ++i)
+    {
+        const std::string arg = argv[i];
+        const std::string::size_type equals = arg.find('=');
+        const bool longOption = arg.compare(0, 2, "--") == 0;
+        const std::string name = longOption ? arg.substr(0, equals) : arg;
+        const bool inlineValue = longOption && equals != std::string::npos;
+
+        // The value of an option that takes one: after "=", or the next word.
+        const auto value = [&](std::string& into) {
+            if (inlineValue)
+                into = arg.substr(equals + 1);
+            else if (i + 1 < argc)
+                into = argv[++i];
+            else
+            {
+                fail("option '" + name + "' needs a value");
+                return false;
+            }
+            return true;
+        };
+
+        if (name == "--help" || name == "--version" || name == "--fullscreen")
+        {
+            if (inlineValue)
+                fail("option '" + name + "' takes no value");
+            else if (name == "--help")
+                todo = Action::ShowHelp;
+            else if (name == "--version")
+                todo = Action::ShowVersion;
+            else
+                fullscreenGiven = true;
+        }
+        else if (name == "--size")
+        {
+            std::string text;
+            if (!value(text))
+                break;
+            sizeGiven = parseSize(text, sizeWidth, sizeHeight);
+            if (!sizeGiven)
+                fail("bad size '" + text + "' (WIDTHxHEIGHT, each 1 to " + std::to_string(maxSide) +
+                     ")");
+        }
+        else if (name == "--data")
+        {
+            if (value(data) && data.empty())
+                fail("option '--data' needs a folder");
+        }
+        else if (const WindowLibraryOption* option = findWindowLibraryOption(arg))
+        {
+            passedOn.push_back(argv[i]);
+            if (option->takesValue)
+            {
+                if (i + 1 >= argc)
+                    fail("option '" + arg + "' needs a value");
+                else
+                    passedOn.push_back(argv[++i]);
+            }
+        }
+        else if (arg.size() > 1 && arg[0] == '-')
+            fail("unknown option '" + name + "'");
+        else
+            fail("unexpected argument '" + arg + "'");
+    }
+}
+
+void CommandLine::fail(const std::string& what)
+{
+    todo = Action::BadUsage;
+    fault = what;
+}
+
+bool CommandLine::parseSize(const std::string& text, int& width, int& height)
+{
+    const std::string::size_type x = text.find('x');
+    if (x == std::string::npos)
+        return false;
+    int w = 0;
+    int h = 0;
+    if (!parseSide(text.substr(0, x), maxSide, w) || !parseSide(text.substr(x + 1), maxSide, h))
+        return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+std::string CommandLine::usage()
+{
+    return "usage: velmora [--size WIDTHxHEIGHT] [--fullscreen] [--data DIR] [--help] [--version]";
+}
+
+std::string CommandLine::help()
+{
+    return usage() + "\n"
+                     "A real-time 3D solar system: fly with w, a, s, d and the mouse, + and - change\n"
+                     "speed, n follows the next planet or moon, f frees the camera, Escape quits.\n"
+                     "\n"
+                     "  --size WIDTHxHEIGHT  window or full-screen size, over config.txt\n"
+                     "  --fullscreen         full screen, over config.txt\n"
+                     "  --data DIR           read textures/, shaders/ and models/ from DIR\n"
+                     "  --help               print this help and exit\n"
+                     "  --version            print the version and exit\n"
+                     "\n"
+                     "Started in a folder holding textures/, shaders/ and models/, Velmora reads\n"
+                     "config.txt and writes log.txt there. Started anywhere else it finds its data\n"
+                     "beside the program and keeps config.txt and log.txt in $XDG_DATA_HOME/velmora\n"
+                     "(~/.local/share/velmora). The window system's -display DISPLAY, -geometry,\n"
+                     "-iconic, -direct, -indirect, -sync and -gldebug are passed on to it.\n";
+}
+
+std::string CommandLine::version()
+{
+    return "velmora " VELMORA_VERSION "\n";
+}

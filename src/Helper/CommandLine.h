@@ -1,0 +1,58 @@
+// CommandLine: the program's own options, read before anything starts.
+//
+// The window library's own options (-display, -geometry and the like) pass
+// through untouched, in their order, to glutInit; anything else that is not
+// ours is a usage error. With no options of ours the arguments handed on
+// are exactly the ones the program was given.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class CommandLine
+{
+public:
+    enum class Action
+    {
+        Run,
+        ShowHelp,
+        ShowVersion,
+        BadUsage
+    };
+
+    CommandLine(int argc, char* argv[]);
+
+    Action action() const { return todo; }
+    // What was wrong, for BadUsage: "unknown option '--foo'" and the like.
+    const std::string& problem() const { return fault; }
+
+    bool hasSize() const { return sizeGiven; }
+    int width() const { return sizeWidth; }
+    int height() const { return sizeHeight; }
+    bool fullscreen() const { return fullscreenGiven; }
+    // The --data folder as given, or empty.
+    const std::string& dataFolder() const { return data; }
+
+    // The program name and the window library's options, for glutInit.
+    std::vector<char*>& windowLibraryArguments() { return passedOn; }
+
+    // "WIDTHxHEIGHT", plain decimal digits, each side 1 to maxSide.
+    static bool parseSize(const std::string& text, int& width, int& height);
+    static const int maxSide = 16384;
+
+    static std::string usage();
+    static std::string help();
+    static std::string version();
+
+private:
+    void fail(const std::string& what);
+
+    Action todo = Action::Run;
+    std::string fault;
+    bool sizeGiven = false;
+    int sizeWidth = 0;
+    int sizeHeight = 0;
+    bool fullscreenGiven = false;
+    std::string data;
+    std::vector<char*> passedOn;
+};

@@ -1,0 +1,55 @@
+// RunFolder: the folder the program runs in.
+//
+// Everything the program reads and writes is named relative to the working
+// directory ("config.txt", "log.txt", "textures//earth.bmp"). A working
+// directory that holds textures/, shaders/ and models/ is used as it is.
+// Otherwise the data is looked for beside the program (the installed
+// layout, then a build tree's run folder), and the program runs in a
+// per-user folder under the XDG data home whose textures/, shaders/ and
+// models/ are symbolic links to that read-only data.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class RunFolder
+{
+public:
+    struct Places
+    {
+        std::string workingDir;
+        std::string programDir;  // the folder holding the executable
+        std::string dataOption;  // --data, or empty
+        std::string xdgDataHome; // $XDG_DATA_HOME, or empty
+        std::string home;        // $HOME, or empty
+    };
+
+    // The places of this process: its working directory, /proc/self/exe,
+    // the environment (and the password database when HOME is unset).
+    static Places ofThisProcess(const std::string& dataOption);
+
+    explicit RunFolder(const Places& where) : places(where) {}
+
+    // Chooses the data and, when it is not the working directory, makes
+    // the per-user folder reach it. False, with problem() saying why, when
+    // there is no data or the folder cannot be made.
+    bool prepare();
+    // The folder to run in, after a successful prepare().
+    const std::string& path() const { return runPath; }
+    // prepare(), then make that folder the working directory.
+    bool enter();
+    const std::string& problem() const { return fault; }
+
+    // The folders looked in for data, in order.
+    std::vector<std::string> candidates() const;
+    static bool holdsData(const std::string& dir);
+    // $XDG_DATA_HOME/velmora, or ~/.local/share/velmora.
+    std::string userFolder() const;
+
+private:
+    bool linkData(const std::string& dataDir, const std::string& folder);
+
+    Places places;
+    std::string runPath;
+    std::string fault;
+};

@@ -1,0 +1,141 @@
+// CommandLine: the program's options and what passes on to the window
+// library, as one table of command lines.
+#include "CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+using Action = CommandLine::Action;
+using Words = std::vector<std::string>;
+
+struct Case
+{
+    Words args; // after the program name
+    Action action;
+    std::string problem;
+    int width = 0; // 0: no size given
+    int height = 0;
+    bool fullscreen = false;
+    std::string data = "";
+    Words passedOn = {}; // after the program name
+};
+
+const Case cases[] = {
+    {{}, Action::Run, ""},
+    {{"--help"}, Action::ShowHelp, ""},
+    {{"--version"}, Action::ShowVersion, ""},
+    {{"--size", "1024x768"}, Action::Run, "", 1024, 768},
+    {{"--size=640x480"}, Action::Run, "", 640, 480},
+    {{"--size", "1x1"}, Action::Run, "", 1, 1},
+    {{"--size", "16384x16384"}, Action::Run, "", 16384, 16384},
+    {{"--fullscreen"}, Action::Run, "", 0, 0, true},
+    {{"--data", "/opt/v"}, Action::Run, "", 0, 0, false, "/opt/v"},
+    {{"--data=rel/dir"}, Action::Run, "", 0, 0, false, "rel/dir"},
+    {{"--size", "800x600", "--size", "640x480"}, Action::Run, "", 640, 480},
+    {{"--fullscreen", "--size", "1280x1024", "--data", "d"}, Action::Run, "", 1280, 1024, true, "d"},
+    // The window library's own options pass on, with their values.
+    {{"-display", ":3", "--fullscreen", "-iconic"},
+     Action::Run, "", 0, 0, true, "", {"-display", ":3", "-iconic"}},
+    {{"-geometry", "300x200+5+5", "-sync", "-gldebug", "-direct", "-indirect"},
+     Action::Run, "", 0, 0, false, "",
+     {"-geometry", "300x200+5+5", "-sync", "-gldebug", "-direct", "-indirect"}},
+    // The first of --help, --version or a mistake decides.
+    {{"--help", "--bogus"}, Action::ShowHelp, ""},
+    {{"--bogus", "--help"}, Action::BadUsage, "unknown option '--bogus'"},
+    {{"--version", "--help"}, Action::ShowVersion, ""},
+    // Mistakes.
+    {{"--bogus"}, Action::BadUsage, "unknown option '--bogus'"},
+    {{"--bogus=1"}, Action::BadUsage, "unknown option '--bogus'"},
+    {{"-x"}, Action::BadUsage, "unknown option '-x'"},
+    {{"--display", ":3"}, Action::BadUsage, "unknown option '--display'"},
+    {{"stray"}, Action::BadUsage, "unexpected argument 'stray'"},
+    {{"-"}, Action::BadUsage, "unexpected argument '-'"},
+    {{"--size"}, Action::BadUsage, "option '--size' needs a value"},
+    {{"--data"}, Action::BadUsage, "option '--data' needs a value"},
+    {{"--data="}, Action::BadUsage, "option '--data' needs a folder"},
+    {{"-display"}, Action::BadUsage, "option '-display' needs a value"},
+    {{"--help=1"}, Action::BadUsage, "option '--help' takes no value"},
+    {{"--fullscreen=yes"}, Action::BadUsage, "option '--fullscreen' takes no value"},
+};
+
+const char* const badSizes[] = {
+    "",        "800",    "800x",    "x600",     "0x600",     "800x0",     "-800x600", "+800x600",
+    "800X600", "80 x60", "800x600x", "800x600 ", "16385x600", "800x99999", "axb",     "1e3x600",
+    "8x6x",    "x",
+};
+
+std::vector<char*> argvOf(std::vector<std::string>& words)
+{
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    return argv;
+}
+
+TEST(CommandLine, ReadsTheTable)
+{
+    for (const Case& c : cases)
+    {
+        std::vector<std::string> words = {"velmora"};
+        words.insert(words.end(), c.args.begin(), c.args.end());
+        std::vector<char*> argv = argvOf(words);
+        CommandLine options(static_cast<int>(words.size()), argv.data());
+
+        std::string line;
+        for (const std::string& word : c.args)
+            line += word + " ";
+        SCOPED_TRACE("command line: " + line);
+        EXPECT_EQ(options.action(), c.action);
+        EXPECT_EQ(options.problem(), c.problem);
+        if (c.action != Action::Run)
+            continue;
+        EXPECT_EQ(options.hasSize(), c.width != 0);
+        EXPECT_EQ(options.width(), c.width);
+        EXPECT_EQ(options.height(), c.height);
+        EXPECT_EQ(options.fullscreen(), c.fullscreen);
+        EXPECT_EQ(options.dataFolder(), c.data);
+        // Handed on as the very same pointers, the program name first.
+        std::vector<char*> expected = {argv[0]};
+        for (const std::string& word : c.passedOn)
+        {
+            for (std::size_t i = 1; i < words.size(); ++i)
+            {
+                if (words[i] == word)
+                    expected.push_back(argv[i]);
+            }
+        }
+        EXPECT_EQ(options.windowLibraryArguments(), expected);
+    }
+}
+
+TEST(CommandLine, RejectsBadSizes)
+{
+    for (const char* size : badSizes)
+    {
+        std::vector<std::string> words = {"velmora", "--size", size};
+        std::vector<char*> argv = argvOf(words);
+        const CommandLine options(3, argv.data());
+        EXPECT_EQ(options.action(), Action::BadUsage) << "size '" << size << "'";
+        EXPECT_EQ(options.problem(),
+                  "bad size '" + std::string(size) + "' (WIDTHxHEIGHT, each 1 to 16384)");
+    }
+}
+
+TEST(CommandLine, TextsAreOneUsageLineAndAHelpStartingWithIt)
+{
+    const std::string usage = CommandLine::usage();
+    EXPECT_EQ(usage.find('\n'), std::string::npos);
+    EXPECT_EQ(CommandLine::help().rfind(usage + "\n", 0), 0u);
+    for (const char* option : {"--size", "--fullscreen", "--data", "--help", "--version"})
+    {
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+        EXPECT_NE(CommandLine::help().find(std::string("  ") + option), std::string::npos) << option;
+    }
+    EXPECT_EQ(CommandLine::version(), "velmora " VELMORA_VERSION "\n");
+}
+} // namespace
