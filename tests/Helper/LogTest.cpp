@@ -77,12 +77,19 @@ void PrintTo(const UnwritableLog& c, std::ostream* out)
 }
 
 // Permissions do not stop the superuser: in a read-only folder the
-// program then runs as nobody.
-std::vector<std::string> asUserWhoCannotWrite(const UnwritableLog& c,
+// program then runs as nobody, from a copy inside that folder (the build
+// folder may be closed to other users) and without the leak check, whose
+// suppression file may be closed to them as well. Call before make().
+std::vector<std::string> asUserWhoCannotWrite(const UnwritableLog& c, const TempDir& dir,
                                               std::vector<std::string> argv)
 {
-    if (c.readOnlyFolder && geteuid() == 0)
-        argv.insert(argv.begin(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+    if (!c.readOnlyFolder || geteuid() != 0)
+        return argv;
+    const std::string copy = dir.file(std::filesystem::path(argv[0]).filename().string());
+    std::filesystem::copy_file(argv[0], copy);
+    argv[0] = copy;
+    argv.insert(argv.begin(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                               "env", "LSAN_OPTIONS=detect_leaks=0"});
     return argv;
 }
 
@@ -110,10 +117,10 @@ Xvfb* UnwritableLogFile::server = nullptr;
 TEST_P(UnwritableLogFile, TheLinesStillReachStandardError)
 {
     TempDir dir;
+    const std::vector<std::string> argv =
+        asUserWhoCannotWrite(GetParam(), dir, {LOG_PROBE, "NORMAL", "first", "WARN", "second"});
     GetParam().make(dir);
-    const ProcessResult run = runProcess(
-        asUserWhoCannotWrite(GetParam(), {LOG_PROBE, "NORMAL", "first", "WARN", "second"}),
-        dir.path(), {}, 10000);
+    const ProcessResult run = runProcess(argv, dir.path(), {}, 10000);
     EXPECT_FALSE(run.timedOut);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err, "NORMAL  first\nWARN   probe.cpp:42   second \n");
@@ -127,10 +134,10 @@ TEST_P(UnwritableLogFile, TheProgramStartsAndRuns)
     ASSERT_FALSE(server->display().empty());
     TempDir dir;
     writeFixtureRunDir(dir.path());
+    const std::vector<std::string> argv = asUserWhoCannotWrite(GetParam(), dir, {VELMORA_BINARY});
     GetParam().make(dir);
     TempDir outputs;
     const std::string errPath = outputs.file("stderr");
-    const std::vector<std::string> argv = asUserWhoCannotWrite(GetParam(), {VELMORA_BINARY});
 
     std::fflush(nullptr);
     const pid_t pid = fork();
