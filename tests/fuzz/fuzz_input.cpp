@@ -126,7 +126,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     resetInput();
     reshape(maxWidth, maxHeight);
     fakeNow += 1000;
-    frame(0);
     checkState("the start");
 
     static const char* const events[] = {"key down",    "key up", "special down", "special up",
