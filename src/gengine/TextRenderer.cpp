@@ -2,6 +2,8 @@
 // on whole pixels; or freeglut's bitmap font.
 #include "TextRenderer.h"
 
+#include "FileBytes.h"
+
 #include <GL/freeglut.h>
 
 #include <ft2build.h>
@@ -16,6 +18,9 @@ const unsigned int codeCount = 256;
 const unsigned int unknownCode = '?';
 const int atlasWidth = 1024;
 const int glyphGap = 1; // keeps neighbours out of each other's samples
+// Larger than any font we would draw with (DejaVu Sans is under 1 MB; the
+// largest font families run to some tens of megabytes).
+const std::size_t maxFontFileBytes = std::size_t(64) << 20;
 
 bool drawable(unsigned int code)
 {
@@ -80,11 +85,17 @@ void TextRenderer::prepare(int pixelHeight)
 
 bool TextRenderer::rasterise(const std::string& file, int pixelHeight)
 {
+    // Read the way every other file is, so nothing at a font's path can
+    // stall the frame; the face reads from these bytes until it is done.
+    std::vector<unsigned char> bytes;
+    if (!GE::FileBytes::read(file.c_str(), maxFontFileBytes, bytes))
+        return false;
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0)
         return false;
     FT_Face face = nullptr;
-    if (FT_New_Face(library, file.c_str(), 0, &face) != 0 ||
+    if (FT_New_Memory_Face(library, bytes.data(), static_cast<FT_Long>(bytes.size()), 0, &face) !=
+            0 ||
         FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelHeight)) != 0)
     {
         if (face != nullptr)

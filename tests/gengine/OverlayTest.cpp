@@ -14,7 +14,9 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -230,6 +232,32 @@ TEST_F(OverlayTest, ShownItDrawsWithEitherFontAndHiddenNothing)
         overlay.draw(width, height, afterHint);
         EXPECT_EQ(windowPixels(), plain) << c.font << ": all hidden, nothing drawn";
     }
+}
+
+// Font paths holding what no font file is are passed over, quickly: the
+// alarm ends the test process if one of them blocks the read.
+TEST_F(OverlayTest, FontPathsThatAreNoFontFallThrough)
+{
+    TempDir dir;
+    ASSERT_EQ(mkfifo(dir.file("fifo.ttf").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir.file("folder.ttf"));
+    const std::vector<std::string> bad = {dir.file("fifo.ttf"), "/dev/zero", "/dev/urandom",
+                                          dir.file("folder.ttf")};
+    alarm(60);
+    for (const bool goodLast : {false, true})
+    {
+        std::vector<std::string> fonts = bad;
+        if (goodLast)
+            fonts.push_back("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+        TextRenderer text(fonts);
+        text.prepare(16);
+        EXPECT_EQ(text.usesFontFile(), goodLast);
+        EXPECT_GT(text.width("Velmora"), 0);
+    }
+    alarm(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 TEST_F(OverlayTest, TheHintFadesAfterAFewSeconds)
