@@ -924,6 +924,7 @@ TEST_F(Bloom, BrightSpotGetsASmoothHaloThatDiesAway)
     // Outside the spot the halo falls off steadily, without rings.
     float previous = at(68, 64);
     EXPECT_GT(at(71, 64), 0.02f) << "a halo outside the spot";
+    EXPECT_GT(at(77, 64), 0.2f) << "the halo reaches well out, nine pixels past the spot";
     for (int x = 69; x < 100; ++x)
     {
         EXPECT_LE(at(x, 64), previous + 1.5f / 255.0f) << x;
