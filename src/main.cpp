@@ -6,8 +6,8 @@
 #include "Log.h"
 #include "RunFolder.h"
 #include "WindowSize.h"
+#include "WindowStart.h"
 
-#include <GL/glew.h>
 #include <GL/freeglut.h>
 
 #include <ace/Init_ACE.h>
@@ -20,12 +20,6 @@
 
 namespace
 {
-// GLUT_DOUBLE, with the depth flag freeglut needs before it creates a
-// depth buffer at all; the engine depth-tests everything.
-const unsigned int displayMode = GLUT_DOUBLE | GLUT_DEPTH;
-const int windowX = 10;
-const int windowY = 10;
-
 // Keeps a fitted window size in the configuration store, where the engine and
 // mouse look read it, and says in the log when it differs from the
 // configured one.
@@ -108,30 +102,20 @@ int ACE_TMAIN(int argc, ACE_TCHAR* argv[])
     std::vector<char*>& glutArgv = options.windowLibraryArguments();
     int glutArgc = static_cast<int>(glutArgv.size());
     glutArgv.push_back(nullptr);
-    glutInit(&glutArgc, glutArgv.data());
-    if (windowMode == "Full")
-    {
-        const std::string gameMode = toString(width) + "x" + toString(height) + ":32@60";
-        glutGameModeString(gameMode.c_str());
-        // No display mode here: freeglut's default (RGBA, single, depth)
-        // already carries the depth buffer.
-        glutEnterGameMode();
-    }
-    else
+    WindowStart window;
+    window.fullScreen = windowMode == "Full";
+    WindowStart::initLibrary(glutArgc, glutArgv.data());
+    if (!window.fullScreen)
     {
         const WindowSize screen = {glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT)};
         const WindowSize fitted = fitWindowSize({width, height}, screen, 0);
         useWindowSize({width, height}, fitted, "screen", __LINE__);
         width = fitted.width;
         height = fitted.height;
-        glutInitWindowSize(width, height);
-        glutInitWindowPosition(windowX, windowY);
-        glutInitDisplayMode(displayMode);
-        glutCreateWindow("Velmora");
     }
-
-    glewInit();
-    if (glewIsSupported("GL_VERSION_2_0"))
+    window.width = width;
+    window.height = height;
+    if (window.open())
     {
         Log::write("NORMAL", "Ready for OpenGL 2.0", __LINE__, __FILE__);
     }

@@ -2,6 +2,7 @@
 velmora_test(input_tests gengine/InputTest.cpp)
 velmora_test(engine_tests gengine/EngineTest.cpp)
 velmora_test(scene_tests gengine/SceneTest.cpp)
+velmora_test(scene_table_tests gengine/SceneTableTest.cpp)
 velmora_test(shader_tests gengine/ShaderTest.cpp)
 velmora_test(bloom_tests gengine/BloomPassTest.cpp)
 velmora_test(controls_tests gengine/ControlsTest.cpp)

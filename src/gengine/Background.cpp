@@ -1,8 +1,9 @@
 // GE::Background: drawn without a program, unlit, texture times white.
 #include "Background.h"
 
-#include "Engine.h"
 #include "Input.h"
+#include "SceneTable.h"
+#include "Texture.h"
 
 namespace GE
 {
@@ -28,7 +29,8 @@ Background::~Background()
 void Background::init()
 {
     // The one texture without mipmaps: a single sharp level.
-    diffuse = Engine::instance().createTexture("textures//stars.bmp", false);
+    const SceneBody& row = SceneTable::onlyOf(BodyKind::Background);
+    diffuse = createTexture(SceneTable::texturePath(row.textures[0].file), false);
     quadric = gluNewQuadric();
     gluQuadricOrientation(quadric, GLU_INSIDE);
     gluQuadricNormals(quadric, GLU_SMOOTH);

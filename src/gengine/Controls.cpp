@@ -3,6 +3,7 @@
 
 #include "Engine.h"
 #include "Input.h"
+#include "SceneTable.h"
 #include "Screenshot.h"
 #include "TimeControl.h"
 
@@ -45,7 +46,7 @@ bool Controls::keyDown(unsigned char key)
     if (key >= '1' && key <= '9')
     {
         // The same follow as 'n' reaching that planet, so 'n' goes on from it.
-        camera.targetIndex = planetIndex(key - '0');
+        camera.targetIndex = GE::SceneTable::planetIndex(key - '0');
         camera.following = true;
         return true;
     }

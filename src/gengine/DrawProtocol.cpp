@@ -1,30 +1,10 @@
 // DrawProtocol: shared texture, material and uniform steps of the draws.
 #include "DrawProtocol.h"
 
-#include "Engine.h"
+#include "Texture.h"
 
 namespace GE
 {
-
-void bindTextureUnits(const GLuint* names, int count)
-{
-    for (int i = 0; i < count; ++i)
-    {
-        glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + i));
-        glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, names[i]);
-    }
-}
-
-void unbindTextureUnits(int count)
-{
-    for (int i = 0; i < count; ++i)
-    {
-        glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + i));
-        glBindTexture(GL_TEXTURE_2D, 0);
-        glDisable(GL_TEXTURE_2D);
-    }
-}
 
 void setMaterial(float ambient)
 {
@@ -48,16 +28,7 @@ void setUniform(GLuint program, const char* name, float value)
 
 GLuint loadTexture(const std::string& path)
 {
-    const std::string copy = path;
-    return Engine::instance().createTexture(copy, true);
-}
-
-int firstEmptySlot(const GLuint* slots, int count)
-{
-    for (int i = 0; i < count; ++i)
-        if (slots[i] == 0)
-            return i;
-    return count - 1;
+    return createTexture(path, true);
 }
 
 void wrapCounter(unsigned int& count, float rate, double fullTurn)

@@ -1,11 +1,13 @@
-// Engine: initialisation, the frame loop, the render targets, bloom and
-// texture creation.
+// Engine: initialisation, the frame step, the frame loop, the render
+// targets and bloom.
 #include "Engine.h"
 
-#include "Bitmap.h"
 #include "Config.h"
 #include "Controls.h"
 #include "Input.h"
+#include "SceneTable.h"
+#include "Texture.h"
+#include "TimeControl.h"
 #include "WindowSize.h"
 
 #include <GL/freeglut.h>
@@ -128,9 +130,49 @@ void Engine::init()
 
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    bloomShader.load("shaders//bloom.vert", "shaders//bloom.frag");
+    const char* const bloom = GE::SceneTable::bloomProgram;
+    bloomShader.load(GE::SceneTable::shaderPath(bloom, ".vert").c_str(),
+                     GE::SceneTable::shaderPath(bloom, ".frag").c_str());
     createRenderTargets(screenWidth, screenHeight);
     buildScene();
+}
+
+void Engine::update()
+{
+    applyHeldKeys();
+
+    // Several steps run as that many frames would, each closed by its wrap;
+    // the camera is placed in the first round only, before the followed
+    // body's first step, and also in a frame without steps.
+    const int steps = sceneTime.stepsThisFrame();
+    for (int round = 0; round == 0 || round < steps; ++round)
+        for (std::size_t i = 0; i < objects.size(); ++i)
+        {
+            if (round == 0 && camera.following && static_cast<int>(i) == camera.targetIndex)
+                followTarget(static_cast<int>(i));
+            if (round > 0)
+                objects[i]->wrapCount();
+            if (round < steps)
+                objects[i]->update();
+        }
+}
+
+void Engine::followTarget(int index)
+{
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    objects[static_cast<std::size_t>(index)]->getPosition(x, y, z);
+
+    const GE::FollowView& view = GE::SceneTable::followView(index);
+    // On the negative side the eye moves towards the plane x = 0.
+    const float distance = x < 0.0f ? -view.distance : view.distance;
+    camera.eyeX = x - distance;
+    camera.eyeY = view.eyeHeight;
+    camera.eyeZ = z + view.eyeZOffset;
+    camera.centerX = x;
+    camera.centerY = 0.0f;
+    camera.centerZ = z;
 }
 
 void Engine::renderScene()
@@ -248,35 +290,7 @@ void Engine::postProcess()
 
 unsigned int Engine::createTexture(std::string path, bool mipmaps)
 {
-    BitmapInfo* info = nullptr;
-    unsigned char* pixels = loadBitmap(path.c_str(), &info);
-    if (pixels == nullptr)
-        std::exit(1); // an unreadable texture is fatal, and silent
-
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    // Rows arrive padded to 4 bytes, which is OpenGL's default unpack
-    // alignment, so any width reads correctly.
-    if (mipmaps)
-    {
-        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        gluBuild2DMipmaps(GL_TEXTURE_2D, 3, info->width, info->height, GL_RGB, GL_UNSIGNED_BYTE,
-                          pixels);
-    }
-    else
-    {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, info->width, info->height, 0, GL_RGB,
-                     GL_UNSIGNED_BYTE, pixels);
-    }
-    freeBitmap(pixels, info);
-    return name;
+    return ::createTexture(path, mipmaps);
 }
 
 void display()

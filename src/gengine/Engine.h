@@ -83,8 +83,3 @@ private:
 // Window-library callbacks of the frame loop.
 void display();
 void reshape(int width, int height);
-
-// The body at a list index, named for people ("Saturn"); "" outside the list.
-const char* bodyName(int index);
-// The list index of the ordinal-th planet from the Sun (1 to 9), or -1.
-int planetIndex(int ordinal);

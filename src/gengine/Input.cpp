@@ -4,8 +4,8 @@
 
 #include "Config.h"
 #include "Controls.h"
-#include "Engine.h"
 #include "PhysicalKeys.h"
+#include "SceneTable.h"
 #include "TimeControl.h"
 
 #include <GL/freeglut.h>
@@ -21,49 +21,8 @@ bool keyState[256] = {};
 namespace
 {
 const unsigned char keyEscape = 27;
-const int firstFollowed = 2;
-const int lastFollowed = 17;
-const int saturnRings = 13;
-const int uranusRings = 15;
 const float lookStep = 0.02f; // radians of yaw, or units of centre height, per event
 const int edgeMargin = 50;    // pixels from the window edge that trigger the warp
-
-struct FollowOffset
-{
-    int index;
-    float distance;
-    float eyeHeight;
-    float eyeZOffset;
-};
-
-// Where the camera sits next to each followed body; any other index uses
-// the last row.
-const FollowOffset followOffsets[] = {
-    {2, 3.0f, 1.0f, 6.0f},     // Mercury
-    {3, 5.0f, 2.0f, 6.0f},     // Venus
-    {4, 3.0f, 0.0f, 0.0f},     // Moon
-    {5, 3.0f, 1.0f, 6.0f},     // Earth
-    {6, 5.0f, 1.0f, 6.0f},     // Mars
-    {7, 3.0f, 0.0f, 0.0f},     // Io
-    {8, 3.0f, 0.0f, 0.0f},     // Europa
-    {9, 3.0f, 0.0f, 0.0f},     // Ganymede
-    {10, 3.0f, 0.0f, 0.0f},    // Callisto
-    {11, 30.0f, 0.0f, -50.0f}, // Jupiter
-    {12, 40.0f, 15.0f, -40.0f},// Saturn
-    {14, 35.0f, 1.0f, -24.0f}, // Uranus
-    {16, 35.0f, 0.0f, 0.0f},   // Neptune
-    {17, 2.0f, 0.0f, 0.0f},    // Pluto
-    {-1, 15.0f, 0.0f, 0.0f},   // anything else
-};
-
-const FollowOffset& followOffsetFor(int index)
-{
-    const std::size_t count = sizeof(followOffsets) / sizeof(followOffsets[0]);
-    for (std::size_t i = 0; i + 1 < count; ++i)
-        if (followOffsets[i].index == index)
-            return followOffsets[i];
-    return followOffsets[count - 1];
-}
 
 void addToEyeAndCenter(float x, float y, float z)
 {
@@ -177,12 +136,7 @@ PointerArea reachableArea(int windowX, int windowY, int width, int height, int s
 
 int nextTargetIndex(int index)
 {
-    ++index;
-    if (index > lastFollowed)
-        index = firstFollowed;
-    else if (index == saturnRings || index == uranusRings)
-        ++index;
-    return index;
+    return GE::SceneTable::nextFollowed(index);
 }
 
 void onKeyDown(unsigned char key, int, int)
@@ -280,7 +234,7 @@ void onMouseWheel(int, int, int, int)
     glutPostRedisplay();
 }
 
-void Engine::update()
+void applyHeldKeys()
 {
     // The view matrix the previous frame loaded; its third column gives
     // the directions the movement keys follow.
@@ -312,37 +266,4 @@ void Engine::update()
         std::exit(0);
     }
     keysSeenByFrame();
-
-    // Several steps run as that many frames would, each closed by its wrap;
-    // the camera is placed in the first round only, before the followed
-    // body's first step, and also in a frame without steps.
-    const int steps = sceneTime.stepsThisFrame();
-    for (int round = 0; round == 0 || round < steps; ++round)
-        for (std::size_t i = 0; i < objects.size(); ++i)
-        {
-            if (round == 0 && camera.following && static_cast<int>(i) == camera.targetIndex)
-                followTarget(static_cast<int>(i));
-            if (round > 0)
-                objects[i]->wrapCount();
-            if (round < steps)
-                objects[i]->update();
-        }
-}
-
-void Engine::followTarget(int index)
-{
-    float x = 0.0f;
-    float y = 0.0f;
-    float z = 0.0f;
-    objects[static_cast<std::size_t>(index)]->getPosition(x, y, z);
-
-    const FollowOffset& offset = followOffsetFor(index);
-    // On the negative side the eye moves towards the plane x = 0.
-    const float distance = x < 0.0f ? -offset.distance : offset.distance;
-    camera.eyeX = x - distance;
-    camera.eyeY = offset.eyeHeight;
-    camera.eyeZ = z + offset.eyeZOffset;
-    camera.centerX = x;
-    camera.centerY = 0.0f;
-    camera.centerZ = z;
 }

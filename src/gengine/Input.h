@@ -60,3 +60,7 @@ void onMouseWheel(int wheel, int direction, int x, int y);
 
 // The follow-mode step of 'n': 2, 3, ... 12, 14, 16, 17, 2, ...
 int nextTargetIndex(int index);
+
+// The held keys' part of the frame step: speed, movement along the view
+// the previous frame loaded, and Escape, which ends the process.
+void applyHeldKeys();

@@ -1,11 +1,13 @@
 // GE::Model: one triangle mesh in memory, drawn in immediate mode.
 //
-// Depends on the engine only for material textures; drawing issues
+// Depends on the texture module only for material textures; drawing issues
 // geometry and nothing else, so the owner's program, textures and
 // transform apply unchanged.
 #include "Model.h"
 
-#include "Engine.h"
+#include "Texture.h"
+
+#include <GL/glew.h>
 
 namespace GE
 {
@@ -62,7 +64,7 @@ void Model::loadMaterialTextures()
         Material& material = materials[i];
         material.texture = 0;
         if (material.textureFile != nullptr && material.textureFile[0] != '\0')
-            material.texture = Engine::instance().createTexture(material.textureFile, true);
+            material.texture = createTexture(material.textureFile, true);
     }
 }
 

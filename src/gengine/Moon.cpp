@@ -12,13 +12,13 @@ const float spinRate = 1.0f;        // degrees per frame
 const float circlingRate = 0.5f;    // degrees per frame about the planet
 const GLint sphereSlices = 64;
 const GLint sphereStacks = 32;
-const int textureUnits = 3; // diffuse, specular, noise
 } // namespace
 
 Moon::Moon(float radiusValue, float planetDistanceValue, float moonDistanceValue,
            float orbitSpeedValue, unsigned int startCount)
-    : count(startCount), radius(radiusValue), planetDistance(planetDistanceValue),
-      moonDistance(moonDistanceValue), orbitSpeed(orbitSpeedValue)
+    : ShadedObject(1, true), count(startCount), radius(radiusValue),
+      planetDistance(planetDistanceValue), moonDistance(moonDistanceValue),
+      orbitSpeed(orbitSpeedValue)
 {
     init();
 }
@@ -54,9 +54,7 @@ void Moon::update()
 
 void Moon::draw()
 {
-    const GLuint units[textureUnits] = {diffuse, specular, noise};
-    bindTextureUnits(units, textureUnits);
-
+    textures.begin();
     glPushMatrix();
     glRotatef(static_cast<float>(count) * orbitSpeed, 0.0f, 1.0f, 0.0f);
     glTranslatef(planetDistance, 0.0f, 0.0f);
@@ -65,18 +63,13 @@ void Moon::draw()
     glRotatef(static_cast<float>(count) * spinRate, 0.0f, 1.0f, 0.0f);
     glRotatef(-90.0f, 1.0f, 0.0f, 0.0f); // poles from GLU's Z onto Y; no tilt
 
-    setMaterial(0.0f);
-    shader.bind();
-    const GLuint program = shader.getProgram();
-    setUniform(program, "texDiffuse", 0);
-    setUniform(program, "texSpec", 1);
-    setUniform(program, "texNoise", 2);
+    useProgram(0.0f);
 
     gluSphere(quadric, radius, sphereSlices, sphereStacks);
 
     shader.unbind();
     glPopMatrix();
-    unbindTextureUnits(textureUnits);
+    textures.end();
 
     // The planet's own test, so a moon and its planet wrap on the same frame.
     wrapCount();
@@ -87,25 +80,7 @@ void Moon::wrapCount()
     wrapCounter(count, orbitSpeed);
 }
 
-void Moon::addTexture(const std::string& path)
-{
-    diffuse = loadTexture(path);
-}
-
-void Moon::setSpecularTexture(const std::string& path)
-{
-    specular = loadTexture(path);
-}
-
-void Moon::setNoiseTexture(const std::string& path)
-{
-    noise = loadTexture(path);
-}
-
-void Moon::setShader(const std::string& vertexPath, const std::string& fragmentPath)
-{
-    shader.load(vertexPath.c_str(), fragmentPath.c_str());
-}
+void Moon::setTexture(const std::string&, int) {}
 
 void Moon::getPosition(float& x, float& y, float& z)
 {

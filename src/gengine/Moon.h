@@ -4,8 +4,7 @@
 // orbit distance, speed and counter, so the two advance in lock-step.
 #pragma once
 
-#include "Object.h"
-#include "Shader.h"
+#include "ShadedObject.h"
 #include "matrix.h"
 
 #include <GL/glew.h>
@@ -14,7 +13,7 @@
 namespace GE
 {
 
-class Moon : public Object
+class Moon : public ShadedObject
 {
 public:
     Moon(float radius, float planetDistance, float moonDistance, float orbitSpeed,
@@ -26,10 +25,8 @@ public:
     void draw() override;
     void update() override;
     void wrapCount() override;
-    void addTexture(const std::string& path) override;
-    void setSpecularTexture(const std::string& path) override;
-    void setNoiseTexture(const std::string& path) override;
-    void setShader(const std::string& vertexPath, const std::string& fragmentPath) override;
+    // A moon's one map comes through addTexture; setTexture loads nothing.
+    void setTexture(const std::string& path, int index) override;
     void getPosition(float& x, float& y, float& z) override;
     void init() override;
 
@@ -40,11 +37,8 @@ public:
     float getOrbitSpeed() const { return orbitSpeed; }
 
 private:
+    // textures: one diffuse slot, specular and noise on units 0..2
     GLUquadric* quadric = nullptr;
-    GLuint diffuse = 0;
-    GLuint specular = 0;
-    GLuint noise = 0;
-    Shader shader;
     unsigned int count = 1;
     float radius = 0.0f;
     float planetDistance = 0.0f;

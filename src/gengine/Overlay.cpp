@@ -4,6 +4,7 @@
 
 #include "Engine.h"
 #include "Input.h"
+#include "SceneTable.h"
 #include "TimeControl.h"
 
 #include <GL/glew.h>
@@ -59,7 +60,8 @@ void Overlay::frameShown(int nowMs)
 
 std::string Overlay::statusText() const
 {
-    const std::string target = camera.following ? bodyName(camera.targetIndex) : "free camera";
+    const std::string target =
+        camera.following ? GE::SceneTable::bodyName(camera.targetIndex) : "free camera";
     const std::string rate = fps < 0 ? "--" : std::to_string(fps);
     const std::string time = sceneTime.isPaused() ? "paused" : "time " + sceneTime.describe();
     return target + "  ·  speed " + speedText(camera.moveSpeed) + "  ·  " + time + "  ·  " + rate +

@@ -13,13 +13,13 @@ const float spinRate = 1.0f; // degrees per frame, the same for every planet
 const float offsetStep = 0.001f;
 const GLint sphereSlices = 64;
 const GLint sphereStacks = 32;
-const int textureUnits = 5; // three diffuse, specular, noise
+const int diffuseSlots = 3;
 } // namespace
 
 Planet::Planet(float radiusValue, float orbitDistanceValue, float orbitSpeedValue,
                float axialTiltValue)
-    : radius(radiusValue), orbitDistance(orbitDistanceValue), orbitSpeed(orbitSpeedValue),
-      axialTilt(axialTiltValue)
+    : ShadedObject(diffuseSlots, true), radius(radiusValue), orbitDistance(orbitDistanceValue),
+      orbitSpeed(orbitSpeedValue), axialTilt(axialTiltValue)
 {
     init();
 }
@@ -32,10 +32,7 @@ Planet::~Planet()
 void Planet::init()
 {
     orbitMatrix.identity();
-    for (GLuint& name : diffuse)
-        name = 0;
-    specular = 0;
-    noise = 0;
+    textures.clear();
     count = 1;
     quadric = gluNewQuadric();
     gluQuadricNormals(quadric, GLU_SMOOTH);
@@ -60,9 +57,7 @@ void Planet::update()
 
 void Planet::draw()
 {
-    const GLuint units[textureUnits] = {diffuse[0], diffuse[1], diffuse[2], specular, noise};
-    bindTextureUnits(units, textureUnits);
-
+    textures.begin();
     glPushMatrix();
     glRotatef(static_cast<float>(count) * orbitSpeed, 0.0f, 1.0f, 0.0f);
     glTranslatef(orbitDistance, 0.0f, 0.0f);
@@ -71,21 +66,13 @@ void Planet::draw()
     // GLU's sphere has its poles on Z; turn them onto the tilted Y axis.
     glRotatef(-90.0f, 1.0f, 0.0f, 0.0f);
 
-    setMaterial(0.0f);
-    shader.bind();
-    const GLuint program = shader.getProgram();
-    setUniform(program, "offset", offset);
-    setUniform(program, "texDiffuse0", 0);
-    setUniform(program, "texDiffuse1", 1);
-    setUniform(program, "texDiffuse2", 2);
-    setUniform(program, "texSpec", 3);
-    setUniform(program, "texNoise", 4);
+    setUniform(useProgram(0.0f), "offset", offset);
 
     gluSphere(quadric, radius, sphereSlices, sphereStacks);
 
     shader.unbind();
     glPopMatrix();
-    unbindTextureUnits(textureUnits);
+    textures.end();
 
     wrapCount();
 }
@@ -93,33 +80,6 @@ void Planet::draw()
 void Planet::wrapCount()
 {
     wrapCounter(count, orbitSpeed);
-}
-
-void Planet::setTexture(const std::string& path, int index)
-{
-    if (index < 0 || index >= diffuseSlots)
-        return;
-    diffuse[index] = loadTexture(path);
-}
-
-void Planet::addTexture(const std::string& path)
-{
-    diffuse[firstEmptySlot(diffuse, diffuseSlots)] = loadTexture(path);
-}
-
-void Planet::setSpecularTexture(const std::string& path)
-{
-    specular = loadTexture(path);
-}
-
-void Planet::setNoiseTexture(const std::string& path)
-{
-    noise = loadTexture(path);
-}
-
-void Planet::setShader(const std::string& vertexPath, const std::string& fragmentPath)
-{
-    shader.load(vertexPath.c_str(), fragmentPath.c_str());
 }
 
 void Planet::getPosition(float& x, float& y, float& z)

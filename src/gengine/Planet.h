@@ -2,8 +2,7 @@
 // leaning by its axial tilt and spinning one degree per frame.
 #pragma once
 
-#include "Object.h"
-#include "Shader.h"
+#include "ShadedObject.h"
 #include "matrix.h"
 
 #include <GL/glew.h>
@@ -12,7 +11,7 @@
 namespace GE
 {
 
-class Planet : public Object
+class Planet : public ShadedObject
 {
 public:
     Planet(float radius, float orbitDistance, float orbitSpeed, float axialTilt);
@@ -23,11 +22,6 @@ public:
     void draw() override;
     void update() override;
     void wrapCount() override;
-    void setTexture(const std::string& path, int index) override;
-    void addTexture(const std::string& path) override;
-    void setSpecularTexture(const std::string& path) override;
-    void setNoiseTexture(const std::string& path) override;
-    void setShader(const std::string& vertexPath, const std::string& fragmentPath) override;
     void getPosition(float& x, float& y, float& z) override;
     void init() override;
 
@@ -38,13 +32,8 @@ public:
     float getAxialTilt() const { return axialTilt; }
 
 private:
-    static const int diffuseSlots = 3;
-
+    // textures: three diffuse slots, specular and noise on units 0..4
     GLUquadric* quadric = nullptr;
-    GLuint diffuse[diffuseSlots] = {};
-    GLuint specular = 0;
-    GLuint noise = 0;
-    Shader shader;
     unsigned int count = 1;
     float offset = 0.0f;
     float radius = 0.0f;

@@ -11,12 +11,12 @@ namespace
 {
 const float spinRate = 1.0f; // the planet's spin, degrees per frame
 const float offsetStep = 0.001f;
-const int textureUnits = 4; // two diffuse, specular, noise
+const int diffuseSlots = 2;
 } // namespace
 
 Rings::Rings(float axialTiltValue, float orbitDistanceValue, float orbitSpeedValue,
              const std::string& modelPathValue, unsigned int startCount)
-    : count(startCount), orbitDistance(orbitDistanceValue), orbitSpeed(orbitSpeedValue),
+    : ShadedObject(diffuseSlots, true), count(startCount), orbitDistance(orbitDistanceValue), orbitSpeed(orbitSpeedValue),
       axialTilt(axialTiltValue), modelPath(modelPathValue)
 {
     init();
@@ -44,31 +44,22 @@ void Rings::update()
 
 void Rings::draw()
 {
-    const GLuint units[textureUnits] = {diffuse[0], diffuse[1], specular, noise};
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    bindTextureUnits(units, textureUnits);
-
+    textures.begin();
     glPushMatrix();
     glRotatef(static_cast<float>(count) * orbitSpeed, 0.0f, 1.0f, 0.0f);
     glTranslatef(orbitDistance, 0.0f, 0.0f);
     glRotatef(axialTilt, 1.0f, 0.0f, 0.0f);
     glRotatef(static_cast<float>(count) * spinRate, 0.0f, 1.0f, 0.0f);
 
-    setMaterial(0.0f);
-    shader.bind();
-    const GLuint program = shader.getProgram();
-    setUniform(program, "offset", offset);
-    setUniform(program, "texDiffuse0", 0);
-    setUniform(program, "texDiffuse1", 1);
-    setUniform(program, "texSpec", 2);
-    setUniform(program, "texNoise", 3);
+    setUniform(useProgram(0.0f), "offset", offset);
 
     model->draw();
 
     shader.unbind();
     glPopMatrix();
-    unbindTextureUnits(textureUnits);
+    textures.end();
     glDisable(GL_BLEND);
 
     wrapCount();
@@ -77,33 +68,6 @@ void Rings::draw()
 void Rings::wrapCount()
 {
     wrapCounter(count, orbitSpeed);
-}
-
-void Rings::setTexture(const std::string& path, int index)
-{
-    if (index < 0 || index >= diffuseSlots)
-        return;
-    diffuse[index] = loadTexture(path);
-}
-
-void Rings::addTexture(const std::string& path)
-{
-    diffuse[firstEmptySlot(diffuse, diffuseSlots)] = loadTexture(path);
-}
-
-void Rings::setSpecularTexture(const std::string& path)
-{
-    specular = loadTexture(path);
-}
-
-void Rings::setNoiseTexture(const std::string& path)
-{
-    noise = loadTexture(path);
-}
-
-void Rings::setShader(const std::string& vertexPath, const std::string& fragmentPath)
-{
-    shader.load(vertexPath.c_str(), fragmentPath.c_str());
 }
 
 void Rings::getPosition(float& x, float& y, float& z)

@@ -6,8 +6,7 @@
 #pragma once
 
 #include "MilkshapeModel.h"
-#include "Object.h"
-#include "Shader.h"
+#include "ShadedObject.h"
 
 #include <GL/glew.h>
 
@@ -16,7 +15,7 @@
 namespace GE
 {
 
-class Rings : public Object
+class Rings : public ShadedObject
 {
 public:
     Rings(float axialTilt, float orbitDistance, float orbitSpeed, const std::string& modelPath,
@@ -28,11 +27,6 @@ public:
     void draw() override;
     void update() override;
     void wrapCount() override;
-    void setTexture(const std::string& path, int index) override;
-    void addTexture(const std::string& path) override;
-    void setSpecularTexture(const std::string& path) override;
-    void setNoiseTexture(const std::string& path) override;
-    void setShader(const std::string& vertexPath, const std::string& fragmentPath) override;
     void getPosition(float& x, float& y, float& z) override;
     void init() override;
 
@@ -43,19 +37,14 @@ public:
     const MilkshapeModel* getModel() const { return model; }
 
 private:
-    static const int diffuseSlots = 2;
-
+    // textures: two diffuse slots, specular and noise on units 0..3
     MilkshapeModel* model = nullptr;
-    GLuint diffuse[diffuseSlots] = {};
-    GLuint specular = 0;
-    GLuint noise = 0;
     unsigned int count = 1;
     float offset = 0.0f;
     float orbitDistance = 0.0f;
     float orbitSpeed = 0.0f;
     float axialTilt = 0.0f;
     float position[3] = {}; // reported as is; nothing computes it
-    Shader shader;
     std::string modelPath;
 };
 

@@ -2,6 +2,7 @@
 #include "Sun.h"
 
 #include "DrawProtocol.h"
+#include "SceneTable.h"
 
 namespace GE
 {
@@ -14,15 +15,11 @@ const GLdouble bodyRadius = 16.0;
 const GLdouble coronaRadius = 50.0;
 const GLint sphereSlices = 64;
 const GLint sphereStacks = 32;
-const int textureUnits = 3; // surface, spots, noise
 
-void setSunUniforms(const Shader& program, float offset)
+void loadProgram(Shader& shader, const char* stem)
 {
-    const GLuint name = program.getProgram();
-    setUniform(name, "offset", offset);
-    setUniform(name, "texDiffuse0", 0);
-    setUniform(name, "texDiffuse1", 1);
-    setUniform(name, "texNoise", 2);
+    shader.load(SceneTable::shaderPath(stem, ".vert").c_str(),
+                SceneTable::shaderPath(stem, ".frag").c_str());
 }
 } // namespace
 
@@ -39,9 +36,9 @@ Sun::~Sun()
 
 void Sun::init()
 {
-    diffuse[0] = loadTexture("textures//sun.bmp");
-    diffuse[1] = loadTexture("textures//sun_spots.bmp");
-    noise = loadTexture("textures//normal_noise.bmp");
+    const SceneBody& row = SceneTable::onlyOf(BodyKind::Sun);
+    for (const TextureUse& use : row.textures)
+        applyTexture(textures, use);
 
     bodyQuadric = gluNewQuadric();
     gluQuadricNormals(bodyQuadric, GLU_SMOOTH);
@@ -52,8 +49,8 @@ void Sun::init()
     gluQuadricNormals(coronaQuadric, GLU_SMOOTH);
     gluQuadricTexture(coronaQuadric, GL_TRUE);
 
-    shader.load("shaders//sun.vert", "shaders//sun.frag");
-    coronaShader.load("shaders//sun_corona.vert", "shaders//sun_corona.frag");
+    loadProgram(shader, row.programs[0]);
+    loadProgram(coronaShader, row.programs[1]);
     offset = 0.0f;
 }
 
@@ -65,9 +62,7 @@ void Sun::update()
 
 void Sun::draw()
 {
-    const GLuint units[textureUnits] = {diffuse[0], diffuse[1], noise};
-    bindTextureUnits(units, textureUnits);
-
+    textures.begin();
     glPushMatrix();
     glRotatef(static_cast<float>(count) * spinRate, 0.0f, 1.0f, 0.0f);
     glRotatef(90.0f, 1.0f, 0.0f, 0.0f); // GLU's polar axis onto the world's vertical
@@ -77,18 +72,20 @@ void Sun::draw()
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     coronaShader.bind();
-    setSunUniforms(coronaShader, offset);
+    setUniform(coronaShader.getProgram(), "offset", offset);
+    textures.setSamplers(coronaShader.getProgram());
     gluSphere(coronaQuadric, coronaRadius, sphereSlices, sphereStacks);
     coronaShader.unbind();
     glDisable(GL_BLEND);
 
     shader.bind();
-    setSunUniforms(shader, offset);
+    setUniform(shader.getProgram(), "offset", offset);
+    textures.setSamplers(shader.getProgram());
     gluSphere(bodyQuadric, bodyRadius, sphereSlices, sphereStacks);
     shader.unbind();
 
     glPopMatrix();
-    unbindTextureUnits(textureUnits);
+    textures.end();
 
     wrapCount();
 }

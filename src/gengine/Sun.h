@@ -4,6 +4,7 @@
 
 #include "Object.h"
 #include "Shader.h"
+#include "TextureSlots.h"
 
 #include <GL/glew.h>
 #include <GL/glu.h>
@@ -30,8 +31,7 @@ public:
 private:
     GLUquadric* bodyQuadric = nullptr;
     GLUquadric* coronaQuadric = nullptr;
-    GLuint diffuse[2] = {};
-    GLuint noise = 0;
+    TextureSlots textures{2, false}; // surface, spots, noise on units 0..2
     float offset = 0.0f;
     unsigned int count = 1;
     Shader shader;

@@ -34,3 +34,7 @@ private:
     unsigned cols = 0;
     std::vector<std::vector<float>> data;
 };
+
+// The inverse of a 4x4 column-major matrix (as OpenGL stores one) through
+// its cofactors; false, and out untouched, when the matrix is singular.
+bool invertMatrix(const float m[16], float out[16]);

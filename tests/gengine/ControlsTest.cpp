@@ -8,6 +8,7 @@
 #include "Moon.h"
 #include "Planet.h"
 #include "Rings.h"
+#include "SceneTable.h"
 #include "TimeControl.h"
 
 #include "GlContext.h"
@@ -333,7 +334,7 @@ TEST_F(ControlsTest, JumpKeysGiveTheCameraOfReachingThePlanetWithN)
     {
         resetAll();
         press({'n', false});
-        while (bodyName(camera.targetIndex) != std::string(names[digit - 1]))
+        while (GE::SceneTable::bodyName(camera.targetIndex) != std::string(names[digit - 1]))
             press({'n', false});
         const CameraState byN = camera;
 

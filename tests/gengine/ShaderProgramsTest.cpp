@@ -3,6 +3,7 @@
 // body needs (a lit side facing the light, a corona that fades out before
 // its sphere's edge, a planet shadow on the rings, a bloom that leaves
 // black black).
+#include "SceneTable.h"
 #include "Shader.h"
 
 #include "GlContext.h"
@@ -42,15 +43,32 @@ struct ProgramCase
     Kind kind;
 };
 
-const ProgramCase programs[] = {
-    {"bloom", Kind::Bloom},         {"sun", Kind::Sun},           {"sun_corona", Kind::Sun},
-    {"mercury", Kind::Planet},      {"venus", Kind::Planet},      {"earth", Kind::Planet},
-    {"mars", Kind::Planet},         {"jupiter", Kind::Planet},    {"saturn", Kind::Planet},
-    {"uranus", Kind::Planet},       {"neptune", Kind::Planet},    {"pluto", Kind::Planet},
-    {"moon", Kind::Moon},           {"io", Kind::Moon},           {"europa", Kind::Moon},
-    {"ganymede", Kind::Moon},       {"callisto", Kind::Moon},     {"saturn_rings", Kind::Rings},
-    {"uranus_rings", Kind::Rings},  {"ship", Kind::Ship},
-};
+Kind kindOf(GE::BodyKind kind)
+{
+    switch (kind)
+    {
+    case GE::BodyKind::Planet:
+        return Kind::Planet;
+    case GE::BodyKind::Moon:
+        return Kind::Moon;
+    case GE::BodyKind::Rings:
+        return Kind::Rings;
+    case GE::BodyKind::Ship:
+        return Kind::Ship;
+    default:
+        return Kind::Sun; // the Background has no program
+    }
+}
+
+// Every program the scene loads, with the kind that sets its uniforms.
+std::vector<ProgramCase> scenePrograms()
+{
+    std::vector<ProgramCase> cases = {{GE::SceneTable::bloomProgram, Kind::Bloom}};
+    for (const GE::SceneBody& row : GE::SceneTable::bodies())
+        for (const char* program : row.programs)
+            cases.push_back({program, kindOf(row.kind)});
+    return cases;
+}
 
 struct ExpectedUniform
 {
@@ -327,7 +345,7 @@ TEST_P(ShaderPrograms, BuildSilentlyAndDeclareOnlyWhatTheEngineSets)
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
-INSTANTIATE_TEST_SUITE_P(AllTwenty, ShaderPrograms, ::testing::ValuesIn(programs),
+INSTANTIATE_TEST_SUITE_P(AllTwenty, ShaderPrograms, ::testing::ValuesIn(scenePrograms()),
                          programName);
 
 // A driver that offers OpenGL 2.0 with GLSL 1.10 and nothing newer must
@@ -445,21 +463,27 @@ TEST_P(SpherePrograms, LitSideFacesTheLight)
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
-// The Sun's stand-in is dark enough to read as spot-free surface.
-const SphereCase spheres[] = {
-    {"sun", Kind::Sun, 60, -1},          {"mercury", Kind::Planet, 128, -1}, {"venus", Kind::Planet, 128, -1},
-    {"earth", Kind::Planet, 128, 1},     {"mars", Kind::Planet, 128, -1},    {"jupiter", Kind::Planet, 128, -1},
-    {"saturn", Kind::Planet, 128, -1},   {"uranus", Kind::Planet, 128, -1},  {"neptune", Kind::Planet, 128, -1},
-    {"pluto", Kind::Planet, 128, -1},    {"moon", Kind::Moon, 128, -1},      {"io", Kind::Moon, 128, -1},
-    {"europa", Kind::Moon, 128, -1},     {"ganymede", Kind::Moon, 128, -1},  {"callisto", Kind::Moon, 128, -1},
-};
+// Every sphere of the scene. The Sun's stand-in is dark enough to read as
+// spot-free surface; Earth's unit 1 holds its city lights.
+std::vector<SphereCase> sceneSpheres()
+{
+    std::vector<SphereCase> cases;
+    for (const GE::SceneBody& row : GE::SceneTable::bodies())
+    {
+        const bool sun = row.kind == GE::BodyKind::Sun;
+        if (sun || row.kind == GE::BodyKind::Planet || row.kind == GE::BodyKind::Moon)
+            cases.push_back({row.programs[0], kindOf(row.kind), static_cast<unsigned char>(sun ? 60 : 128),
+                             std::string(row.name) == "earth" ? 1 : -1});
+    }
+    return cases;
+}
 
 std::string sphereName(const ::testing::TestParamInfo<SphereCase>& param)
 {
     return param.param.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Bodies, SpherePrograms, ::testing::ValuesIn(spheres), sphereName);
+INSTANTIATE_TEST_SUITE_P(Bodies, SpherePrograms, ::testing::ValuesIn(sceneSpheres()), sphereName);
 
 // The corona on its inward 50-unit sphere, 150 units ahead: bright just
 // outside the 16-unit body, and nothing left near the sphere's silhouette,

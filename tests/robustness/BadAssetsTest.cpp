@@ -8,6 +8,7 @@
 #include "Config.h"
 #include "FixtureAssets.h"
 #include "MilkshapeModel.h"
+#include "SceneTable.h"
 #include "Shader.h"
 
 #include <gtest/gtest.h>
@@ -88,7 +89,7 @@ TEST_P(MissingTexture, EndsWithStatusOneAndNothingPrinted)
     EXPECT_EQ(app.output(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryTexture, MissingTexture, ::testing::ValuesIn(sceneTextureNames()),
+INSTANTIATE_TEST_SUITE_P(EveryTexture, MissingTexture, ::testing::ValuesIn(GE::SceneTable::textureFiles()),
                          [](const ::testing::TestParamInfo<std::string>& param) {
                              return testName(param.param);
                          });

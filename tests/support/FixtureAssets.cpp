@@ -1,6 +1,7 @@
 // FixtureAssets: tiny stand-ins for the generated assets.
 #include "FixtureAssets.h"
 
+#include "SceneTable.h"
 #include "TestFiles.h"
 
 #include <cstdint>
@@ -27,27 +28,6 @@ void putFloat(std::string& out, float value)
     put32(out, bits);
 }
 } // namespace
-
-const std::vector<std::string>& sceneTextureNames()
-{
-    static const std::vector<std::string> names = {
-        "stars", "sun", "sun_spots", "normal_noise", "noise", "perlin_noise", "mercury",
-        "venus", "venus_lava", "moon", "earth", "earth_night", "earth_clouds", "earth_spec",
-        "mars", "io", "europa", "ganymede", "callisto", "jupiter", "jupiter_blur_mask",
-        "jupiter_spec", "saturn", "saturn_blur_mask", "saturn_spec", "saturn_rings",
-        "saturn_rings_alpha", "uranus", "uranus_rings", "uranus_rings_alpha", "neptune", "pluto",
-        "ship", "ship_glow", "ship_spec"};
-    return names;
-}
-
-const std::vector<std::string>& sceneShaderNames()
-{
-    static const std::vector<std::string> names = {
-        "bloom", "sun", "sun_corona", "mercury", "venus", "earth", "mars",
-        "jupiter", "saturn", "uranus", "neptune", "pluto", "moon", "io",
-        "europa", "ganymede", "callisto", "saturn_rings", "uranus_rings", "ship"};
-    return names;
-}
 
 std::string solidBitmap(int width, int height, unsigned char r, unsigned char g, unsigned char b)
 {
@@ -160,20 +140,20 @@ const char* const bloomFragment =
 void writeFixtureRunDir(const std::string& dir)
 {
     unsigned char shade = 40;
-    for (const std::string& name : sceneTextureNames())
+    for (const std::string& name : GE::SceneTable::textureFiles())
     {
         writeFile(dir + "/textures/" + name + ".bmp", solidBitmap(4, 4, shade, 128, 200));
         shade = static_cast<unsigned char>(shade + 5);
     }
-    for (const std::string& name : sceneShaderNames())
+    for (const std::string& name : GE::SceneTable::programFiles())
     {
-        const bool bloom = name == "bloom";
+        const bool bloom = name == GE::SceneTable::bloomProgram;
         writeFile(dir + "/shaders/" + name + ".vert", bloom ? bloomVertex : passThroughVertex);
         writeFile(dir + "/shaders/" + name + ".frag", bloom ? bloomFragment : passThroughFragment);
     }
     const std::vector<std::array<float, 3>> fan = {
         {0.0f, 0.0f, 0.0f}, {10.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -10.0f}, {-10.0f, 0.0f, 0.0f}};
     const std::vector<std::array<unsigned short, 3>> triangles = {{0, 1, 2}, {0, 2, 3}};
-    for (const char* model : {"ship", "saturn_rings", "uranus_rings"})
+    for (const std::string& model : GE::SceneTable::modelFiles())
         writeFile(dir + "/models/" + model + ".ms3d", milkshapeBytes(fan, triangles));
 }

@@ -6,11 +6,6 @@
 #include <string>
 #include <vector>
 
-// The 35 texture names the scene loads, without folder or ending.
-const std::vector<std::string>& sceneTextureNames();
-// The 20 shader pair names.
-const std::vector<std::string>& sceneShaderNames();
-
 // A 24-bit bottom-up BMP of one colour (r, g, b), rows padded as BMP wants.
 std::string solidBitmap(int width, int height, unsigned char r, unsigned char g, unsigned char b);
 

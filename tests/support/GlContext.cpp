@@ -1,9 +1,9 @@
 // GlContext: the shared window of a test process.
 #include "GlContext.h"
 
+#include "WindowStart.h"
 #include "Xvfb.h"
 
-#include <GL/glew.h>
 #include <GL/freeglut.h>
 
 #include <X11/Xlib.h>
@@ -34,12 +34,11 @@ const std::string& ensureGlContext(int width, int height)
         int argc = 1;
         char name[] = "velmora-test";
         char* argv[] = {name, nullptr};
-        glutInit(&argc, argv);
-        glutInitWindowSize(width, height);
-        glutInitWindowPosition(10, 10);
-        glutInitDisplayMode(GLUT_DOUBLE | GLUT_DEPTH);
-        window = glutCreateWindow("Velmora");
-        glewInit();
+        WindowStart start;
+        start.width = width;
+        start.height = height;
+        start.open(argc, argv);
+        window = glutGetWindow();
         glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
     }
     glutSetWindow(window);

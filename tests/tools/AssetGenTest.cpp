@@ -4,6 +4,7 @@
 #include "Bitmap.h"
 #include "GlContext.h"
 #include "MilkshapeModel.h"
+#include "SceneTable.h"
 #include "SphereMap.h"
 #include "TestFiles.h"
 
@@ -46,7 +47,6 @@ const TextureSize textures[] = {
     {"ship_glow", 512, 512},       {"ship_spec", 512, 512},
 };
 
-const char* const models[] = {"ship", "saturn_rings", "uranus_rings"};
 
 bool powerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
 
@@ -201,26 +201,28 @@ void expectNoSeam(const unsigned char* pixels, int width, int height, bool colum
 
 TEST_F(AssetGen, SphereMapsWrapInLongitudeAndShaderNoiseTilesBothWays)
 {
-    const char* const sphereMaps[] = {"stars", "sun", "sun_spots", "mercury", "venus", "venus_lava", "moon",
-                                      "earth", "earth_night", "earth_clouds", "earth_spec", "mars", "io",
-                                      "europa", "ganymede", "callisto", "jupiter", "jupiter_blur_mask",
-                                      "jupiter_spec", "saturn", "saturn_blur_mask", "saturn_spec", "uranus",
-                                      "neptune", "pluto"};
-    const char* const tiles[] = {"noise", "perlin_noise", "normal_noise"};
-    for (const char* name : sphereMaps)
+    const std::set<std::string> tiles = {"noise", "perlin_noise", "normal_noise"};
+    // Every map of a sphere body that is not one of the tiles.
+    std::vector<std::string> sphereMaps;
+    for (const GE::SceneBody& body : GE::SceneTable::bodies())
+        if (body.kind != GE::BodyKind::Rings && body.kind != GE::BodyKind::Ship)
+            for (const GE::TextureUse& use : body.textures)
+                if (tiles.count(use.file) == 0)
+                    sphereMaps.push_back(use.file);
+    for (const std::string& name : sphereMaps)
     {
         SCOPED_TRACE(name);
         BitmapInfo* info = nullptr;
-        unsigned char* pixels = loadBitmap(first->file(std::string("textures/") + name + ".bmp").c_str(), &info);
+        unsigned char* pixels = loadBitmap(first->file("textures/" + name + ".bmp").c_str(), &info);
         ASSERT_NE(pixels, nullptr);
         expectNoSeam(pixels, info->width, info->height, true);
         freeBitmap(pixels, info);
     }
-    for (const char* name : tiles)
+    for (const std::string& name : tiles)
     {
         SCOPED_TRACE(name);
         BitmapInfo* info = nullptr;
-        unsigned char* pixels = loadBitmap(first->file(std::string("textures/") + name + ".bmp").c_str(), &info);
+        unsigned char* pixels = loadBitmap(first->file("textures/" + name + ".bmp").c_str(), &info);
         ASSERT_NE(pixels, nullptr);
         expectNoSeam(pixels, info->width, info->height, true);
         expectNoSeam(pixels, info->width, info->height, false);
@@ -231,10 +233,10 @@ TEST_F(AssetGen, SphereMapsWrapInLongitudeAndShaderNoiseTilesBothWays)
 TEST_F(AssetGen, WritesNothingButTheSceneFilesAndTheShaderCopies)
 {
     std::set<std::string> expected;
-    for (const TextureSize& t : textures)
-        expected.insert(std::string("textures/") + t.name + ".bmp");
-    for (const char* m : models)
-        expected.insert(std::string("models/") + m + ".ms3d");
+    for (const std::string& texture : GE::SceneTable::textureFiles())
+        expected.insert("textures/" + texture + ".bmp");
+    for (const std::string& model : GE::SceneTable::modelFiles())
+        expected.insert("models/" + model + ".ms3d");
     for (const std::string& name : filesUnder(std::string(VELMORA_SOURCE_DIR) + "/shaders"))
         if (fs::path(name).extension() == ".vert" || fs::path(name).extension() == ".frag")
             expected.insert("shaders/" + name);
@@ -270,11 +272,11 @@ TEST_F(AssetGen, TheBuildsRunFolderHoldsTheCurrentOutput)
 
 TEST_F(AssetGen, ModelsParseAndEveryTriangleIsWoundTowardsItsNormals)
 {
-    for (const char* name : models)
+    for (const std::string& name : GE::SceneTable::modelFiles())
     {
         SCOPED_TRACE(name);
         LoadedModel loaded;
-        parseModel(first->file(std::string("models/") + name + ".ms3d"), loaded);
+        parseModel(first->file("models/" + name + ".ms3d"), loaded);
         ASSERT_TRUE(loaded.parsed);
         const GE::MilkshapeModel& m = loaded.model;
         ASSERT_GT(m.triangleCount, 0);

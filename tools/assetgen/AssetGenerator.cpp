@@ -1,4 +1,5 @@
-// AssetGenerator: the list of everything written, in a fixed order. Each
+// AssetGenerator: a recipe for every body of the scene table, run in the
+// table's order, and a check that nothing the scene loads is missing. Each
 // texture uses every core by itself (RowWorkers), so the files are simply
 // made one after another.
 #include "AssetGenerator.h"
@@ -15,6 +16,7 @@
 #include "SunTextures.h"
 #include "SurfaceTextures.h"
 #include "RowWorkers.h"
+#include "SceneTable.h"
 
 #include <chrono>
 #include <ctime>
@@ -22,6 +24,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -81,6 +84,22 @@ bool AssetGenerator::copyShaders(int& copied) const
     return true;
 }
 
+bool AssetGenerator::allWritten() const
+{
+    std::vector<std::string> files;
+    for (const std::string& texture : GE::SceneTable::textureFiles())
+        files.push_back("textures/" + texture + ".bmp");
+    for (const std::string& model : GE::SceneTable::modelFiles())
+        files.push_back("models/" + model + ".ms3d");
+    for (const std::string& file : files)
+        if (!fs::exists(fs::path(output) / file))
+        {
+            std::fprintf(stderr, "velmora_assetgen: no recipe writes %s\n", file.c_str());
+            return false;
+        }
+    return true;
+}
+
 bool AssetGenerator::run()
 {
     const auto start = std::chrono::steady_clock::now();
@@ -89,13 +108,13 @@ bool AssetGenerator::run()
     const std::string textures = output + "/textures";
     const std::string models = output + "/models";
 
-    const std::vector<std::pair<const char*, std::function<bool()>>> jobs = {
-        {"stars", [&] { return StarField::write(textures); }},
+    // Each body's recipe by its name in the scene table: its textures and,
+    // for rings and the ship, its model.
+    const std::map<std::string, std::function<bool()>> recipes = {
+        {"background", [&] { return StarField::write(textures); }},
         {"sun", [&] { return SunTextures::write(textures); }},
-        {"noise", [&] { return NoiseTextures::write(textures); }},
         {"mercury", [&] { return CrateredTextures::mercury(textures); }},
-        {"venus", [&] { return SurfaceTextures::venus(textures); }},
-        {"venus_lava", [&] { return SurfaceTextures::venusLava(textures); }},
+        {"venus", [&] { return SurfaceTextures::venus(textures) && SurfaceTextures::venusLava(textures); }},
         {"moon", [&] { return CrateredTextures::moon(textures); }},
         {"earth", [&] { return EarthTextures::write(textures); }},
         {"mars", [&] { return SurfaceTextures::mars(textures); }},
@@ -105,18 +124,34 @@ bool AssetGenerator::run()
         {"callisto", [&] { return CrateredTextures::callisto(textures); }},
         {"jupiter", [&] { return GasGiantTextures::jupiter(textures); }},
         {"saturn", [&] { return GasGiantTextures::saturn(textures); }},
-        {"saturn_rings", [&] { return RingTextures::saturn(textures); }},
+        {"saturn_rings",
+         [&] {
+             return RingTextures::saturn(textures) &&
+                    RingModel::write(models + "/saturn_rings.ms3d", RingModel::saturnInner, RingModel::saturnOuter);
+         }},
         {"uranus", [&] { return GasGiantTextures::uranus(textures); }},
-        {"uranus_rings", [&] { return RingTextures::uranus(textures); }},
+        {"uranus_rings",
+         [&] {
+             return RingTextures::uranus(textures) &&
+                    RingModel::write(models + "/uranus_rings.ms3d", RingModel::uranusInner, RingModel::uranusOuter);
+         }},
         {"neptune", [&] { return GasGiantTextures::neptune(textures); }},
         {"pluto", [&] { return SurfaceTextures::pluto(textures); }},
-        {"ship", [&] { return ShipTextures::write(textures); }},
-        {"ship.ms3d", [&] { return ShipModel::write(models + "/ship.ms3d"); }},
-        {"saturn_rings.ms3d",
-         [&] { return RingModel::write(models + "/saturn_rings.ms3d", RingModel::saturnInner, RingModel::saturnOuter); }},
-        {"uranus_rings.ms3d",
-         [&] { return RingModel::write(models + "/uranus_rings.ms3d", RingModel::uranusInner, RingModel::uranusOuter); }},
+        {"ship", [&] { return ShipTextures::write(textures) && ShipModel::write(models + "/ship.ms3d"); }},
     };
+    // The noise maps many bodies share, then every body in table order.
+    std::vector<std::pair<std::string, std::function<bool()>>> jobs = {
+        {"noise", [&] { return NoiseTextures::write(textures); }}};
+    for (const GE::SceneBody& body : GE::SceneTable::bodies())
+    {
+        const auto recipe = recipes.find(body.name);
+        if (recipe == recipes.end())
+        {
+            std::fprintf(stderr, "velmora_assetgen: no recipe for %s\n", body.name);
+            return false;
+        }
+        jobs.emplace_back(body.name, recipe->second);
+    }
     const bool verbose = std::getenv("VELMORA_ASSETGEN_VERBOSE") != nullptr;
     for (const auto& job : jobs)
     {
@@ -124,14 +159,17 @@ bool AssetGenerator::run()
         const std::clock_t cpuBegun = std::clock();
         if (!job.second())
         {
-            std::fprintf(stderr, "velmora_assetgen: cannot write %s into %s\n", job.first, output.c_str());
+            std::fprintf(stderr, "velmora_assetgen: cannot write %s into %s\n", job.first.c_str(), output.c_str());
             return false;
         }
         if (verbose)
-            std::printf("  %-18s %6.3f s (processor %6.3f s)\n", job.first,
+            std::printf("  %-18s %6.3f s (processor %6.3f s)\n", job.first.c_str(),
                         std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count(),
                         static_cast<double>(std::clock() - cpuBegun) / CLOCKS_PER_SEC);
     }
+
+    if (!allWritten())
+        return false;
 
     int shaders = 0;
     if (!copyShaders(shaders))

@@ -16,6 +16,8 @@ public:
 private:
     bool makeFolders() const;
     bool copyShaders(int& copied) const;
+    // Every texture and model the scene table names is in the output.
+    bool allWritten() const;
 
     std::string output;
     std::string shaderSource;

@@ -22,7 +22,9 @@
 //     shown against the frame without it, and its drawing alone.
 #include "PassThroughShaders.h"
 #include "Samples.h"
+#include "SceneTable.h"
 #include "TestFiles.h"
+#include "Views.h"
 #include "Xvfb.h"
 
 #include <csignal>
@@ -67,18 +69,9 @@ struct Options
     std::string shaders;
 };
 
-const int objectCount = 19;
-const char* const objectNames[objectCount] = {
-    "background", "Sun",    "Mercury",        "Venus",  "Moon",           "Earth",   "Mars",
-    "Io",         "Europa", "Ganymede",       "Callisto", "Jupiter",      "Saturn",  "Saturn's rings",
-    "Uranus",     "Uranus's rings", "Neptune", "Pluto", "ship"};
-
-const char* const viewNames[] = {"start", "earth", "jupiter", "saturn"};
 // Frames without the overlay, with it hidden, with the status line, with
 // the status line and the help.
 const char* const overlayKinds[] = {"none", "hidden", "status", "help"};
-const char* const viewTitles[] = {"start view", "following Earth (5)", "following Jupiter (11)",
-                                  "following Saturn (12)"};
 
 long long monotonicNs()
 {
@@ -422,9 +415,9 @@ void measureFrames(const Options& options, Samples& samples)
                 runInTurns(args, real.path(), realRun, floor.path(), floorRun);
             else
                 runInTurns(args, floor.path(), floorRun, real.path(), realRun);
-            for (const char* view : viewNames)
+            for (const View& view : benchViews())
             {
-                const std::string key = "frame." + size.name() + "." + view;
+                const std::string key = "frame." + size.name() + "." + view.name;
                 for (const char* part : {".ms", ".scene_ms", ".post_ms"})
                 {
                     if (realRun.has(key + part))
@@ -432,7 +425,7 @@ void measureFrames(const Options& options, Samples& samples)
                     if (floorRun.has(key + part))
                         samples.add("floor." + key + part, floorRun.median(key + part));
                 }
-                for (int object = 0; object < objectCount; ++object)
+                for (std::size_t object = 0; object < GE::SceneTable::bodies().size(); ++object)
                 {
                     const std::string part = ".object" + std::to_string(object) + "_ms";
                     if (realRun.has(key + part))
@@ -562,13 +555,13 @@ void printReport(const Options& options, const Samples& samples)
         std::printf("| size | view | T ms | F ms | T / F | T scene + post ms | F scene + post "
                     "ms |\n|---|---|---|---|---|---|---|\n");
         for (const Size& size : options.sizes)
-            for (int v = 0; v < 4; ++v)
+            for (const View& view : benchViews())
             {
-                const std::string key = "frame." + size.name() + "." + viewNames[v];
+                const std::string key = "frame." + size.name() + "." + view.name;
                 if (!samples.has(key + ".ms"))
                     continue;
                 std::printf("| %s | %s | %s | %s | %s | %s + %s | %s + %s |\n",
-                            size.name().c_str(), viewTitles[v],
+                            size.name().c_str(), view.title.c_str(),
                             figureWithRange(samples, key + ".ms").c_str(),
                             figureWithRange(samples, "floor." + key + ".ms").c_str(),
                             figureWithRange(samples, "ratio." + key, 2).c_str(),
@@ -588,13 +581,13 @@ void printReport(const Options& options, const Samples& samples)
             std::printf("%s\n\n| object | start | Earth | Jupiter | Saturn |\n"
                         "|---|---|---|---|---|\n",
                         size.name().c_str());
-            for (int object = 0; object < objectCount; ++object)
+            for (const GE::SceneBody& body : GE::SceneTable::bodies())
             {
-                std::printf("| %d %s |", object, objectNames[object]);
-                for (const char* view : viewNames)
+                std::printf("| %d %s |", body.index, body.title);
+                for (const View& view : benchViews())
                 {
                     const std::string key =
-                        base + view + ".object" + std::to_string(object) + "_ms";
+                        base + view.name + ".object" + std::to_string(body.index) + "_ms";
                     std::printf(" %s / %s |", figure(samples, key).c_str(),
                                 figure(samples, "floor." + key).c_str());
                 }
@@ -658,13 +651,13 @@ void printReport(const Options& options, const Samples& samples)
         double worst = 0.0;
         std::string worstAt;
         for (const Size& size : options.sizes)
-            for (const char* view : viewNames)
+            for (const View& view : benchViews())
             {
-                const std::string key = "ratio.frame." + size.name() + "." + view;
+                const std::string key = "ratio.frame." + size.name() + "." + view.name;
                 if (samples.has(key) && samples.median(key) > worst)
                 {
                     worst = samples.median(key);
-                    worstAt = size.name() + " " + view;
+                    worstAt = size.name() + " " + view.name;
                 }
             }
         std::printf("- T / F <= 1.5 at every size and view: worst %.2f (%s): %s\n", worst,

@@ -3,26 +3,12 @@
 // everything else.
 #include "PassThroughShaders.h"
 
+#include "SceneTable.h"
+
 #include <fstream>
 
 namespace
 {
-struct Pair
-{
-    const char* name;
-    const char* sampler;
-};
-
-const Pair bodies[] = {
-    {"sun", "texDiffuse0"},      {"sun_corona", "texDiffuse0"},  {"mercury", "texDiffuse0"},
-    {"venus", "texDiffuse0"},    {"earth", "texDiffuse0"},       {"mars", "texDiffuse0"},
-    {"jupiter", "texDiffuse0"},  {"saturn", "texDiffuse0"},      {"uranus", "texDiffuse0"},
-    {"neptune", "texDiffuse0"},  {"pluto", "texDiffuse0"},       {"moon", "texDiffuse"},
-    {"io", "texDiffuse"},        {"europa", "texDiffuse"},       {"ganymede", "texDiffuse"},
-    {"callisto", "texDiffuse"},  {"saturn_rings", "texDiffuse0"}, {"uranus_rings", "texDiffuse0"},
-    {"ship", "texDiffuse0"},
-};
-
 const char* const bodyVertex = "void main()\n"
                                "{\n"
                                "    gl_TexCoord[0] = gl_MultiTexCoord0;\n"
@@ -70,10 +56,14 @@ bool writeText(const std::string& path, const std::string& text)
 
 bool writePassThroughShaders(const std::string& folder)
 {
-    bool written = writeText(folder + "/bloom.vert", bloomVertex) &&
-                   writeText(folder + "/bloom.frag", bloomFragment);
-    for (const Pair& pair : bodies)
-        written = written && writeText(folder + "/" + pair.name + ".vert", bodyVertex) &&
-                  writeText(folder + "/" + pair.name + ".frag", bodyFragment(pair.sampler));
+    const std::string bloom = folder + "/" + GE::SceneTable::bloomProgram;
+    bool written = writeText(bloom + ".vert", bloomVertex) && writeText(bloom + ".frag", bloomFragment);
+    for (const GE::SceneBody& body : GE::SceneTable::bodies())
+    {
+        const char* sampler = body.kind == GE::BodyKind::Moon ? "texDiffuse" : "texDiffuse0";
+        for (const char* program : body.programs)
+            written = written && writeText(folder + "/" + program + ".vert", bodyVertex) &&
+                      writeText(folder + "/" + program + ".frag", bodyFragment(sampler));
+    }
     return written;
 }

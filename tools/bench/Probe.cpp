@@ -22,7 +22,10 @@
 #include "Log.h"
 #include "Overlay.h"
 #include "MilkshapeModel.h"
+#include "SceneTable.h"
 #include "TimedObject.h"
+#include "Views.h"
+#include "WindowStart.h"
 
 #include <GL/glew.h>
 #include <GL/freeglut.h>
@@ -118,13 +121,12 @@ bool openWindow(int argc, char** argv, int forcedWidth = 0, int forcedHeight = 0
     int height = 0;
     Config::instance().getValue("res_y", height);
 
-    glutInit(&argc, argv);
-    glutInitWindowSize(width, height);
-    glutInitWindowPosition(0, 0);
-    glutInitDisplayMode(GLUT_DOUBLE | GLUT_DEPTH);
-    glutCreateWindow("Velmora");
-    glewInit();
-    return glewIsSupported("GL_VERSION_2_0") != 0;
+    WindowStart window;
+    window.width = width;
+    window.height = height;
+    window.x = 0;
+    window.y = 0;
+    return window.open(argc, argv);
 }
 
 // One frame as display() makes it, without the 16 ms gap.
@@ -179,13 +181,11 @@ int startup(int argc, char** argv, std::int64_t spawnNs)
 
     // The three meshes again, as the rings and the ship load them: the
     // loader is reached through a virtual call, which wrapping cannot see.
-    const char* const models[] = {"models//saturn_rings.ms3d", "models//uranus_rings.ms3d",
-                                  "models//ship.ms3d"};
     const std::int64_t modelsStart = monotonicNs();
-    for (const char* path : models)
+    for (const std::string& name : GE::SceneTable::modelFiles())
     {
         GE::MilkshapeModel model;
-        model.load(path);
+        model.load(GE::SceneTable::modelPath(name).c_str());
     }
     report("startup.models_ms", toMs(monotonicNs() - modelsStart));
 
@@ -203,7 +203,7 @@ int startup(int argc, char** argv, std::int64_t spawnNs)
     }
     report("update.free_us", median(perCallUs));
     camera.following = true;
-    camera.targetIndex = 5;
+    camera.targetIndex = GE::SceneTable::indexOf("earth");
     perCallUs.clear();
     for (int batch = 0; batch < batches; ++batch)
     {
@@ -220,13 +220,6 @@ int startup(int argc, char** argv, std::int64_t spawnNs)
     return 0;
 }
 
-struct View
-{
-    const char* name;
-    int follow; // -1: the free start camera
-};
-
-const View views[] = {{"start", -1}, {"earth", 5}, {"jupiter", 11}, {"saturn", 12}};
 
 // Each object's draw on its own, through stand-ins in the engine's list;
 // the list is given back as it was.
@@ -268,7 +261,7 @@ int frames(int argc, char** argv, int width, int height, int frameCount, int set
         presentFrame();
 
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
-    for (const View& view : views)
+    for (const View& view : benchViews())
     {
         resetInput();
         if (view.follow >= 0)

@@ -23,6 +23,7 @@
 #include "Engine.h"
 #include "Input.h"
 #include "Overlay.h"
+#include "WindowStart.h"
 #include "Xvfb.h"
 
 #include <GL/glew.h>
@@ -234,13 +235,12 @@ int main(int argc, char** argv)
     int glutArgc = 1;
     char name[] = "velmora_snapshot";
     char* glutArgv[] = {name, nullptr};
-    glutInit(&glutArgc, glutArgv);
-    glutInitWindowSize(options.width, options.height);
-    glutInitWindowPosition(0, 0);
-    glutInitDisplayMode(GLUT_DOUBLE | GLUT_DEPTH);
-    glutCreateWindow("Velmora");
-    glewInit();
-    if (!glewIsSupported("GL_VERSION_2_0"))
+    WindowStart window;
+    window.width = options.width;
+    window.height = options.height;
+    window.x = 0;
+    window.y = 0;
+    if (!window.open(glutArgc, glutArgv))
     {
         std::fprintf(stderr, "velmora_snapshot: OpenGL 2.0 is not available\n");
         return leave(1);

@@ -1,0 +1,19 @@
+// Views: the followed bodies by name, their indices from the scene table.
+#include "Views.h"
+
+#include "SceneTable.h"
+
+const std::vector<View>& benchViews()
+{
+    static const std::vector<View> views = [] {
+        std::vector<View> list = {{"start", -1, "start view"}};
+        for (const char* name : {"earth", "jupiter", "saturn"})
+        {
+            const int index = GE::SceneTable::indexOf(name);
+            list.push_back({name, index,
+                            std::string("following ") + GE::SceneTable::bodyName(index) + " (" + std::to_string(index) + ")"});
+        }
+        return list;
+    }();
+    return views;
+}
