@@ -277,6 +277,18 @@ void setCamera(int width, int height, float lightX, float lightY, float lightZ)
     glLightfv(GL_LIGHT0, GL_POSITION, light);
 }
 
+// The scene's perspective on a square target, and a view from an eye.
+void lookFrom(double eyeX, double eyeY, double eyeZ, double atX, double atY, double atZ, double upX = 0.0,
+              double upY = 1.0, double upZ = 0.0)
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45.0, 1.0, 1.0, 10000.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(eyeX, eyeY, eyeZ, atX, atY, atZ, upX, upY, upZ);
+}
+
 std::string programName(const ::testing::TestParamInfo<ProgramCase>& param)
 {
     return param.param.name;
@@ -550,12 +562,7 @@ protected:
         const GLuint skyTexture = greyTexture(10);
         FloatTarget target(size, size);
         target.clear();
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        gluPerspective(45.0, 1.0, 1.0, 10000.0);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        gluLookAt(eye[0], eye[1], eye[2], look[0], look[1], look[2], 0.0, 1.0, 0.0);
+        lookFrom(eye[0], eye[1], eye[2], look[0], look[1], look[2]);
 
         GLUquadric* quadric = gluNewQuadric();
         gluQuadricOrientation(quadric, GLU_INSIDE);
@@ -684,12 +691,7 @@ TEST_F(ShaderPrograms, PlanetShadowFallsOnTheRingsAwayFromTheSun)
     const GLuint grey = greyTexture(200);
     FloatTarget target(128, 128);
     target.clear();
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(45.0, 1.0, 1.0, 10000.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    gluLookAt(0.0, 100.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, -1.0);
+    lookFrom(0.0, 100.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, -1.0);
     // Placed through the view, as the engine places the Sun.
     const GLfloat sun[4] = {5000.0f, 1000.0f, 0.0f, 1.0f};
     glLightfv(GL_LIGHT0, GL_POSITION, sun);
@@ -801,12 +803,7 @@ protected:
         FloatTarget a(width / 2, height / 2);
         FloatTarget b(width / 2, height / 2);
         FloatTarget window(width, height, GL_RGBA8);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        gluPerspective(45.0, 1.0, 1.0, 10000.0);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        gluLookAt(0.0, 0.0, 150.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
+        lookFrom(0.0, 0.0, 150.0, 0.0, 0.0, 0.0);
 
         const FloatTarget* writes[6] = {&a, &b, &a, &b, &a, &window};
         const GLuint reads[6] = {0, a.texture, b.texture, a.texture, b.texture, a.texture};
