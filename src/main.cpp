@@ -20,20 +20,17 @@
 
 namespace
 {
-// Keeps a fitted window size in the configuration store, where the engine and
-// mouse look read it, and says in the log when it differs from the
-// configured one.
-void useWindowSize(WindowSize configured, WindowSize fitted, const char* limit, int line)
+// Keeps a reduced window size in the configuration store, where the engine
+// and mouse look read it, and says so in the log.
+void noteReducedWindow(WindowSize asked, WindowSize made, const char* limit)
 {
-    if (fitted.width == configured.width && fitted.height == configured.height)
-        return;
     Log::write("NORMAL",
-               "Window size " + toString(configured.width) + "x" + toString(configured.height) +
-                   " reduced to " + toString(fitted.width) + "x" + toString(fitted.height) +
+               "Window size " + toString(asked.width) + "x" + toString(asked.height) +
+                   " reduced to " + toString(made.width) + "x" + toString(made.height) +
                    ", the largest the " + limit + " allows",
-               line, __FILE__);
-    Config::instance().update("res_x", toString(fitted.width));
-    Config::instance().update("res_y", toString(fitted.height));
+               __LINE__, __FILE__);
+    Config::instance().update("res_x", toString(made.width));
+    Config::instance().update("res_y", toString(made.height));
 }
 
 // Brackets main with ACE's process-wide services, so the log's facility is
@@ -103,19 +100,12 @@ int ACE_TMAIN(int argc, ACE_TCHAR* argv[])
     int glutArgc = static_cast<int>(glutArgv.size());
     glutArgv.push_back(nullptr);
     WindowStart window;
-    window.fullScreen = windowMode == "Full";
-    WindowStart::initLibrary(glutArgc, glutArgv.data());
-    if (!window.fullScreen)
-    {
-        const WindowSize screen = {glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT)};
-        const WindowSize fitted = fitWindowSize({width, height}, screen, 0);
-        useWindowSize({width, height}, fitted, "screen", __LINE__);
-        width = fitted.width;
-        height = fitted.height;
-    }
     window.width = width;
     window.height = height;
-    if (window.open())
+    window.fullScreen = windowMode == "Full";
+    window.fitToScreen = true;
+    window.reduced = noteReducedWindow;
+    if (window.open(glutArgc, glutArgv.data()))
     {
         Log::write("NORMAL", "Ready for OpenGL 2.0", __LINE__, __FILE__);
     }
@@ -123,14 +113,6 @@ int ACE_TMAIN(int argc, ACE_TCHAR* argv[])
     {
         Log::write("NORMAL", "OpenGL 2.0 not supported", __LINE__, __FILE__);
         std::exit(1);
-    }
-    if (windowMode != "Full")
-    {
-        // The driver's limit is known only now that the context exists.
-        const WindowSize fitted = fitWindowSize({width, height}, {0, 0}, largestTargetSide());
-        useWindowSize({width, height}, fitted, "driver", __LINE__);
-        if (fitted.width != width || fitted.height != height)
-            glutReshapeWindow(fitted.width, fitted.height);
     }
 
     Engine::instance().init();

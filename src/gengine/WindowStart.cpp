@@ -38,11 +38,27 @@ bool WindowStart::open() const
     }
     else
     {
-        glutInitWindowSize(width, height);
+        const WindowSize screen = {glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT)};
+        const WindowSize made = fitToScreen ? reduce({width, height}, screen, 0, "screen")
+                                            : WindowSize{width, height};
+        glutInitWindowSize(made.width, made.height);
         glutInitWindowPosition(x, y);
         glutInitDisplayMode(displayMode);
         glutCreateWindow("Velmora");
+        // The driver's limit is known only once the context exists.
+        const WindowSize forDriver = reduce(made, {0, 0}, largestTargetSide(), "driver");
+        if (forDriver.width != made.width || forDriver.height != made.height)
+            glutReshapeWindow(forDriver.width, forDriver.height);
     }
     glewInit();
     return glewIsSupported("GL_VERSION_2_0") != 0;
+}
+
+WindowSize WindowStart::reduce(WindowSize asked, WindowSize screen, int largestSide,
+                               const char* limit) const
+{
+    const WindowSize made = fitWindowSize(asked, screen, largestSide);
+    if ((made.width != asked.width || made.height != asked.height) && reduced != nullptr)
+        reduced(asked, made, limit);
+    return made;
 }

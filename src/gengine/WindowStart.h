@@ -3,6 +3,8 @@
 // then GLEW.
 #pragma once
 
+#include "WindowSize.h"
+
 struct WindowStart
 {
     int width = 0;
@@ -11,12 +13,25 @@ struct WindowStart
     int y = 10;
     // Game mode at width x height, 32 bits, 60 Hz, instead of a window.
     bool fullScreen = false;
+    // A window no larger than the screen (the program; the tools may draw
+    // pictures larger than the screen they run on).
+    bool fitToScreen = false;
+    // Told of each reduction of the window: the size asked for, the size
+    // made and what limited it ("screen" or "driver").
+    void (*reduced)(WindowSize asked, WindowSize made, const char* limit) = nullptr;
 
     // glutInit with the arguments; it may take out the options it knows.
     static void initLibrary(int& argc, char** argv);
     // The window titled "Velmora", or game mode, then glewInit. True when
-    // the context offers OpenGL 2.0.
+    // the context offers OpenGL 2.0. A window is never larger than the
+    // driver's render targets (past them a black window or a crash inside
+    // the driver), nor with fitToScreen than the screen (X refuses sides past
+    // 65535).
     bool open() const;
     // Both steps in a row.
     bool open(int& argc, char** argv) const;
+
+private:
+    WindowSize reduce(WindowSize asked, WindowSize screen, int largestSide,
+                      const char* limit) const;
 };
