@@ -373,6 +373,55 @@ TEST_F(AssetGen, RingsAreAFlatAnnulusSeenFromAboveAndBelowWithRadialS)
     }
 }
 
+// Uranus's rings are narrow dark lines with clear space between them: the
+// opacity profile has the nine rings as separate peaks, is clear over most
+// of the span they cover (no sheet of dust), and the colour where a ring is
+// dense is a dark grey.
+TEST_F(AssetGen, UranusRingsAreSeparateDarkLines)
+{
+    BitmapInfo* alphaInfo = nullptr;
+    BitmapInfo* colourInfo = nullptr;
+    unsigned char* alpha = loadBitmap(first->file("textures/uranus_rings_alpha.bmp").c_str(), &alphaInfo);
+    unsigned char* colour = loadBitmap(first->file("textures/uranus_rings.bmp").c_str(), &colourInfo);
+    ASSERT_NE(alpha, nullptr);
+    ASSERT_NE(colour, nullptr);
+    const int width = alphaInfo->width;
+    int peaks = 0;
+    bool inRing = false;
+    int firstPeak = -1;
+    int lastPeak = -1;
+    double denseColour = 0.0;
+    int dense = 0;
+    for (int x = 0; x < width; ++x)
+    {
+        const int a = alpha[3 * x];
+        if (!inRing && a > 76)
+        {
+            ++peaks;
+            inRing = true;
+            firstPeak = firstPeak < 0 ? x : firstPeak;
+        }
+        if (inRing && a < 5)
+            inRing = false;
+        if (a > 76)
+            lastPeak = x;
+        if (a > 128)
+        {
+            denseColour += std::max({colour[3 * x], colour[3 * x + 1], colour[3 * x + 2]});
+            ++dense;
+        }
+    }
+    int clear = 0;
+    for (int x = firstPeak; x <= lastPeak; ++x)
+        clear += alpha[3 * x] < 5 ? 1 : 0;
+    EXPECT_EQ(peaks, 9) << "separate rings";
+    EXPECT_GT(clear, 0.8 * (lastPeak - firstPeak + 1)) << "clear space between them";
+    ASSERT_GT(dense, 0);
+    EXPECT_LT(denseColour / dense, 0.3 * 255) << "dark where dense";
+    freeBitmap(alpha, alphaInfo);
+    freeBitmap(colour, colourInfo);
+}
+
 // Two maps carry data for a shader in their green channel. Earth's cloud
 // map holds, beside the cover (red), the cover a little east and north
 // (2.56 and 0.77 texels) that shades the ground; Saturn's sheen map holds
