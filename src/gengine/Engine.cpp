@@ -105,7 +105,8 @@ void Engine::init()
 
     // No menu on the right button: an empty one is a zero-size window, which
     // X refuses with an error that ends the process, and one with entries
-    // grabs keyboard and pointer while open (keys and mouse look stop).
+    // takes the keyboard while open (Escape does nothing, a release is lost
+    // and its key stays held).
     // Nothing reacts to the right button.
 
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
