@@ -422,6 +422,41 @@ TEST_F(AssetGen, UranusRingsAreSeparateDarkLines)
     freeBitmap(colour, colourInfo);
 }
 
+// Earth's clouds have fine structure, not soft blobs: from one texel to
+// the next the cover changes by a large share of its mean, and more
+// across the parallels than along them, as streaks drawn out by the
+// winds do. Polar rows, where texels crowd, are left out.
+TEST_F(AssetGen, EarthsCloudsAreFineAndStreakedAlongTheParallels)
+{
+    BitmapInfo* info = nullptr;
+    unsigned char* pixels = loadBitmap(first->file("textures/earth_clouds.bmp").c_str(), &info);
+    ASSERT_NE(pixels, nullptr);
+    const int width = info->width;
+    const int height = info->height;
+    const auto cover = [&](int x, int y) {
+        return static_cast<double>(pixels[3u * (static_cast<std::size_t>(y) * width + x % width)]);
+    };
+    double mean = 0.0;
+    double along = 0.0;
+    double across = 0.0;
+    int texels = 0;
+    for (int y = height / 6; y < 5 * height / 6; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            mean += cover(x, y);
+            along += std::fabs(cover(x + 1, y) - cover(x, y));
+            across += std::fabs(cover(x, y + 1) - cover(x, y));
+            ++texels;
+        }
+    mean /= texels;
+    along /= texels;
+    across /= texels;
+    EXPECT_GT((along + across) / mean, 0.5) << "fine structure: " << along << " and " << across
+                                            << " a texel against a mean cover of " << mean;
+    EXPECT_GT(across, 1.1 * along) << "streaked along the parallels";
+    freeBitmap(pixels, info);
+}
+
 // Two maps carry data for a shader in their green channel. Earth's cloud
 // map holds, beside the cover (red), the cover a little east and north
 // (2.56 and 0.77 texels) that shades the ground; Saturn's sheen map holds
