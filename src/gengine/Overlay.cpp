@@ -141,7 +141,9 @@ void Overlay::draw(int width, int height, int nowMs)
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     renderer.prepare(textPixels(height));
 
+    renderer.begin();
     drawPieces(width, height, hint, messageShown);
+    renderer.end();
 
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
@@ -213,7 +215,7 @@ void Overlay::drawPieces(int width, int height, float hint, bool messageShown)
 void Overlay::drawPanel(int x, int y, int width, int height, float alpha) const
 {
     glColor4f(0.0f, 0.0f, 0.0f, alpha);
-    glRecti(x, y, x + width, y + height);
+    renderer.rect(x, y, width, height);
 }
 
 void Overlay::drawText(int x, int y, const std::string& line, const float colour[3], float alpha,
@@ -224,8 +226,8 @@ void Overlay::drawText(int x, int y, const std::string& line, const float colour
     {
         const int offset = std::max(1, renderer.lineHeight() / 16);
         glColor4f(0.0f, 0.0f, 0.0f, 0.8f * alpha);
-        renderer.draw(x + offset, y - offset, line);
+        renderer.text(x + offset, y - offset, line);
     }
     glColor4f(colour[0], colour[1], colour[2], alpha);
-    renderer.draw(x, y, line);
+    renderer.text(x, y, line);
 }

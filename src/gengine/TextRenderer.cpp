@@ -16,6 +16,7 @@ namespace
 const unsigned int firstCode = 32;
 const unsigned int codeCount = 256;
 const unsigned int unknownCode = '?';
+const unsigned int solidCode = 0; // never drawn as text
 const int atlasWidth = 1024;
 const int glyphGap = 1; // keeps neighbours out of each other's samples
 // Larger than any font we would draw with (DejaVu Sans is under 1 MB; the
@@ -132,6 +133,9 @@ bool TextRenderer::rasterise(const std::string& file, int pixelHeight)
         }
         bitmaps.push_back(std::move(bitmap));
     }
+    // A solid block first: panels are drawn from its middle texel, so text
+    // and panels go out in one batch with the atlas bound.
+    bitmaps.insert(bitmaps.begin(), Bitmap{solidCode, 3, 3, std::vector<unsigned char>(9, 255)});
     lineHeightPx = roundedPixels(face->size->metrics.height);
     ascentPx = roundedPixels(face->size->metrics.ascender);
     descentPx = -roundedPixels(face->size->metrics.descender);
@@ -222,7 +226,46 @@ int TextRenderer::width(const std::string& utf8) const
     return total;
 }
 
-void TextRenderer::draw(int x, int y, const std::string& utf8) const
+void TextRenderer::begin() const
+{
+    if (!fromFile)
+        return;
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, atlas);
+    glBegin(GL_QUADS);
+}
+
+void TextRenderer::end() const
+{
+    if (!fromFile)
+        return;
+    glEnd();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_TEXTURE_2D);
+}
+
+void TextRenderer::rect(int x, int y, int width, int height) const
+{
+    if (!fromFile)
+    {
+        glRecti(x, y, x + width, y + height);
+        return;
+    }
+    const Glyph& solid = glyphs[solidCode];
+    const float u = (solid.u0 + solid.u1) / 2.0f;
+    const float v = (solid.v0 + solid.v1) / 2.0f;
+    const float left = static_cast<float>(x);
+    const float bottom = static_cast<float>(y);
+    const float right = static_cast<float>(x + width);
+    const float top = static_cast<float>(y + height);
+    glTexCoord2f(u, v);
+    glVertex2f(left, bottom);
+    glVertex2f(right, bottom);
+    glVertex2f(right, top);
+    glVertex2f(left, top);
+}
+
+void TextRenderer::text(int x, int y, const std::string& utf8) const
 {
     const std::vector<unsigned int> codes = latin1(utf8);
     if (!fromFile)
@@ -234,10 +277,6 @@ void TextRenderer::draw(int x, int y, const std::string& utf8) const
             glutBitmapCharacter(bitmapFont, static_cast<int>(code));
         return;
     }
-
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, atlas);
-    glBegin(GL_QUADS);
     for (unsigned int code : codes)
     {
         const Glyph& g = glyph(code);
@@ -255,7 +294,4 @@ void TextRenderer::draw(int x, int y, const std::string& utf8) const
         glVertex2f(left, top);
         x += g.advance;
     }
-    glEnd();
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glDisable(GL_TEXTURE_2D);
 }

@@ -31,10 +31,15 @@ public:
     int descent() const { return descentPx; } // below the baseline, positive
     int width(const std::string& utf8) const;
 
-    // Baseline from (x, y), window pixels from the bottom left, in the
-    // current colour. Expects a window-pixel projection and blending; for
-    // the bitmap font no texture may be enabled.
-    void draw(int x, int y, const std::string& utf8) const;
+    // Everything between begin and end goes out as one batch: text with its
+    // baseline from (x, y) and solid rectangles, window pixels from the
+    // bottom left, each in the colour set before it (glColor may be called
+    // in between). Expects a window-pixel projection, blending, and for the
+    // bitmap font no texture enabled.
+    void begin() const;
+    void text(int x, int y, const std::string& utf8) const;
+    void rect(int x, int y, int width, int height) const;
+    void end() const;
 
 private:
     struct Glyph

@@ -247,18 +247,25 @@ void reportObjectDraws(const std::string& key, int frameCount)
         report(key + ".object" + std::to_string(i) + "_ms", median(timed[i].drawTimes()));
 }
 
+// The window and the targets at the measured size, the scene built and
+// its first frames drawn, which compile the pipeline's shader variants.
+bool sceneAtSize(int argc, char** argv, int width, int height)
+{
+    if (!openWindow(argc, argv, width, height))
+        return false;
+    Engine::instance().init();
+    reshape(width, height);
+    for (int i = 0; i < 3; ++i)
+        presentFrame();
+    return true;
+}
+
 int frames(int argc, char** argv, int width, int height, int frameCount, int settle,
            bool breakdown)
 {
-    // The window and the targets at the measured size.
-    if (!openWindow(argc, argv, width, height))
+    if (!sceneAtSize(argc, argv, width, height))
         return 1;
     Engine& engine = Engine::instance();
-    engine.init();
-    reshape(width, height);
-    // The first frames compile the pipeline's shader variants.
-    for (int i = 0; i < 3; ++i)
-        presentFrame();
 
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     for (const View& view : benchViews())
@@ -316,13 +323,9 @@ int frames(int argc, char** argv, int width, int height, int frameCount, int set
 // finish before the overlay times its drawing on its own as well.
 int overlayCost(int argc, char** argv, int width, int height, int frameCount)
 {
-    if (!openWindow(argc, argv, width, height))
+    if (!sceneAtSize(argc, argv, width, height))
         return 1;
     Engine& engine = Engine::instance();
-    engine.init();
-    reshape(width, height);
-    for (int i = 0; i < 3; ++i)
-        presentFrame();
 
     Overlay hidden;
     hidden.draw(width, height, 0);
