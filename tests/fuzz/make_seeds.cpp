@@ -1,6 +1,8 @@
 // make_seeds DIR: writes the fuzz targets' seed corpora, small valid files
 // of each kind, to DIR/bitmap, DIR/milkshape and DIR/config. Generated at
 // build time so no binary fixture lives in the repository.
+#include "LittleEndian.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -11,25 +13,6 @@
 
 namespace
 {
-void add16(std::string& bytes, unsigned value)
-{
-    bytes += static_cast<char>(value & 0xFF);
-    bytes += static_cast<char>((value >> 8) & 0xFF);
-}
-
-void add32(std::string& bytes, std::uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
-void addFloat(std::string& bytes, float value)
-{
-    std::uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    add32(bytes, bits);
-}
-
 // A bottom-up 24-bit BMP with padded rows; extraInfo bytes follow the
 // 40-byte header (masks or a colour table, carried along by the reader).
 std::string bitmap(int width, int height, bool statedSize, std::size_t extraInfo)

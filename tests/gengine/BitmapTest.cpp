@@ -4,6 +4,7 @@
 
 #include "Engine.h"
 #include "GlContext.h"
+#include "LittleEndian.h"
 #include "TestFiles.h"
 
 #include <GL/glew.h>
@@ -20,18 +21,6 @@
 namespace
 {
 const unsigned char paddingMark = 0xEE;
-
-void put16(std::string& bytes, std::size_t at, std::uint32_t value)
-{
-    bytes[at] = static_cast<char>(value & 0xFF);
-    bytes[at + 1] = static_cast<char>((value >> 8) & 0xFF);
-}
-
-void put32(std::string& bytes, std::size_t at, std::uint32_t value)
-{
-    for (std::size_t i = 0; i < 4; ++i)
-        bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-}
 
 std::size_t rowStride(int width)
 {

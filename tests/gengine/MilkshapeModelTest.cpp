@@ -3,6 +3,7 @@
 #include "MilkshapeModel.h"
 
 #include "GlContext.h"
+#include "LittleEndian.h"
 #include "TestFiles.h"
 
 #include <GL/glew.h>
@@ -20,25 +21,6 @@ namespace
 {
 const float nan = std::numeric_limits<float>::quiet_NaN();
 const float inf = std::numeric_limits<float>::infinity();
-
-void add16(std::string& bytes, unsigned value)
-{
-    bytes += static_cast<char>(value & 0xFF);
-    bytes += static_cast<char>((value >> 8) & 0xFF);
-}
-
-void add32(std::string& bytes, std::uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
-void addFloat(std::string& bytes, float value)
-{
-    std::uint32_t bits = 0;
-    std::memcpy(&bits, &value, 4);
-    add32(bytes, bits);
-}
 
 struct FileVertex
 {

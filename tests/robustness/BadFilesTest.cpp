@@ -11,6 +11,7 @@
 
 #include "FixtureAssets.h"
 #include "GlContext.h"
+#include "LittleEndian.h"
 #include "TestFiles.h"
 
 #include <GL/glew.h>
@@ -34,12 +35,6 @@ std::string testName(const char* text)
     for (const char* p = text; *p; ++p)
         name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
     return name;
-}
-
-void put32(std::string& bytes, std::size_t at, std::uint32_t value)
-{
-    for (std::size_t i = 0; i < 4; ++i)
-        bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
 // ---- BMP --------------------------------------------------------------

@@ -1,53 +1,33 @@
 // FixtureAssets: tiny stand-ins for the generated assets.
 #include "FixtureAssets.h"
 
+#include "LittleEndian.h"
 #include "SceneTable.h"
 #include "TestFiles.h"
 
 #include <cstdint>
 #include <cstring>
 
-namespace
-{
-void put16(std::string& out, std::uint16_t value)
-{
-    out += static_cast<char>(value & 0xFF);
-    out += static_cast<char>(value >> 8);
-}
-
-void put32(std::string& out, std::uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        out += static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
-void putFloat(std::string& out, float value)
-{
-    std::uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    put32(out, bits);
-}
-} // namespace
 
 std::string solidBitmap(int width, int height, unsigned char r, unsigned char g, unsigned char b)
 {
     const int stride = (width * 3 + 3) / 4 * 4;
     const std::uint32_t pixelBytes = static_cast<std::uint32_t>(stride * height);
     std::string out = "BM";
-    put32(out, 54 + pixelBytes);
-    put32(out, 0);
-    put32(out, 54);
-    put32(out, 40);
-    put32(out, static_cast<std::uint32_t>(width));
-    put32(out, static_cast<std::uint32_t>(height));
-    put16(out, 1);
-    put16(out, 24);
-    put32(out, 0);
-    put32(out, pixelBytes);
-    put32(out, 2835);
-    put32(out, 2835);
-    put32(out, 0);
-    put32(out, 0);
+    add32(out, 54 + pixelBytes);
+    add32(out, 0);
+    add32(out, 54);
+    add32(out, 40);
+    add32(out, static_cast<std::uint32_t>(width));
+    add32(out, static_cast<std::uint32_t>(height));
+    add16(out, 1);
+    add16(out, 24);
+    add32(out, 0);
+    add32(out, pixelBytes);
+    add32(out, 2835);
+    add32(out, 2835);
+    add32(out, 0);
+    add32(out, 0);
     for (int y = 0; y < height; ++y)
     {
         for (int x = 0; x < width; ++x)
@@ -65,43 +45,43 @@ std::string milkshapeBytes(const std::vector<std::array<float, 3>>& vertices,
                            const std::vector<std::array<unsigned short, 3>>& triangles)
 {
     std::string out = "MS3D000000";
-    put32(out, 4);
-    put16(out, static_cast<std::uint16_t>(vertices.size()));
+    add32(out, 4);
+    add16(out, static_cast<std::uint16_t>(vertices.size()));
     for (const auto& v : vertices)
     {
         out += '\0'; // flags
-        putFloat(out, v[0]);
-        putFloat(out, v[1]);
-        putFloat(out, v[2]);
+        addFloat(out, v[0]);
+        addFloat(out, v[1]);
+        addFloat(out, v[2]);
         out += '\xFF'; // bone id: none
         out += '\0';   // reference count
     }
-    put16(out, static_cast<std::uint16_t>(triangles.size()));
+    add16(out, static_cast<std::uint16_t>(triangles.size()));
     for (const auto& t : triangles)
     {
-        put16(out, 0);
-        put16(out, t[0]);
-        put16(out, t[1]);
-        put16(out, t[2]);
+        add16(out, 0);
+        add16(out, t[0]);
+        add16(out, t[1]);
+        add16(out, t[2]);
         for (int corner = 0; corner < 3; ++corner)
         {
-            putFloat(out, 0.0f);
-            putFloat(out, 1.0f);
-            putFloat(out, 0.0f);
+            addFloat(out, 0.0f);
+            addFloat(out, 1.0f);
+            addFloat(out, 0.0f);
         }
         for (int i = 0; i < 6; ++i)
-            putFloat(out, 0.0f); // s, then t
+            addFloat(out, 0.0f); // s, then t
         out += '\x01';           // smoothing group
         out += '\0';             // group index
     }
-    put16(out, 1);
+    add16(out, 1);
     out += '\0';
     out.append(32, '\0');
-    put16(out, static_cast<std::uint16_t>(triangles.size()));
+    add16(out, static_cast<std::uint16_t>(triangles.size()));
     for (std::size_t i = 0; i < triangles.size(); ++i)
-        put16(out, static_cast<std::uint16_t>(i));
+        add16(out, static_cast<std::uint16_t>(i));
     out += '\xFF'; // no material
-    put16(out, 0);
+    add16(out, 0);
     return out;
 }
 

@@ -20,6 +20,7 @@
 //   - velmora_assetgen into an empty folder: asset generation from nothing;
 //   - velmora_bench_probe overlay: the frame with the overlay hidden and
 //     shown against the frame without it, and its drawing alone.
+#include "Measure.h"
 #include "PassThroughShaders.h"
 #include "Samples.h"
 #include "SceneTable.h"
@@ -72,13 +73,6 @@ struct Options
 // Frames without the overlay, with it hidden, with the status line, with
 // the status line and the help.
 const char* const overlayKinds[] = {"none", "hidden", "status", "help"};
-
-long long monotonicNs()
-{
-    timespec now = {};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-}
 
 bool parseSizes(const std::string& text, std::vector<Size>& sizes)
 {
@@ -194,7 +188,7 @@ bool runBinary(const std::string& dir, const std::string& prefix, Samples& sampl
     const std::vector<std::string> env = {"LD_PRELOAD=" VELMORA_SWAP_PROBE,
                                           "VELMORA_SWAP_LOG=" + notes,
                                           "VELMORA_SWAP_EXIT=" + std::to_string(binarySwaps)};
-    const long long spawnNs = monotonicNs();
+    const std::int64_t spawnNs = monotonicNs();
     const ProcessResult result = runProcess({VELMORA_BINARY}, dir, env, probeTimeoutMs);
     std::ifstream file(notes);
     long long firstNs = 0;
@@ -481,10 +475,10 @@ void measureAssets(const Options& options, Samples& samples)
     {
         std::fprintf(stderr, "asset generation, run %d of %d\n", rep + 1, options.genReps);
         TempDir out;
-        const long long start = monotonicNs();
+        const std::int64_t start = monotonicNs();
         const ProcessResult result = runProcess(
             {VELMORA_ASSETGEN, out.path(), VELMORA_SHADER_SOURCE_DIR}, "", {}, probeTimeoutMs);
-        const long long end = monotonicNs();
+        const std::int64_t end = monotonicNs();
         if (result.exitCode != 0)
         {
             std::fprintf(stderr, "velmora_bench: velmora_assetgen failed\n%s", result.err.c_str());

@@ -3,11 +3,10 @@
 #include "LoadWraps.h"
 
 #include "Bitmap.h"
+#include "Measure.h"
 
 #include <GL/glew.h>
 #include <GL/glu.h>
-
-#include <ctime>
 
 class Shader;
 
@@ -15,13 +14,6 @@ LoadTotals& loadTotals()
 {
     static LoadTotals totals;
     return totals;
-}
-
-std::int64_t monotonicNs()
-{
-    timespec now = {};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
 // Shader::load is a member; on this ABI a member call is a plain call with

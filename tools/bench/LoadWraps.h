@@ -24,5 +24,3 @@ struct LoadTotals
 
 LoadTotals& loadTotals();
 
-// CLOCK_MONOTONIC in nanoseconds: comparable across processes.
-std::int64_t monotonicNs();

@@ -20,6 +20,7 @@
 #include "Engine.h"
 #include "Input.h"
 #include "Log.h"
+#include "Measure.h"
 #include "Overlay.h"
 #include "MilkshapeModel.h"
 #include "SceneTable.h"
@@ -58,15 +59,6 @@ void report(const std::string& key, double value)
 void reportText(const std::string& key, const char* text)
 {
     std::printf("@ %s %s\n", key.c_str(), text != nullptr ? text : "?");
-}
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0.0;
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
 }
 
 // Lockstep with a second probe: with VELMORA_BENCH_TURN_FDS="READY,GO" the

@@ -2,6 +2,8 @@
 // two.
 #include "Samples.h"
 
+#include "Measure.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <sstream>
@@ -43,10 +45,7 @@ double Samples::median(const std::string& key) const
     const auto found = values.find(key);
     if (found == values.end() || found->second.empty())
         return 0.0;
-    std::vector<double> sorted = found->second;
-    std::sort(sorted.begin(), sorted.end());
-    const std::size_t middle = sorted.size() / 2;
-    return sorted.size() % 2 == 1 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2.0;
+    return ::median(found->second);
 }
 
 double Samples::min(const std::string& key) const

@@ -2,7 +2,7 @@
 // objects' work; the one after waits for this object's own.
 #include "TimedObject.h"
 
-#include "LoadWraps.h"
+#include "Measure.h"
 
 #include <GL/glew.h>
 
