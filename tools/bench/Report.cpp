@@ -1,0 +1,234 @@
+// Report: medians with their range over runs, per phase, size, view and
+// object.
+#include "Report.h"
+
+#include "SceneTable.h"
+#include "Views.h"
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <thread>
+
+namespace
+{
+std::string cpuModel()
+{
+    std::ifstream info("/proc/cpuinfo");
+    std::string line;
+    while (std::getline(info, line))
+        if (line.rfind("model name", 0) == 0)
+        {
+            const std::size_t colon = line.find(':');
+            return colon == std::string::npos ? line : line.substr(colon + 2);
+        }
+    return "?";
+}
+
+std::string figure(const Samples& samples, const std::string& key, int decimals = 1)
+{
+    if (!samples.has(key))
+        return "–";
+    char text[96] = {};
+    std::snprintf(text, sizeof text, "%.*f", decimals, samples.median(key));
+    return text;
+}
+
+// "median (min–max)" over the runs: the spread is the noise.
+std::string figureWithRange(const Samples& samples, const std::string& key, int decimals = 1)
+{
+    if (!samples.has(key))
+        return "–";
+    char text[160] = {};
+    std::snprintf(text, sizeof text, "%.*f (%.*f–%.*f)", decimals, samples.median(key), decimals,
+                  samples.min(key), decimals, samples.max(key));
+    return text;
+}
+
+const char* verdict(bool met)
+{
+    return met ? "met" : "**not met**";
+}
+
+} // namespace
+
+void printReport(const Options& options, const Samples& samples)
+{
+    std::printf("## Machine\n\n");
+    std::printf("- CPU: %s, %u cores (nproc)\n", cpuModel().c_str(),
+                std::thread::hardware_concurrency());
+    std::printf("- OpenGL: %s; %s\n", samples.text("gl.renderer").c_str(),
+                samples.text("gl.version").c_str());
+    std::printf("- runs: %d per figure (%d timed frames each, after %d settling frames); "
+                "medians, with the range over runs in brackets\n\n",
+                options.reps, options.frames, options.settle);
+
+    if (samples.has("startup.engine_init_ms") || samples.has("binary.first_frame_ms"))
+    {
+        std::printf("## Start-up (800x600, assets generated)\n\n| phase | ms |\n|---|---|\n");
+        const char* const rows[][2] = {
+            {"velmora binary: process start to first presented frame", "binary.first_frame_ms"},
+            {"probe: process start to first presented frame", "startup.spawn_to_first_frame_ms"},
+            {"  exec, libraries, to main", "startup.exec_to_main_ms"},
+            {"  log, configuration, window, GLEW", "startup.window_and_glew_ms"},
+            {"  Engine::init", "startup.engine_init_ms"},
+            {"    texture files read (BMP)", "startup.textures_read_ms"},
+            {"    mipmaps built and uploaded (gluBuild2DMipmaps)", "startup.textures_mipmaps_ms"},
+            {"    single-level upload (stars)", "startup.textures_upload_ms"},
+            {"    shader programs (read, compile, link, validate)",
+             "startup.shader_programs_ms"},
+            {"    rest: GL state, render targets, quadrics, models", "startup.init_rest_ms"},
+            {"  first reshape (render targets again)", "startup.render_targets_ms"},
+            {"  first frame (pipeline variants compiled here)", "startup.first_frame_ms"},
+            {"second frame, for comparison", "startup.second_frame_ms"},
+            {"models: the three meshes loaded again", "startup.models_ms"},
+        };
+        for (const auto& row : rows)
+            std::printf("| %s | %s |\n", row[0], figureWithRange(samples, row[1]).c_str());
+        std::printf("\nTexture files: %s, shader programs: %s.\n\n",
+                    figure(samples, "startup.texture_files", 0).c_str(),
+                    figure(samples, "startup.shader_programs", 0).c_str());
+        std::printf("Frame period of the real loop (16 ms gap included): %s ms at 800x600, "
+                    "%s ms at %s.\n\n",
+                    figure(samples, "binary.frame_period_ms").c_str(),
+                    figure(samples, "binary_large.frame_period_ms").c_str(),
+                    options.sizes.back().name().c_str());
+        std::printf("`Engine::update` alone (19 objects): %s µs free camera, %s µs following "
+                    "Earth.\n\n",
+                    figure(samples, "update.free_us", 2).c_str(),
+                    figure(samples, "update.follow_us", 2).c_str());
+    }
+
+    bool framesMeasured = false;
+    for (const Size& size : options.sizes)
+        framesMeasured = framesMeasured || samples.has("frame." + size.name() + ".start.ms");
+    if (framesMeasured)
+    {
+        std::printf("## Frame production (update, renderScene, postProcess, glFinish)\n\n");
+        std::printf("| size | view | T ms | F ms | T / F | T scene + post ms | F scene + post "
+                    "ms |\n|---|---|---|---|---|---|---|\n");
+        for (const Size& size : options.sizes)
+            for (const View& view : benchViews())
+            {
+                const std::string key = "frame." + size.name() + "." + view.name;
+                if (!samples.has(key + ".ms"))
+                    continue;
+                std::printf("| %s | %s | %s | %s | %s | %s + %s | %s + %s |\n",
+                            size.name().c_str(), view.title.c_str(),
+                            figureWithRange(samples, key + ".ms").c_str(),
+                            figureWithRange(samples, "floor." + key + ".ms").c_str(),
+                            figureWithRange(samples, "ratio." + key, 2).c_str(),
+                            figure(samples, key + ".scene_ms").c_str(),
+                            figure(samples, key + ".post_ms").c_str(),
+                            figure(samples, "floor." + key + ".scene_ms").c_str(),
+                            figure(samples, "floor." + key + ".post_ms").c_str());
+            }
+        std::printf("\n");
+
+        std::printf("## Draw time per object, real / floor ms (a glFinish either side)\n\n");
+        for (const Size& size : options.sizes)
+        {
+            const std::string base = "frame." + size.name() + ".";
+            if (!samples.has(base + "start.object0_ms"))
+                continue;
+            std::printf("%s\n\n| object | start | Earth | Jupiter | Saturn |\n"
+                        "|---|---|---|---|---|\n",
+                        size.name().c_str());
+            for (const GE::SceneBody& body : GE::SceneTable::bodies())
+            {
+                std::printf("| %d %s |", body.index, body.title);
+                for (const View& view : benchViews())
+                {
+                    const std::string key =
+                        base + view.name + ".object" + std::to_string(body.index) + "_ms";
+                    std::printf(" %s / %s |", figure(samples, key).c_str(),
+                                figure(samples, "floor." + key).c_str());
+                }
+                std::printf("\n");
+            }
+            std::printf("\n");
+        }
+    }
+
+    bool overlayMeasured = false;
+    for (const Size& size : options.sizes)
+        overlayMeasured = overlayMeasured || samples.has("overlay." + size.name() + ".none_ms");
+    if (overlayMeasured)
+    {
+        std::printf("## Overlay (start view, real shaders; the four kinds of frame in turn)\n\n"
+                    "Whole frame, and the overlay's drawing alone (between two glFinish "
+                    "calls) as a share of the frame without it.\n\n"
+                    "| size | shown | frame ms | overlay alone ms | overlay / frame without |\n"
+                    "|---|---|---|---|---|\n");
+        const char* const titles[] = {"no overlay", "hidden", "status line",
+                                      "status line and help"};
+        for (const Size& size : options.sizes)
+        {
+            const std::string key = "overlay." + size.name() + ".";
+            if (!samples.has(key + "none_ms"))
+                continue;
+            const double none = samples.median(key + "none_ms");
+            for (int kind = 0; kind < 4; ++kind)
+            {
+                const std::string part = key + overlayKinds[kind];
+                const double alone =
+                    samples.median(part + "_draw_ms") - samples.median(key + "none_draw_ms");
+                std::printf("| %s | %s | %s | %.2f | %.2f %% |\n", size.name().c_str(),
+                            titles[kind], figureWithRange(samples, part + "_ms").c_str(), alone,
+                            alone / none * 100.0);
+            }
+        }
+        std::printf("\n");
+    }
+
+    std::printf("## Memory and asset generation\n\n| figure | value |\n|---|---|\n");
+    std::printf("| peak resident, velmora at 800x600 after %d frames (MiB) | %s |\n", binarySwaps,
+                figureWithRange(samples, "binary.peak_mib").c_str());
+    std::printf("| peak resident, velmora at %s after %d frames (MiB) | %s |\n",
+                options.sizes.back().name().c_str(), binarySwaps,
+                figureWithRange(samples, "binary_large.peak_mib").c_str());
+    for (const Size& size : options.sizes)
+    {
+        const std::string key = "memory.frames_" + size.name() + "_peak_mib";
+        if (samples.has(key))
+            std::printf("| peak resident, frame probe at %s (MiB) | %s |\n", size.name().c_str(),
+                        figureWithRange(samples, key).c_str());
+    }
+    std::printf("| asset generation from nothing (s, %u threads) | %s |\n\n",
+                std::thread::hardware_concurrency(),
+                figureWithRange(samples, "assets.generate_s", 2).c_str());
+
+    std::printf("## Targets\n\n");
+    if (framesMeasured)
+    {
+        double worst = 0.0;
+        std::string worstAt;
+        for (const Size& size : options.sizes)
+            for (const View& view : benchViews())
+            {
+                const std::string key = "ratio.frame." + size.name() + "." + view.name;
+                if (samples.has(key) && samples.median(key) > worst)
+                {
+                    worst = samples.median(key);
+                    worstAt = size.name() + " " + view.name;
+                }
+            }
+        std::printf("- T / F <= 1.5 at every size and view: worst %.2f (%s): %s\n", worst,
+                    worstAt.c_str(), verdict(worst <= 1.5));
+    }
+    if (samples.has("binary.first_frame_ms"))
+        std::printf("- first frame within 1.5 s of start: %.0f ms: %s\n",
+                    samples.median("binary.first_frame_ms"),
+                    verdict(samples.median("binary.first_frame_ms") <= 1500.0));
+    if (samples.has("assets.generate_s"))
+        std::printf("- asset generation from nothing within 5 s: %.2f s: %s\n",
+                    samples.median("assets.generate_s"),
+                    verdict(samples.median("assets.generate_s") <= 5.0));
+    double peak = 0.0;
+    for (const char* key : {"binary.peak_mib", "binary_large.peak_mib"})
+        if (samples.has(key) && samples.max(key) > peak)
+            peak = samples.max(key);
+    if (peak > 0.0)
+        std::printf("- peak resident memory <= 400 MB: %.0f MiB at most: %s\n", peak,
+                    verdict(peak * 1048576.0 <= 400e6));
+}
