@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
-#include <vector>
+#include <unistd.h>
 
 // The info block is handed out as the file stores it and read through
 // BitmapInfo, so the host must share the file's byte order.
@@ -87,21 +87,38 @@ std::uint32_t infoBlockLength(const BitmapInfo& info)
 }
 } // namespace
 
-unsigned char* decodeBitmap(const unsigned char* bytes, std::size_t size, BitmapInfo** info)
+namespace
 {
-    *info = nullptr;
-    if (bytes == nullptr || size < fileHeaderSize)
-        return nullptr;
-    if (FileBytes::little16(bytes) != bitmapType)
-        return nullptr;
+// Where a file's blocks lie, once its headers have passed every check.
+struct BitmapLayout
+{
+    std::size_t infoLength = 0;
+    std::size_t pixelOffset = 0;
+    std::size_t pixelLength = 0;
+    std::size_t width = 0;
+    std::size_t height = 0;
+    std::size_t rowStride = 0;
+};
 
+// Checks the file header against the file's size; false if it is not a
+// BMP file or its info block cannot fit.
+bool checkFileHeader(const unsigned char* header, std::size_t size, BitmapLayout& layout)
+{
+    if (size < fileHeaderSize || FileBytes::little16(header) != bitmapType)
+        return false;
     // The info block runs from the end of the file header to the pixel data.
-    const std::uint32_t pixelOffset = FileBytes::little32(bytes + 10);
+    const std::uint32_t pixelOffset = FileBytes::little32(header + 10);
     if (pixelOffset < fileHeaderSize + infoHeaderSize || pixelOffset > size)
-        return nullptr;
-    const std::size_t infoLength = pixelOffset - fileHeaderSize;
-    const unsigned char* infoBytes = bytes + fileHeaderSize;
+        return false;
+    layout.pixelOffset = pixelOffset;
+    layout.infoLength = pixelOffset - fileHeaderSize;
+    return true;
+}
 
+// Checks the info block against what the texture creator takes and against
+// the file's size; false if the pixel block is not one it can hand on.
+bool checkInfoBlock(const unsigned char* infoBytes, std::size_t size, BitmapLayout& layout)
+{
     const std::int32_t width = static_cast<std::int32_t>(FileBytes::little32(infoBytes + 4));
     const std::int32_t height = static_cast<std::int32_t>(FileBytes::little32(infoBytes + 8));
     const std::uint16_t bitsPerPixel = FileBytes::little16(infoBytes + 14);
@@ -110,9 +127,9 @@ unsigned char* decodeBitmap(const unsigned char* bytes, std::size_t size, Bitmap
     // Top-down images (negative height) are refused: OpenGL takes the height
     // as a size, and a negative one is an error there.
     if (width <= 0 || height <= 0 || width > maxBitmapSide || height > maxBitmapSide)
-        return nullptr;
+        return false;
     if (bitsPerPixel != supportedBitsPerPixel || compression != noCompression)
-        return nullptr;
+        return false;
 
     const std::size_t rowBytes = bytesPerPixel * static_cast<std::size_t>(width);
     const std::size_t rowStride = (rowBytes + rowAlignment - 1) / rowAlignment * rowAlignment;
@@ -120,48 +137,99 @@ unsigned char* decodeBitmap(const unsigned char* bytes, std::size_t size, Bitmap
     // An image size of 0 means "work it out"; a stated one must cover the
     // padded rows, and anything beyond them is carried along unread.
     if (imageSize != 0 && imageSize < neededLength)
-        return nullptr;
+        return false;
     const std::size_t pixelLength = imageSize != 0 ? imageSize : neededLength;
-    if (pixelLength > size - pixelOffset)
-        return nullptr;
+    if (pixelLength > size - layout.pixelOffset)
+        return false;
+    layout.pixelLength = pixelLength;
+    layout.width = static_cast<std::size_t>(width);
+    layout.height = static_cast<std::size_t>(height);
+    layout.rowStride = rowStride;
+    return true;
+}
 
-    unsigned char* infoBlock = new (std::nothrow) unsigned char[infoLength];
-    if (infoBlock == nullptr)
-        return nullptr;
-    unsigned char* pixels = new (std::nothrow) unsigned char[pixelLength];
-    if (pixels == nullptr)
+// BMP stores blue, green, red; the padding at each row's end is left alone
+// so no pixel straddles two rows.
+void swapRedAndBlue(unsigned char* pixels, const BitmapLayout& layout)
+{
+    for (std::size_t row = 0; row < layout.height; ++row)
     {
-        delete[] infoBlock;
-        return nullptr;
-    }
-    BitmapInfo* header = new (infoBlock) BitmapInfo;
-    std::memcpy(infoBlock, infoBytes, infoLength);
-    std::memcpy(pixels, bytes + pixelOffset, pixelLength);
-
-    // BMP stores blue, green, red; the padding at each row's end is left
-    // alone so no pixel straddles two rows.
-    for (std::size_t row = 0; row < static_cast<std::size_t>(height); ++row)
-    {
-        unsigned char* pixel = pixels + row * rowStride;
-        for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x, pixel += bytesPerPixel)
+        unsigned char* pixel = pixels + row * layout.rowStride;
+        for (std::size_t x = 0; x < layout.width; ++x, pixel += bytesPerPixel)
         {
             const unsigned char blue = pixel[0];
             pixel[0] = pixel[2];
             pixel[2] = blue;
         }
     }
+}
 
+unsigned char* newBlock(std::size_t length)
+{
+    return new (std::nothrow) unsigned char[length];
+}
+} // namespace
+
+unsigned char* decodeBitmap(const unsigned char* bytes, std::size_t size, BitmapInfo** info)
+{
+    *info = nullptr;
+    BitmapLayout layout;
+    if (bytes == nullptr || !checkFileHeader(bytes, size, layout))
+        return nullptr;
+    const unsigned char* infoBytes = bytes + fileHeaderSize;
+    if (!checkInfoBlock(infoBytes, size, layout))
+        return nullptr;
+
+    unsigned char* infoBlock = newBlock(layout.infoLength);
+    if (infoBlock == nullptr)
+        return nullptr;
+    unsigned char* pixels = newBlock(layout.pixelLength);
+    if (pixels == nullptr)
+    {
+        delete[] infoBlock;
+        return nullptr;
+    }
+    BitmapInfo* header = new (infoBlock) BitmapInfo;
+    std::memcpy(infoBlock, infoBytes, layout.infoLength);
+    std::memcpy(pixels, bytes + layout.pixelOffset, layout.pixelLength);
+    swapRedAndBlue(pixels, layout);
     *info = header;
     return pixels;
 }
 
+// Reads each block straight into the memory handed out, one read each, so
+// no copy of the whole file is ever held: the largest texture would
+// otherwise sit in memory twice while it is read.
 unsigned char* loadBitmap(const char* path, BitmapInfo** info)
 {
     *info = nullptr;
-    std::vector<unsigned char> bytes;
-    if (!FileBytes::read(path, maxBitmapFileBytes, bytes))
+    std::size_t size = 0;
+    const int file = FileBytes::openRegular(path, maxBitmapFileBytes, size);
+    if (file < 0)
         return nullptr;
-    return decodeBitmap(bytes.data(), bytes.size(), info);
+
+    BitmapLayout layout;
+    unsigned char fileHeader[fileHeaderSize];
+    unsigned char* infoBlock = nullptr;
+    unsigned char* pixels = nullptr;
+    bool ok = FileBytes::readExactly(file, fileHeader, fileHeaderSize) &&
+              checkFileHeader(fileHeader, size, layout) &&
+              (infoBlock = newBlock(layout.infoLength)) != nullptr;
+    BitmapInfo* header = ok ? new (infoBlock) BitmapInfo : nullptr;
+    ok = ok && FileBytes::readExactly(file, infoBlock, layout.infoLength) &&
+         checkInfoBlock(infoBlock, size, layout) &&
+         (pixels = newBlock(layout.pixelLength)) != nullptr &&
+         FileBytes::readExactly(file, pixels, layout.pixelLength);
+    ::close(file);
+    if (!ok)
+    {
+        delete[] pixels;
+        delete[] infoBlock;
+        return nullptr;
+    }
+    swapRedAndBlue(pixels, layout);
+    *info = header;
+    return pixels;
 }
 
 void freeBitmap(unsigned char* pixels, BitmapInfo* info)

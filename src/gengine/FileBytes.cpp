@@ -46,21 +46,50 @@ bool readAll(int file, std::size_t maxBytes, std::vector<unsigned char>& bytes)
 bool FileBytes::read(const char* path, std::size_t maxBytes, std::vector<unsigned char>& bytes)
 {
     bytes.clear();
-    if (path == nullptr)
-        return false;
-    const int file = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    std::size_t size = 0;
+    const int file = openRegular(path, maxBytes, size);
     if (file < 0)
         return false;
-    struct stat status = {};
-    const bool regular = ::fstat(file, &status) == 0 && S_ISREG(status.st_mode);
-    const bool fits = regular && static_cast<std::uintmax_t>(status.st_size) <= maxBytes;
-    if (fits)
-        bytes.reserve(static_cast<std::size_t>(status.st_size) + 1);
-    const bool ok = fits && readAll(file, maxBytes, bytes);
+    bytes.reserve(size + 1);
+    const bool ok = readAll(file, maxBytes, bytes);
     ::close(file);
     if (!ok)
         bytes.clear();
     return ok;
+}
+
+int FileBytes::openRegular(const char* path, std::size_t maxBytes, std::size_t& size)
+{
+    size = 0;
+    if (path == nullptr)
+        return -1;
+    const int file = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0)
+        return -1;
+    struct stat status = {};
+    const bool regular = ::fstat(file, &status) == 0 && S_ISREG(status.st_mode);
+    if (!regular || static_cast<std::uintmax_t>(status.st_size) > maxBytes)
+    {
+        ::close(file);
+        return -1;
+    }
+    size = static_cast<std::size_t>(status.st_size);
+    return file;
+}
+
+bool FileBytes::readExactly(int file, unsigned char* at, std::size_t length)
+{
+    std::size_t done = 0;
+    while (done < length)
+    {
+        const ssize_t got = ::read(file, at + done, length - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        done += static_cast<std::size_t>(got);
+    }
+    return true;
 }
 
 std::uint16_t FileBytes::little16(const unsigned char* at)

@@ -23,6 +23,16 @@ public:
     // fails.
     static bool read(const char* path, std::size_t maxBytes, std::vector<unsigned char>& bytes);
 
+    // Opens the regular file at path for reading under the same policy as
+    // read() and stores its length in size. -1 if it cannot be opened, is
+    // not a regular file or holds more than maxBytes. The caller closes it.
+    static int openRegular(const char* path, std::size_t maxBytes, std::size_t& size);
+
+    // Reads exactly length bytes from file into at, the way read() reads
+    // (a signal does not cut it short). False if the file ends first or a
+    // read fails.
+    static bool readExactly(int file, unsigned char* at, std::size_t length);
+
     static std::uint16_t little16(const unsigned char* at);
     static std::uint32_t little32(const unsigned char* at);
 };
