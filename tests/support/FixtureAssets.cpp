@@ -85,12 +85,6 @@ std::string milkshapeBytes(const std::vector<std::array<float, 3>>& vertices,
     return out;
 }
 
-const char* const passThroughVertex = "void main()\n"
-                                      "{\n"
-                                      "    gl_TexCoord[0] = gl_MultiTexCoord0;\n"
-                                      "    gl_Position = ftransform();\n"
-                                      "}\n";
-
 const char* const passThroughFragment = "uniform sampler2D texDiffuse0;\n"
                                         "void main()\n"
                                         "{\n"
@@ -99,11 +93,6 @@ const char* const passThroughFragment = "uniform sampler2D texDiffuse0;\n"
 
 namespace
 {
-const char* const bloomVertex = "void main()\n"
-                                "{\n"
-                                "    gl_TexCoord[0] = gl_MultiTexCoord0;\n"
-                                "    gl_Position = gl_Vertex;\n"
-                                "}\n";
 // Shows the scene unchanged in the last pass.
 const char* const bloomFragment =
     "uniform int pass;\n"
@@ -128,7 +117,7 @@ void writeFixtureRunDir(const std::string& dir)
     for (const std::string& name : GE::SceneTable::programFiles())
     {
         const bool bloom = name == GE::SceneTable::bloomProgram;
-        writeFile(dir + "/shaders/" + name + ".vert", bloom ? bloomVertex : passThroughVertex);
+        writeFile(dir + "/shaders/" + name + ".vert", bloom ? quadVertex : passThroughVertex);
         writeFile(dir + "/shaders/" + name + ".frag", bloom ? bloomFragment : passThroughFragment);
     }
     const std::vector<std::array<float, 3>> fan = {

@@ -2,6 +2,8 @@
 // model the scene names), so engine and scene tests need no generator.
 #pragma once
 
+#include "PassThrough.h"
+
 #include <array>
 #include <string>
 #include <vector>
@@ -15,9 +17,8 @@ std::string solidBitmap(int width, int height, unsigned char r, unsigned char g,
 std::string milkshapeBytes(const std::vector<std::array<float, 3>>& vertices,
                            const std::vector<std::array<unsigned short, 3>>& triangles);
 
-// Pass-through shader sources: the vertex stage writes ftransform() and
-// texture coordinate 0, the fragment stage the first texture's colour.
-extern const char* const passThroughVertex;
+// The fragment stage of the fixture programs: the first texture's colour
+// (the vertex stage is passThroughVertex).
 extern const char* const passThroughFragment;
 
 // Writes textures/, shaders/ and models/ into dir: 4 x 4 solid textures,

@@ -3,25 +3,13 @@
 // everything else.
 #include "PassThroughShaders.h"
 
+#include "PassThrough.h"
 #include "SceneTable.h"
 
 #include <fstream>
 
 namespace
 {
-const char* const bodyVertex = "void main()\n"
-                               "{\n"
-                               "    gl_TexCoord[0] = gl_MultiTexCoord0;\n"
-                               "    gl_Position = ftransform();\n"
-                               "}\n";
-
-// The quad's corners are already in clip space.
-const char* const bloomVertex = "void main()\n"
-                                "{\n"
-                                "    gl_TexCoord[0] = gl_MultiTexCoord0;\n"
-                                "    gl_Position = gl_Vertex;\n"
-                                "}\n";
-
 // Pass 1 passes the scene on, 2 to 5 the previous half-size result, 6 the
 // sum of both. Both reads are made in every pass and the pass only selects,
 // as a branch would cost a software rasteriser both sides anyway.
@@ -36,16 +24,6 @@ const char* const bloomFragment =
     "    gl_FragColor = pass == 1 ? original : (pass == 6 ? original + post : post);\n"
     "}\n";
 
-std::string bodyFragment(const char* sampler)
-{
-    return std::string("uniform sampler2D ") + sampler +
-           ";\n"
-           "void main()\n"
-           "{\n"
-           "    gl_FragColor = texture2D(" +
-           sampler + ", gl_TexCoord[0].st);\n}\n";
-}
-
 bool writeText(const std::string& path, const std::string& text)
 {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
@@ -57,13 +35,13 @@ bool writeText(const std::string& path, const std::string& text)
 bool writePassThroughShaders(const std::string& folder)
 {
     const std::string bloom = folder + "/" + GE::SceneTable::bloomProgram;
-    bool written = writeText(bloom + ".vert", bloomVertex) && writeText(bloom + ".frag", bloomFragment);
+    bool written = writeText(bloom + ".vert", quadVertex) && writeText(bloom + ".frag", bloomFragment);
     for (const GE::SceneBody& body : GE::SceneTable::bodies())
     {
         const char* sampler = body.kind == GE::BodyKind::Moon ? "texDiffuse" : "texDiffuse0";
         for (const char* program : body.programs)
-            written = written && writeText(folder + "/" + program + ".vert", bodyVertex) &&
-                      writeText(folder + "/" + program + ".frag", bodyFragment(sampler));
+            written = written && writeText(folder + "/" + program + ".vert", passThroughVertex) &&
+                      writeText(folder + "/" + program + ".frag", samplerFragment(sampler));
     }
     return written;
 }
