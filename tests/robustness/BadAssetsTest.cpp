@@ -140,9 +140,13 @@ INSTANTIATE_TEST_SUITE_P(Table, CorruptTexture, ::testing::ValuesIn(corruptTextu
                              return testName(param.param.name);
                          });
 
-TEST_F(BadAssets, TextureFolderMissingEndsWithStatusOne)
+// The folder keeps its textures/ entry, empty: a working directory with no
+// textures/ at all is not taken for a run folder, and the program would
+// look for its data beside itself instead.
+TEST_F(BadAssets, TextureFolderEmptiedEndsWithStatusOne)
 {
     std::filesystem::remove_all(dir.file("textures"));
+    std::filesystem::create_directory(dir.file("textures"));
     AppRun app(dir.path(), server->display());
     EXPECT_EQ(app.wait(60000), 1) << app.errors();
     EXPECT_EQ(app.errors(), logBeforeScene);
