@@ -1,7 +1,9 @@
-// AssetGenerator: a recipe for every body of the scene table, run in the
-// table's order, and a check that nothing the scene loads is missing. Each
-// texture uses every core by itself (RowWorkers), so the files are simply
-// made one after another.
+// AssetGenerator: a recipe for every body of the scene table, and a check
+// that nothing the scene loads is missing. Each texture spreads its rows
+// over every core (RowWorkers), and as many files as there are cores are
+// made at once, so that what one file does alone (setting out, quantising,
+// writing) overlaps another's rows. Every file depends on its recipe only,
+// so the bytes do not depend on which ran beside which.
 #include "AssetGenerator.h"
 
 #include "CrateredTextures.h"
@@ -152,21 +154,30 @@ bool AssetGenerator::run()
         }
         jobs.emplace_back(body.name, recipe->second);
     }
+    // Asked for figures, the files are made one after another, so that each
+    // one's times are its own.
     const bool verbose = std::getenv("VELMORA_ASSETGEN_VERBOSE") != nullptr;
-    for (const auto& job : jobs)
-    {
+    std::vector<char> written(jobs.size(), 0);
+    const auto runJob = [&](int i) {
         const auto begun = std::chrono::steady_clock::now();
         const std::clock_t cpuBegun = std::clock();
-        if (!job.second())
-        {
-            std::fprintf(stderr, "velmora_assetgen: cannot write %s into %s\n", job.first.c_str(), output.c_str());
-            return false;
-        }
+        written[static_cast<std::size_t>(i)] = jobs[static_cast<std::size_t>(i)].second();
         if (verbose)
-            std::printf("  %-18s %6.3f s (processor %6.3f s)\n", job.first.c_str(),
+            std::printf("  %-18s %6.3f s (processor %6.3f s)\n", jobs[static_cast<std::size_t>(i)].first.c_str(),
                         std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count(),
                         static_cast<double>(std::clock() - cpuBegun) / CLOCKS_PER_SEC);
-    }
+    };
+    if (verbose)
+        for (int i = 0; i < static_cast<int>(jobs.size()); ++i)
+            runJob(i);
+    else
+        RowWorkers::forRows(static_cast<int>(jobs.size()), runJob);
+    for (std::size_t i = 0; i < jobs.size(); ++i)
+        if (!written[i])
+        {
+            std::fprintf(stderr, "velmora_assetgen: cannot write %s into %s\n", jobs[i].first.c_str(), output.c_str());
+            return false;
+        }
 
     if (!allWritten())
         return false;

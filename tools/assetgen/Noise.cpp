@@ -5,10 +5,10 @@
 #include "Random.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
-float fade(float t) { return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f); }
 float mix(float a, float b, float t) { return a + (b - a) * t; }
 
 // The twelve cube-edge directions (four repeated), as in improved noise,
@@ -17,10 +17,28 @@ const float gradients[16][3] = {
     {1, 1, 0}, {-1, 1, 0}, {1, -1, 0}, {-1, -1, 0}, {1, 0, 1}, {-1, 0, 1}, {1, 0, -1}, {-1, 0, -1},
     {0, 1, 1}, {0, -1, 1}, {0, 1, -1}, {0, -1, -1}, {1, 1, 0}, {0, -1, 1}, {-1, 1, 0}, {0, -1, -1}};
 
-inline float gradient(int hash, float x, float y, float z)
+// Four cube corners at a time. Each lane does the same operations in the
+// same order as one corner alone would, so every value is bit for bit what
+// the plain scalar sum gives.
+typedef float Lanes __attribute__((vector_size(16)));
+
+Lanes load(const float (&row)[4])
 {
-    const float* g = gradients[hash & 15];
-    return g[0] * x + g[1] * y + g[2] * z;
+    Lanes lanes;
+    std::memcpy(&lanes, row, sizeof lanes);
+    return lanes;
+}
+
+// Four (x, y, z, 0) rows to one vector of each component.
+void transpose(Lanes a, Lanes b, Lanes c, Lanes d, Lanes& xs, Lanes& ys, Lanes& zs)
+{
+    const Lanes xyAB = __builtin_shufflevector(a, b, 0, 4, 1, 5);
+    const Lanes xyCD = __builtin_shufflevector(c, d, 0, 4, 1, 5);
+    const Lanes zAB = __builtin_shufflevector(a, b, 2, 6, 3, 7);
+    const Lanes zCD = __builtin_shufflevector(c, d, 2, 6, 3, 7);
+    xs = __builtin_shufflevector(xyAB, xyCD, 0, 1, 4, 5);
+    ys = __builtin_shufflevector(xyAB, xyCD, 2, 3, 6, 7);
+    zs = __builtin_shufflevector(zAB, zCD, 0, 1, 4, 5);
 }
 
 int floorInt(float v)
@@ -50,6 +68,9 @@ Noise::Noise(std::uint32_t seed)
     }
     for (std::size_t i = 0; i < 256; ++i)
         permutation[i + 256] = permutation[i];
+    for (std::size_t i = 0; i < 512; ++i)
+        for (std::size_t axis = 0; axis < 3; ++axis)
+            cornerGradient[i][axis] = gradients[permutation[i] & 15][axis];
 }
 
 int Noise::hash(int x, int y, int z) const
@@ -73,9 +94,6 @@ float Noise::lattice(Vec3 p, int periodX, int periodY) const
     const int x1 = natural ? (ix + 1) & 255 : wrap(ix + 1, periodX);
     const int y0 = natural ? iy & 255 : wrap(iy, periodY);
     const int y1 = natural ? (iy + 1) & 255 : wrap(iy + 1, periodY);
-    const float u = fade(fx);
-    const float v = fade(fy);
-    const float w = fade(fz);
     // The corner hashes share their first lookups.
     const std::uint8_t* perm = permutation.data();
     const int z0 = iz & 255;
@@ -85,16 +103,27 @@ float Noise::lattice(Vec3 p, int periodX, int periodY) const
     const int p10 = perm[px1 + (y0 & 255)] + z0;
     const int p01 = perm[px0 + (y1 & 255)] + z0;
     const int p11 = perm[px1 + (y1 & 255)] + z0;
-    const float n000 = gradient(perm[p00], fx, fy, fz);
-    const float n100 = gradient(perm[p10], fx - 1.0f, fy, fz);
-    const float n010 = gradient(perm[p01], fx, fy - 1.0f, fz);
-    const float n110 = gradient(perm[p11], fx - 1.0f, fy - 1.0f, fz);
-    const float n001 = gradient(perm[p00 + 1], fx, fy, fz - 1.0f);
-    const float n101 = gradient(perm[p10 + 1], fx - 1.0f, fy, fz - 1.0f);
-    const float n011 = gradient(perm[p01 + 1], fx, fy - 1.0f, fz - 1.0f);
-    const float n111 = gradient(perm[p11 + 1], fx - 1.0f, fy - 1.0f, fz - 1.0f);
-    return mix(mix(mix(n000, n100, u), mix(n010, n110, u), v),
-               mix(mix(n001, n101, u), mix(n011, n111, u), v), w);
+    // The corners at (y0, z0), (y1, z0), (y0, z1), (y1, z1), side by side:
+    // "near" those at x0, "far" those at x1.
+    Lanes nearX, nearY, nearZ, farX, farY, farZ;
+    transpose(load(cornerGradient[p00]), load(cornerGradient[p01]), load(cornerGradient[p00 + 1]),
+              load(cornerGradient[p01 + 1]), nearX, nearY, nearZ);
+    transpose(load(cornerGradient[p10]), load(cornerGradient[p11]), load(cornerGradient[p10 + 1]),
+              load(cornerGradient[p11 + 1]), farX, farY, farZ);
+    const float fy1 = fy - 1.0f;
+    const float fz1 = fz - 1.0f;
+    const Lanes ys{fy, fy1, fy, fy1};
+    const Lanes zs{fz, fz, fz1, fz1};
+    const Lanes nearN = nearX * fx + nearY * ys + nearZ * zs;
+    const Lanes farN = farX * (fx - 1.0f) + farY * ys + farZ * zs;
+
+    // The fade curve of x, y and z in one go.
+    const Lanes t{fx, fy, fz, 0.0f};
+    const Lanes faded = t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f);
+    const Lanes alongX = nearN + (farN - nearN) * faded[0];
+    const float v = faded[1];
+    const float w = faded[2];
+    return mix(mix(alongX[0], alongX[1], v), mix(alongX[2], alongX[3], v), w);
 }
 
 float Noise::at(Vec3 p) const

@@ -35,4 +35,7 @@ private:
     float lattice(Vec3 p, int periodX, int periodY) const;
 
     std::array<std::uint8_t, 512> permutation{};
+    // The gradient each corner hash p[p[x] + y] + z selects, looked up in
+    // one step instead of two (x, y, z and a zero, for loading whole).
+    alignas(16) float cornerGradient[512][4]{};
 };

@@ -5,6 +5,7 @@
 #include "AssetGenerator.h"
 
 #include <cstdio>
+#include <malloc.h>
 
 int main(int argc, char** argv)
 {
@@ -13,6 +14,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s OUTPUT_FOLDER [SHADER_SOURCE_FOLDER]\n", argv[0]);
         return 2;
     }
+    // Every picture is a large block that would otherwise be mapped afresh
+    // and given back when freed; on a virtual machine each fresh page costs
+    // a fault, so the freed blocks are kept for the next picture instead.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
     AssetGenerator generator(argv[1], argc == 3 ? argv[2] : VELMORA_SHADER_SOURCE_DIR);
     return generator.run() ? 0 : 1;
 }
