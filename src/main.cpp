@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "Config.h"
 #include "Engine.h"
+#include "FreshMemory.h"
 #include "Log.h"
 #include "RunFolder.h"
 #include "WindowSize.h"
@@ -99,6 +100,8 @@ int ACE_TMAIN(int argc, ACE_TCHAR* argv[])
     std::vector<char*>& glutArgv = options.windowLibraryArguments();
     int glutArgc = static_cast<int>(glutArgv.size());
     glutArgv.push_back(nullptr);
+    FreshMemory::begin();
+    FreshMemory::prepare(FreshMemory::windowBytes);
     WindowStart window;
     window.width = width;
     window.height = height;
@@ -116,6 +119,7 @@ int ACE_TMAIN(int argc, ACE_TCHAR* argv[])
     }
 
     Engine::instance().init();
+    FreshMemory::end(FreshMemory::firstFrameBytes);
     Log::write("NORMAL", "Init Complete, entering main loop", __LINE__, __FILE__);
     // Closing the window returns from the loop instead of ending the process.
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);

@@ -2,6 +2,8 @@
 // targets and bloom.
 #include "Engine.h"
 
+#include "FreshMemory.h"
+
 #include "Config.h"
 #include "Controls.h"
 #include "Input.h"
@@ -212,6 +214,10 @@ void Engine::createRenderTargets(int width, int height)
     const int largestSide = largestTargetSide();
     width = std::min(width, largestSide);
     height = std::min(height, largestSide);
+
+    // Eight bytes a pixel of colour and four of depth, and half as much
+    // again for the two half-size targets.
+    FreshMemory::prepare(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 18);
 
     glActiveTexture(GL_TEXTURE0);
     createRenderTarget(width, height, sceneFramebuffer, sceneDepthBuffer, sceneTexture);

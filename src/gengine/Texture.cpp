@@ -2,14 +2,23 @@
 #include "Texture.h"
 
 #include "Bitmap.h"
+#include "FreshMemory.h"
 
 #include <GL/glew.h>
 #include <GL/glu.h>
 
 #include <cstdlib>
+#include <sys/stat.h>
 
 unsigned int createTexture(const std::string& path, bool mipmaps)
 {
+    // The file's bytes, the driver's copy at four bytes a texel with its
+    // mipmaps, and the scaling library's working images: about four times
+    // the file in fresh memory.
+    struct stat file = {};
+    if (::stat(path.c_str(), &file) == 0 && file.st_size > 0)
+        FreshMemory::prepare(4 * static_cast<std::size_t>(file.st_size));
+
     BitmapInfo* info = nullptr;
     unsigned char* pixels = loadBitmap(path.c_str(), &info);
     if (pixels == nullptr)

@@ -18,6 +18,7 @@
 
 #include "Config.h"
 #include "Engine.h"
+#include "FreshMemory.h"
 #include "Input.h"
 #include "Log.h"
 #include "Measure.h"
@@ -113,6 +114,9 @@ bool openWindow(int argc, char** argv, int forcedWidth = 0, int forcedHeight = 0
     int height = 0;
     Config::instance().getValue("res_y", height);
 
+    // The same start-up memory handling as the renderer's main.
+    FreshMemory::begin();
+    FreshMemory::prepare(FreshMemory::windowBytes);
     WindowStart window;
     window.width = width;
     window.height = height;
@@ -143,6 +147,7 @@ int startup(int argc, char** argv, std::int64_t spawnNs)
 
     Engine& engine = Engine::instance();
     engine.init();
+    FreshMemory::end(FreshMemory::firstFrameBytes);
     const std::int64_t initNs = monotonicNs();
     const LoadTotals loads = loadTotals();
 
@@ -246,6 +251,7 @@ bool sceneAtSize(int argc, char** argv, int width, int height)
     if (!openWindow(argc, argv, width, height))
         return false;
     Engine::instance().init();
+    FreshMemory::end(FreshMemory::firstFrameBytes);
     reshape(width, height);
     for (int i = 0; i < 3; ++i)
         presentFrame();
