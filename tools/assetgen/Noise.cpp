@@ -94,15 +94,18 @@ float Noise::lattice(Vec3 p, int periodX, int periodY) const
     const int x1 = natural ? (ix + 1) & 255 : wrap(ix + 1, periodX);
     const int y0 = natural ? iy & 255 : wrap(iy, periodY);
     const int y1 = natural ? (iy + 1) & 255 : wrap(iy + 1, periodY);
-    // The corner hashes share their first lookups.
+    // The corner hashes share their first lookups; unsigned indices spare
+    // a sign extension at every one.
     const std::uint8_t* perm = permutation.data();
-    const int z0 = iz & 255;
-    const int px0 = perm[x0 & 255];
-    const int px1 = perm[x1 & 255];
-    const int p00 = perm[px0 + (y0 & 255)] + z0;
-    const int p10 = perm[px1 + (y0 & 255)] + z0;
-    const int p01 = perm[px0 + (y1 & 255)] + z0;
-    const int p11 = perm[px1 + (y1 & 255)] + z0;
+    const std::size_t z0 = static_cast<std::size_t>(iz & 255);
+    const std::size_t px0 = perm[x0 & 255];
+    const std::size_t px1 = perm[x1 & 255];
+    const std::size_t yLow = static_cast<std::size_t>(y0 & 255);
+    const std::size_t yHigh = static_cast<std::size_t>(y1 & 255);
+    const std::size_t p00 = perm[px0 + yLow] + z0;
+    const std::size_t p10 = perm[px1 + yLow] + z0;
+    const std::size_t p01 = perm[px0 + yHigh] + z0;
+    const std::size_t p11 = perm[px1 + yHigh] + z0;
     // The corners at (y0, z0), (y1, z0), (y0, z1), (y1, z1), side by side:
     // "near" those at x0, "far" those at x1.
     Lanes nearX, nearY, nearZ, farX, farY, farZ;
