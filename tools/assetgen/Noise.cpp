@@ -22,6 +22,18 @@ const float gradients[16][3] = {
 // the plain scalar sum gives.
 typedef float Lanes __attribute__((vector_size(16)));
 
+typedef int Cells __attribute__((vector_size(16)));
+
+// The lattice cell below each coordinate, and the offset into it: what
+// floorInt and a subtraction give, lane by lane.
+Lanes cellOffset(Lanes v, Cells& cell)
+{
+    const Cells truncated = __builtin_convertvector(v, Cells);
+    // A comparison is -1 where it holds: one down for negatives with a fraction.
+    cell = truncated + (v < __builtin_convertvector(truncated, Lanes));
+    return v - __builtin_convertvector(cell, Lanes);
+}
+
 Lanes load(const float (&row)[4])
 {
     Lanes lanes;
@@ -81,12 +93,11 @@ int Noise::hash(int x, int y, int z) const
 
 float Noise::lattice(Vec3 p, int periodX, int periodY) const
 {
-    const int ix = floorInt(p.x);
-    const int iy = floorInt(p.y);
-    const int iz = floorInt(p.z);
-    const float fx = p.x - static_cast<float>(ix);
-    const float fy = p.y - static_cast<float>(iy);
-    const float fz = p.z - static_cast<float>(iz);
+    Cells cell;
+    const Lanes f = cellOffset(Lanes{p.x, p.y, p.z, 0.0f}, cell);
+    const int ix = cell[0];
+    const int iy = cell[1];
+    const int iz = cell[2];
     // The table repeats every 256 anyway; only other periods need the
     // (slow) integer remainder.
     const bool natural = periodX == 256 && periodY == 256;
@@ -113,16 +124,16 @@ float Noise::lattice(Vec3 p, int periodX, int periodY) const
               load(cornerGradient[p01 + 1]), nearX, nearY, nearZ);
     transpose(load(cornerGradient[p10]), load(cornerGradient[p11]), load(cornerGradient[p10 + 1]),
               load(cornerGradient[p11 + 1]), farX, farY, farZ);
-    const float fy1 = fy - 1.0f;
-    const float fz1 = fz - 1.0f;
-    const Lanes ys{fy, fy1, fy, fy1};
-    const Lanes zs{fz, fz, fz1, fz1};
-    const Lanes nearN = nearX * fx + nearY * ys + nearZ * zs;
-    const Lanes farN = farX * (fx - 1.0f) + farY * ys + farZ * zs;
+    const Lanes f1 = f - 1.0f;
+    const Lanes xs = __builtin_shufflevector(f, f, 0, 0, 0, 0);
+    const Lanes xs1 = __builtin_shufflevector(f1, f1, 0, 0, 0, 0);
+    const Lanes ys = __builtin_shufflevector(f, f1, 1, 5, 1, 5);
+    const Lanes zs = __builtin_shufflevector(f, f1, 2, 2, 6, 6);
+    const Lanes nearN = nearX * xs + nearY * ys + nearZ * zs;
+    const Lanes farN = farX * xs1 + farY * ys + farZ * zs;
 
     // The fade curve of x, y and z in one go.
-    const Lanes t{fx, fy, fz, 0.0f};
-    const Lanes faded = t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f);
+    const Lanes faded = f * f * f * (f * (f * 6.0f - 15.0f) + 10.0f);
     const Lanes alongX = nearN + (farN - nearN) * faded[0];
     const float v = faded[1];
     const float w = faded[2];
