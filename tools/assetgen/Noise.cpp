@@ -53,6 +53,16 @@ void transpose(Lanes a, Lanes b, Lanes c, Lanes d, Lanes& xs, Lanes& ys, Lanes& 
     zs = __builtin_shufflevector(zAB, zCD, 0, 1, 4, 5);
 }
 
+// h / 255 for every byte h, taken once instead of a division a use.
+constexpr std::array<float, 256> fractionsOfByte()
+{
+    std::array<float, 256> fractions{};
+    for (std::size_t h = 0; h < 256; ++h)
+        fractions[h] = static_cast<float>(h) / 255.0f;
+    return fractions;
+}
+constexpr std::array<float, 256> byteFractions = fractionsOfByte();
+
 int floorInt(float v)
 {
     const int i = static_cast<int>(v);
@@ -83,12 +93,6 @@ Noise::Noise(std::uint32_t seed)
     for (std::size_t i = 0; i < 512; ++i)
         for (std::size_t axis = 0; axis < 3; ++axis)
             cornerGradient[i][axis] = gradients[permutation[i] & 15][axis];
-}
-
-int Noise::hash(int x, int y, int z) const
-{
-    const std::uint8_t* p = permutation.data();
-    return p[p[p[x & 255] + (y & 255)] + (z & 255)];
 }
 
 float Noise::lattice(Vec3 p, int periodX, int periodY) const
@@ -212,6 +216,21 @@ void Noise::cells(Vec3 p, float& nearest, float& second) const
     const int ix = floorInt(p.x);
     const int iy = floorInt(p.y);
     const int iz = floorInt(p.z);
+    // A cell's feature point takes three hashes, each over its own shifted
+    // lattice; their first two lookups are shared along the block's rows
+    // and columns, so they are taken once here.
+    const int shifts[3][3] = {{0, 0, 0}, {71, 13, 157}, {29, 191, 83}};
+    const std::uint8_t* perm = permutation.data();
+    const auto index = [](int v) { return static_cast<std::size_t>(v & 255); };
+    std::size_t columns[3][3];
+    for (int dx = 0; dx < 3; ++dx)
+        for (int k = 0; k < 3; ++k)
+            columns[dx][k] = perm[index(ix + dx - 1 + shifts[k][0])];
+    std::size_t rows[3][3][3];
+    for (int dy = 0; dy < 3; ++dy)
+        for (int dx = 0; dx < 3; ++dx)
+            for (int k = 0; k < 3; ++k)
+                rows[dy][dx][k] = perm[columns[dx][k] + index(iy + dy - 1 + shifts[k][1])];
     float d1 = 1e9f;
     float d2 = 1e9f;
     for (int dz = -1; dz <= 1; ++dz)
@@ -221,12 +240,12 @@ void Noise::cells(Vec3 p, float& nearest, float& second) const
                 const int cx = ix + dx;
                 const int cy = iy + dy;
                 const int cz = iz + dz;
-                const int h = hash(cx, cy, cz);
-                const int h2 = hash(cx + 71, cy + 13, cz + 157);
-                const int h3 = hash(cx + 29, cy + 191, cz + 83);
-                const Vec3 feature{static_cast<float>(cx) + static_cast<float>(h) / 255.0f,
-                                   static_cast<float>(cy) + static_cast<float>(h2) / 255.0f,
-                                   static_cast<float>(cz) + static_cast<float>(h3) / 255.0f};
+                const std::size_t* row = rows[dy + 1][dx + 1];
+                const int h = perm[row[0] + index(cz + shifts[0][2])];
+                const int h2 = perm[row[1] + index(cz + shifts[1][2])];
+                const int h3 = perm[row[2] + index(cz + shifts[2][2])];
+                const Vec3 feature{static_cast<float>(cx) + byteFractions[h], static_cast<float>(cy) + byteFractions[h2],
+                                   static_cast<float>(cz) + byteFractions[h3]};
                 const Vec3 d = feature - p;
                 const float dd = dot(d, d);
                 if (dd < d1)

@@ -31,7 +31,6 @@ public:
     void cells(Vec3 p, float& nearest, float& second) const;
 
 private:
-    int hash(int x, int y, int z) const;
     float lattice(Vec3 p, int periodX, int periodY) const;
 
     std::array<std::uint8_t, 512> permutation{};
