@@ -17,11 +17,10 @@ const float gradients[16][3] = {
     {1, 1, 0}, {-1, 1, 0}, {1, -1, 0}, {-1, -1, 0}, {1, 0, 1}, {-1, 0, 1}, {1, 0, -1}, {-1, 0, -1},
     {0, 1, 1}, {0, -1, 1}, {0, 1, -1}, {0, -1, -1}, {1, 1, 0}, {0, -1, 1}, {-1, 1, 0}, {0, -1, -1}};
 
-// Four cube corners at a time. Each lane does the same operations in the
-// same order as one corner alone would, so every value is bit for bit what
-// the plain scalar sum gives.
+// Four values worked on together (x, y and z, or four cube corners). Each
+// lane does the same operations in the same order as one value alone would,
+// so every result is bit for bit what plain scalar code gives.
 typedef float Lanes __attribute__((vector_size(16)));
-
 typedef int Cells __attribute__((vector_size(16)));
 
 // The lattice cell below each coordinate, and the offset into it: what
