@@ -198,6 +198,14 @@ void printReport(const Options& options, const Samples& samples)
                 std::thread::hardware_concurrency(),
                 figureWithRange(samples, "assets.generate_s", 2).c_str());
 
+    // What the renderer is held to on this kind of machine.
+    const struct
+    {
+        double frameRatio = 1.15;
+        double firstFrameMs = 600.0;
+        double generationS = 2.0;
+        double peakBytes = 250e6;
+    } target;
     std::printf("## Targets\n\n");
     if (framesMeasured)
     {
@@ -213,22 +221,23 @@ void printReport(const Options& options, const Samples& samples)
                     worstAt = size.name() + " " + view.name;
                 }
             }
-        std::printf("- T / F <= 1.5 at every size and view: worst %.2f (%s): %s\n", worst,
-                    worstAt.c_str(), verdict(worst <= 1.5));
+        std::printf("- T / F <= %.2f at every size and view: worst %.2f (%s): %s\n", target.frameRatio,
+                    worst, worstAt.c_str(), verdict(worst <= target.frameRatio));
     }
     if (samples.has("binary.first_frame_ms"))
-        std::printf("- first frame within 1.5 s of start: %.0f ms: %s\n",
-                    samples.median("binary.first_frame_ms"),
-                    verdict(samples.median("binary.first_frame_ms") <= 1500.0));
+        std::printf("- first frame within %.1f s of start at 800x600: %.0f ms: %s\n",
+                    target.firstFrameMs / 1000.0, samples.median("binary.first_frame_ms"),
+                    verdict(samples.median("binary.first_frame_ms") <= target.firstFrameMs));
     if (samples.has("assets.generate_s"))
-        std::printf("- asset generation from nothing within 5 s: %.2f s: %s\n",
-                    samples.median("assets.generate_s"),
-                    verdict(samples.median("assets.generate_s") <= 5.0));
+        std::printf("- asset generation from nothing within %.0f s: %.2f s: %s\n",
+                    target.generationS, samples.median("assets.generate_s"),
+                    verdict(samples.median("assets.generate_s") <= target.generationS));
     double peak = 0.0;
     for (const char* key : {"binary.peak_mib", "binary_large.peak_mib"})
         if (samples.has(key) && samples.max(key) > peak)
             peak = samples.max(key);
     if (peak > 0.0)
-        std::printf("- peak resident memory <= 400 MB: %.0f MiB at most: %s\n", peak,
-                    verdict(peak * 1048576.0 <= 400e6));
+        std::printf("- peak resident memory <= %.0f MB: %.1f MiB (%.1f MB) at most: %s\n",
+                    target.peakBytes / 1e6, peak, peak * 1048576.0 / 1e6,
+                    verdict(peak * 1048576.0 <= target.peakBytes));
 }
