@@ -94,7 +94,7 @@ Noise::Noise(std::uint32_t seed)
             cornerGradient[i][axis] = gradients[permutation[i] & 15][axis];
 }
 
-float Noise::lattice(Vec3 p, int periodX, int periodY) const
+[[gnu::always_inline]] inline float Noise::lattice(Vec3 p, int periodX, int periodY) const
 {
     Cells cell;
     const Lanes f = cellOffset(Lanes{p.x, p.y, p.z, 0.0f}, cell);
@@ -155,17 +155,25 @@ float Noise::periodic(Vec3 p, int periodX, int periodY) const
 
 float Noise::fbm(Vec3 p, int octaves, float gain) const
 {
+    // A slight rotation-free offset per octave keeps lattice zeros of
+    // successive octaves from lining up.
+    const auto octaveAfter = [](Vec3 q) { return q * 2.03f + Vec3{1.7f, 9.2f, 3.1f}; };
     float sum = 0.0f;
     float amplitude = 1.0f;
     float total = 0.0f;
-    for (int i = 0; i < octaves; ++i)
+    // Two octaves a step: each lookup waits on the one before it, and two
+    // independent chains of them overlap.
+    for (int i = 0; i < octaves; i += 2)
     {
-        sum += amplitude * at(p);
-        total += amplitude;
-        amplitude *= gain;
-        // A slight rotation-free offset per octave keeps lattice zeros of
-        // successive octaves from lining up.
-        p = p * 2.03f + Vec3{1.7f, 9.2f, 3.1f};
+        const Vec3 q = octaveAfter(p);
+        const float n[2] = {lattice(p, 256, 256), i + 1 < octaves ? lattice(q, 256, 256) : 0.0f};
+        for (int k = 0; k < 2 && i + k < octaves; ++k)
+        {
+            sum += amplitude * n[k];
+            total += amplitude;
+            amplitude *= gain;
+        }
+        p = octaveAfter(q);
     }
     return 1.4f * sum / total;
 }
