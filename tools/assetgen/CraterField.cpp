@@ -4,6 +4,7 @@
 #include "CraterField.h"
 
 #include "HeightField.h"
+#include "Image.h"
 #include "Random.h"
 #include "RowWorkers.h"
 #include "SphereMap.h"
@@ -61,14 +62,15 @@ CraterField::CraterField(std::uint64_t seed, int count, float minRadius, float m
 }
 
 template <typename Visit>
-void CraterField::footprint(const Crater& crater, float reach, int width, int height, int row, Visit visit)
+void CraterField::footprint(const Crater& crater, float reach, const std::vector<SphereMap::Column>& around,
+                            SphereMap::Row ring, int height, int row, Visit visit)
 {
+    const int width = static_cast<int>(around.size());
     const float centreLatitude = std::asin(std::clamp(crater.centre.z, -1.0f, 1.0f));
     const float extent = crater.radius * reach;
     const float latitude = pi * ((static_cast<float>(row) + 0.5f) / static_cast<float>(height) - 0.5f);
     if (std::fabs(latitude - centreLatitude) > extent)
         return;
-    const float t = (static_cast<float>(row) + 0.5f) / static_cast<float>(height);
     // The longitude span widens towards the poles; near them take the row whole.
     const float cosLatitude = std::cos(latitude);
     const float span = cosLatitude > 1e-4f ? extent / cosLatitude : 10.0f;
@@ -91,8 +93,9 @@ void CraterField::footprint(const Crater& crater, float reach, int width, int he
     for (int i = first; i <= last; ++i)
     {
         const int x = ((i % width) + width) % width;
-        const float s = (static_cast<float>(x) + 0.5f) / static_cast<float>(width);
-        const float d = SphereMap::angleBetween(SphereMap::direction(s, t), crater.centre) / crater.radius;
+        const float d =
+            SphereMap::angleBetween(SphereMap::direction(ring, around[static_cast<std::size_t>(x)]), crater.centre) /
+            crater.radius;
         if (d < reach)
             visit(x, d);
     }
@@ -101,9 +104,11 @@ void CraterField::footprint(const Crater& crater, float reach, int width, int he
 void CraterField::carve(HeightField& field) const
 {
     const float reach = 2.2f;
+    const std::vector<SphereMap::Column> around = SphereMap::columns(field.width());
     RowWorkers::forRows(field.height(), [&](int y) {
+        const SphereMap::Row ring = SphereMap::row(Image::texelCentre(y, field.height()));
         for (const Crater& crater : list)
-            footprint(crater, reach, field.width(), field.height(), y, [&](int x, float d) {
+            footprint(crater, reach, around, ring, field.height(), y, [&](int x, float d) {
                 // Fade the last stretch so the footprint's edge leaves no step.
                 const float fade = std::clamp((reach - d) / 0.4f, 0.0f, 1.0f);
                 field.at(x, y) += crater.depth * profile(crater, d) * fade;
@@ -114,13 +119,15 @@ void CraterField::carve(HeightField& field) const
 void CraterField::ejecta(HeightField& brightness) const
 {
     const float reach = 3.0f;
+    const std::vector<SphereMap::Column> around = SphereMap::columns(brightness.width());
     RowWorkers::forRows(brightness.height(), [&](int y) {
+        const SphereMap::Row ring = SphereMap::row(Image::texelCentre(y, brightness.height()));
         for (const Crater& crater : list)
         {
             if (crater.freshness < 0.55f)
                 continue;
             const float strength = (crater.freshness - 0.55f) / 0.45f;
-            footprint(crater, reach, brightness.width(), brightness.height(), y, [&](int x, float d) {
+            footprint(crater, reach, around, ring, brightness.height(), y, [&](int x, float d) {
                 const float halo = d < 1.0f ? 0.7f + 0.3f * d : std::exp(-(d - 1.0f) * 1.6f);
                 const float fade = std::clamp((reach - d) / 0.5f, 0.0f, 1.0f);
                 brightness.at(x, y) += strength * halo * fade;

@@ -3,6 +3,7 @@
 // large ones, and older craters shallower.
 #pragma once
 
+#include "SphereMap.h"
 #include "Vec3.h"
 
 #include <cstdint>
@@ -34,10 +35,12 @@ public:
     void ejecta(HeightField& brightness) const;
 
 private:
-    // Calls visit(x, y, d) for every texel within reach * radius of the
-    // crater, with d the distance in crater radii.
+    // Calls visit(x, d) for every texel of the row within reach * radius
+    // of the crater, with d the distance in crater radii; around holds the
+    // texel columns' direction factors (SphereMap::columns), ring the row's.
     template <typename Visit>
-    static void footprint(const Crater& crater, float reach, int width, int height, int row, Visit visit);
+    static void footprint(const Crater& crater, float reach, const std::vector<SphereMap::Column>& around,
+                          SphereMap::Row ring, int height, int row, Visit visit);
 
     std::vector<Crater> list;
 };

@@ -46,10 +46,21 @@ float SphereMap::angleBetween(Vec3 a, Vec3 b)
     return std::acos(std::clamp(dot(a, b), -1.0f, 1.0f));
 }
 
+std::vector<SphereMap::Column> SphereMap::columns(int width)
+{
+    std::vector<Column> all;
+    all.reserve(static_cast<std::size_t>(width));
+    for (int x = 0; x < width; ++x)
+        all.push_back(column(Image::texelCentre(x, width)));
+    return all;
+}
+
 void SphereMap::paint(Image& image, const std::function<Colour(Vec3 direction, int x, int y)>& paint)
 {
+    const std::vector<Column> around = columns(image.width());
     RowWorkers::forRows(image.height(), [&](int y) {
+        const Row ring = row(image.t(y));
         for (int x = 0; x < image.width(); ++x)
-            image.at(x, y) = paint(direction(image.s(x), image.t(y)), x, y);
+            image.at(x, y) = paint(direction(ring, around[static_cast<std::size_t>(x)]), x, y);
     });
 }

@@ -11,6 +11,7 @@
 #include "Vec3.h"
 
 #include <functional>
+#include <vector>
 
 class Image;
 
@@ -36,6 +37,8 @@ public:
     static Row row(float t);
     static Column column(float s);
     static Vec3 direction(Row row, Column column);
+    // The column factor of every texel centre of a row width texels long.
+    static std::vector<Column> columns(int width);
     // Latitude in radians, -pi/2 at t = 0.
     static float latitude(float t);
     // Angle between two unit vectors, in radians.

@@ -145,8 +145,7 @@ DirectionFactors directionFactors()
     DirectionFactors factors;
     for (int y = 0; y < height; ++y)
         factors.rows.push_back(SphereMap::row(texelT(y)));
-    for (int x = 0; x < width; ++x)
-        factors.columns.push_back(SphereMap::column(texelS(x)));
+    factors.columns = SphereMap::columns(width);
     return factors;
 }
 
