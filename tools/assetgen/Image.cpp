@@ -5,6 +5,7 @@
 
 #include <cassert>
 #include <cmath>
+#include <memory>
 
 Image::Image(int width, int height)
     : w(width), h(height), pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
@@ -20,7 +21,8 @@ unsigned char Image::toByte(float v)
 
 bool Image::save(const std::string& path) const
 {
-    std::vector<unsigned char> bytes(pixels.size() * 3);
+    // Not zeroed first: every byte is written below.
+    const std::unique_ptr<unsigned char[]> bytes(new unsigned char[pixels.size() * 3]);
     for (std::size_t i = 0; i < pixels.size(); ++i)
     {
         // BMP stores blue, green, red.
@@ -28,7 +30,7 @@ bool Image::save(const std::string& path) const
         bytes[3 * i + 1] = toByte(pixels[i].g);
         bytes[3 * i + 2] = toByte(pixels[i].r);
     }
-    return saveBytes(path, w, h, bytes.data());
+    return saveBytes(path, w, h, bytes.get());
 }
 
 bool Image::saveBytes(const std::string& path, int width, int height, const unsigned char* bgr)

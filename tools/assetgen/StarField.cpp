@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 namespace
@@ -247,7 +248,8 @@ bool StarField::write(const std::string& folder)
 
     // Only the finished bytes are held whole: a quarter of the sky in floats.
     const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
-    std::vector<unsigned char> bytes(rowBytes * height);
-    RowWorkers::forRows(height, [&](int y) { composeRow(y, bytes.data() + rowBytes * static_cast<std::size_t>(y)); });
-    return Image::saveBytes(folder + "/stars.bmp", width, height, bytes.data());
+    // Not zeroed first: every row writes all of its bytes.
+    const std::unique_ptr<unsigned char[]> bytes(new unsigned char[rowBytes * height]);
+    RowWorkers::forRows(height, [&](int y) { composeRow(y, bytes.get() + rowBytes * static_cast<std::size_t>(y)); });
+    return Image::saveBytes(folder + "/stars.bmp", width, height, bytes.get());
 }
