@@ -8,6 +8,7 @@
 #include "RingTextures.h"
 #include "SphereMap.h"
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -44,12 +45,24 @@ struct Storm
     float strength = 0.0f;
 };
 
-float profile(const Noise& noise, const Bands& bands, float b)
+// The band profile at b, b + e and b - e (for its slope), the lookups
+// taken together.
+std::array<float, 3> profile(const Noise& noise, const Bands& bands, float b, float e)
 {
+    const float at[3] = {b, b + e, b - e};
     // A few sharp main belts plus fainter fine banding.
-    const float main = noise.at(Vec3{b * bands.bandFrequency, 0.37f, 0.71f});
-    const float fine = noise.at(Vec3{b * bands.bandFrequency * 3.1f, 5.3f, 1.9f});
-    return std::tanh(2.5f * main) * 0.75f + 0.25f * fine;
+    Vec3 points[6];
+    for (int i = 0; i < 3; ++i)
+    {
+        points[2 * i] = Vec3{at[i] * bands.bandFrequency, 0.37f, 0.71f};
+        points[2 * i + 1] = Vec3{at[i] * bands.bandFrequency * 3.1f, 5.3f, 1.9f};
+    }
+    float n[6];
+    noise.at(points, n, 6);
+    std::array<float, 3> values{};
+    for (int i = 0; i < 3; ++i)
+        values[static_cast<std::size_t>(i)] = std::tanh(2.5f * n[2 * i]) * 0.75f + 0.25f * n[2 * i + 1];
+    return values;
 }
 
 Sample sample(const Noise& noise, const Bands& bands, const std::vector<Storm>& storms, Vec3 p)
@@ -85,9 +98,10 @@ Sample sample(const Noise& noise, const Bands& bands, const std::vector<Storm>& 
             stormColour = storm.colour;
         }
     }
-    const float v = profile(noise, bands, b);
     const float e = 0.004f;
-    const float slope = std::fabs(profile(noise, bands, b + e) - profile(noise, bands, b - e)) / (2.0f * e);
+    const std::array<float, 3> around = profile(noise, bands, b, e);
+    const float v = around[0];
+    const float slope = std::fabs(around[1] - around[2]) / (2.0f * e);
     const float light = 0.5f + 0.5f * v * bands.contrast + 0.06f * eddy.x;
     const float tinted = smoothstep(0.2f, 0.8f, 0.5f - 0.5f * v) * smoothstep(0.9f, 0.3f, std::fabs(b));
     Sample out;

@@ -148,6 +148,18 @@ float Noise::at(Vec3 p) const
     return lattice(p, 256, 256);
 }
 
+void Noise::at(const Vec3* points, float* values, int count) const
+{
+    int i = 0;
+    for (; i + 1 < count; i += 2)
+    {
+        values[i] = lattice(points[i], 256, 256);
+        values[i + 1] = lattice(points[i + 1], 256, 256);
+    }
+    if (i < count)
+        values[i] = lattice(points[i], 256, 256);
+}
+
 float Noise::periodic(Vec3 p, int periodX, int periodY) const
 {
     return lattice(p, periodX, periodY);

@@ -14,6 +14,9 @@ public:
 
     // Gradient noise, roughly in [-1, 1], 0 at every lattice point.
     float at(Vec3 p) const;
+    // The same at count points; independent lookups overlap, so this is
+    // cheaper than a call a point.
+    void at(const Vec3* points, float* values, int count) const;
     // The same noise with the lattice wrapped every periodX and periodY
     // cells (each at most 256), so an image sampled over one period tiles.
     float periodic(Vec3 p, int periodX, int periodY) const;
