@@ -165,28 +165,36 @@ float Noise::periodic(Vec3 p, int periodX, int periodY) const
     return lattice(p, periodX, periodY);
 }
 
+template <typename Next, typename Visit>
+void Noise::eachOctave(Vec3 p, int count, Next next, Visit visit) const
+{
+    // Two octaves a step: each lookup waits on the one before it, and two
+    // independent chains of them overlap.
+    for (int i = 0; i < count; i += 2)
+    {
+        const Vec3 q = next(p);
+        const float n[2] = {lattice(p, 256, 256), i + 1 < count ? lattice(q, 256, 256) : 0.0f};
+        visit(n[0]);
+        if (i + 1 < count)
+            visit(n[1]);
+        p = next(q);
+    }
+}
+
 float Noise::fbm(Vec3 p, int octaves, float gain) const
 {
-    // A slight rotation-free offset per octave keeps lattice zeros of
-    // successive octaves from lining up.
-    const auto octaveAfter = [](Vec3 q) { return q * 2.03f + Vec3{1.7f, 9.2f, 3.1f}; };
     float sum = 0.0f;
     float amplitude = 1.0f;
     float total = 0.0f;
-    // Two octaves a step: each lookup waits on the one before it, and two
-    // independent chains of them overlap.
-    for (int i = 0; i < octaves; i += 2)
-    {
-        const Vec3 q = octaveAfter(p);
-        const float n[2] = {lattice(p, 256, 256), i + 1 < octaves ? lattice(q, 256, 256) : 0.0f};
-        for (int k = 0; k < 2 && i + k < octaves; ++k)
-        {
-            sum += amplitude * n[k];
+    // A slight rotation-free offset per octave keeps lattice zeros of
+    // successive octaves from lining up.
+    eachOctave(
+        p, octaves, [](Vec3 q) { return q * 2.03f + Vec3{1.7f, 9.2f, 3.1f}; },
+        [&](float n) {
+            sum += amplitude * n;
             total += amplitude;
             amplitude *= gain;
-        }
-        p = octaveAfter(q);
-    }
+        });
     return 1.4f * sum / total;
 }
 
@@ -213,14 +221,14 @@ float Noise::ridged(Vec3 p, int octaves) const
     float sum = 0.0f;
     float amplitude = 1.0f;
     float total = 0.0f;
-    for (int i = 0; i < octaves; ++i)
-    {
-        const float n = 1.0f - std::fabs(at(p));
-        sum += amplitude * n * n;
-        total += amplitude;
-        amplitude *= 0.5f;
-        p = p * 2.03f + Vec3{4.1f, 2.7f, 8.3f};
-    }
+    eachOctave(
+        p, octaves, [](Vec3 q) { return q * 2.03f + Vec3{4.1f, 2.7f, 8.3f}; },
+        [&](float n) {
+            const float crest = 1.0f - std::fabs(n);
+            sum += amplitude * crest * crest;
+            total += amplitude;
+            amplitude *= 0.5f;
+        });
     return sum / total;
 }
 

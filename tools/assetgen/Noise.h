@@ -35,6 +35,10 @@ public:
 
 private:
     float lattice(Vec3 p, int periodX, int periodY) const;
+    // Calls visit(n) with the noise at p and at each of the count - 1
+    // points next(p), next(next(p)), ... in turn.
+    template <typename Next, typename Visit>
+    void eachOctave(Vec3 p, int count, Next next, Visit visit) const;
 
     std::array<std::uint8_t, 512> permutation{};
     // The gradient each corner hash p[p[x] + y] + z selects, looked up in
