@@ -94,6 +94,8 @@ Noise::Noise(std::uint32_t seed)
             cornerGradient[i][axis] = gradients[permutation[i] & 15][axis];
 }
 
+// Inlined wherever it is called, so that two calls side by side become two
+// independent chains of lookups that the processor overlaps.
 [[gnu::always_inline]] inline float Noise::lattice(Vec3 p, int periodX, int periodY) const
 {
     Cells cell;
