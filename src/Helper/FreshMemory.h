@@ -1,9 +1,11 @@
 // FreshMemory: start-up's heap, made resident in bulk before it is used.
 //
 // On the virtual machines Velmora runs on, the first touch of a fresh page
-// costs about 12 microseconds (a trap to the host for every 4 KiB), while
-// asking the kernel to make a whole range resident at once costs about a
-// fourteenth of that. Start-up writes some 140 MB of fresh memory (texture
+// costs about 12 microseconds (a trap to the host for every 4 KiB). Asking
+// the kernel to make a whole range resident at once costs a fourteenth of
+// that, and the program's first write to such a page then about half of
+// it; memory that was written once and given back to the heap costs
+// nothing again. Start-up writes some 140 MB of fresh memory (texture
 // files read, the driver's copies of them and their mipmaps, the render
 // targets), so faulting it page by page was almost half of the time to the
 // first frame. Between begin() and end() the allocator keeps every block
