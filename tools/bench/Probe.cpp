@@ -125,6 +125,20 @@ bool openWindow(int argc, char** argv, int forcedWidth = 0, int forcedHeight = 0
     return window.open(argc, argv);
 }
 
+// One turn's frame, update to post-process, finished but not swapped;
+// returns the clock when it started.
+std::int64_t finishedFrame()
+{
+    takeTurn();
+    const std::int64_t start = monotonicNs();
+    Engine& engine = Engine::instance();
+    engine.update();
+    engine.renderScene();
+    engine.postProcess();
+    glFinish();
+    return start;
+}
+
 // One frame as display() makes it, without the 16 ms gap.
 void presentFrame()
 {
@@ -280,12 +294,7 @@ int frames(int argc, char** argv, int width, int height, int frameCount, int set
         std::vector<double> whole;
         for (int i = 0; i < frameCount; ++i)
         {
-            takeTurn();
-            const std::int64_t start = monotonicNs();
-            engine.update();
-            engine.renderScene();
-            engine.postProcess();
-            glFinish();
+            const std::int64_t start = finishedFrame();
             whole.push_back(toMs(monotonicNs() - start));
         }
         // The same frames split at the end of the scene: with a finish
@@ -323,7 +332,6 @@ int overlayCost(int argc, char** argv, int width, int height, int frameCount)
 {
     if (!sceneAtSize(argc, argv, width, height))
         return 1;
-    Engine& engine = Engine::instance();
 
     Overlay hidden;
     hidden.draw(width, height, 0);
@@ -339,12 +347,7 @@ int overlayCost(int argc, char** argv, int width, int height, int frameCount)
     for (int i = 0; i < frameCount; ++i)
         for (int kind = 0; kind < 4; ++kind)
         {
-            takeTurn();
-            const std::int64_t start = monotonicNs();
-            engine.update();
-            engine.renderScene();
-            engine.postProcess();
-            glFinish();
+            const std::int64_t start = finishedFrame();
             const std::int64_t middle = monotonicNs();
             if (kinds[kind] != nullptr)
                 kinds[kind]->draw(width, height, afterHint);
