@@ -1,13 +1,14 @@
 // Velmora: start-up. Log, configuration, window or game mode, the OpenGL
 // 2.0 check, the engine, then the window library's event loop.
-#include "CommandLine.h"
-#include "Config.h"
-#include "Engine.h"
-#include "FreshMemory.h"
-#include "Log.h"
-#include "RunFolder.h"
-#include "WindowSize.h"
-#include "WindowStart.h"
+#include "Helper/Config.h"
+#include "Helper/Log.h"
+#include "app/CommandLine.h"
+#include "app/RunFolder.h"
+#include "gengine/Engine.h"
+#include "platform/FreshMemory.h"
+#include "platform/WindowSize.h"
+#include "platform/WindowStart.h"
+#include "screen/Controls.h"
 
 #include <GL/freeglut.h>
 
@@ -118,7 +119,12 @@ int ACE_TMAIN(int argc, ACE_TCHAR* argv[])
         std::exit(1);
     }
 
-    Engine::instance().init();
+    // The on-screen interface sits on the engine and lives as long as the
+    // event loop.
+    Engine& engine = Engine::instance();
+    Controls controls(engine.getTime());
+    engine.setObserver(&controls);
+    engine.init();
     FreshMemory::end(FreshMemory::firstFrameBytes);
     Log::write("NORMAL", "Init Complete, entering main loop", __LINE__, __FILE__);
     // Closing the window returns from the loop instead of ending the process.

@@ -1,8 +1,8 @@
 // Config: key/value store. The parser reads CR LF terminated key=value lines
 // and stops at the first line it cannot apply; what came before stays.
-#include "Config.h"
+#include "Helper/Config.h"
 
-#include "FileBytes.h"
+#include "platform/FileBytes.h"
 
 #include <ace/Guard_T.h>
 

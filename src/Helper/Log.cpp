@@ -1,5 +1,5 @@
 // Log: thin layer over ACE_Log_Msg writing to log.txt and standard error.
-#include "Log.h"
+#include "Helper/Log.h"
 
 #include <ace/Guard_T.h>
 #include <ace/Log_Msg.h>

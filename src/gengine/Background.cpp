@@ -1,9 +1,9 @@
 // GE::Background: drawn without a program, unlit, texture times white.
-#include "Background.h"
+#include "gengine/Background.h"
 
-#include "Input.h"
-#include "SceneTable.h"
-#include "Texture.h"
+#include "gengine/Camera.h"
+#include "gengine/SceneTable.h"
+#include "gengine/Texture.h"
 
 namespace GE
 {

@@ -2,7 +2,7 @@
 // stay infinitely far away and only turn when the camera turns.
 #pragma once
 
-#include "Object.h"
+#include "gengine/Object.h"
 
 #include <GL/glew.h>
 #include <GL/glu.h>

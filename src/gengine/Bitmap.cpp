@@ -5,9 +5,9 @@
 // padding, which is OpenGL's default unpack alignment, so any width reads
 // correctly. Every header field is checked against a bound before anything
 // is allocated, and nothing is read past the end of the input.
-#include "Bitmap.h"
+#include "gengine/Bitmap.h"
 
-#include "FileBytes.h"
+#include "platform/FileBytes.h"
 
 #include <cstdio>
 #include <cstring>

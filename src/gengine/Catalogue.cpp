@@ -2,15 +2,15 @@
 // order is the table's order; a moon or a ring system takes its start
 // counter from its planet, so the planet is built (and set up) first even
 // where it is appended later.
-#include "Engine.h"
+#include "gengine/Engine.h"
 
-#include "Background.h"
-#include "Moon.h"
-#include "Planet.h"
-#include "Rings.h"
-#include "SceneTable.h"
-#include "Ship.h"
-#include "Sun.h"
+#include "gengine/Background.h"
+#include "gengine/Moon.h"
+#include "gengine/Planet.h"
+#include "gengine/Rings.h"
+#include "gengine/SceneTable.h"
+#include "gengine/Ship.h"
+#include "gengine/Sun.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 // DrawProtocol: shared texture, material and uniform steps of the draws.
-#include "DrawProtocol.h"
+#include "gengine/DrawProtocol.h"
 
-#include "Texture.h"
+#include "gengine/Texture.h"
 
 namespace GE
 {

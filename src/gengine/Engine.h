@@ -1,25 +1,30 @@
-// Engine: the one object that owns the scene, the frame loop and the
-// bloom post-process.
+// Engine: the one object that owns the scene.
 //
 // Engine::init sets the fixed GL state, installs the window callbacks,
-// prepares the render targets and builds the body catalogue. The list
-// order of `objects` is the update order, the draw order and the numbering
-// the follow camera uses.
+// prepares the bloom and builds the body catalogue. The list order of
+// `objects` is the update order, the draw order and the numbering the
+// follow camera uses. The engine owns the camera, the bodies' clock, the
+// frame loop and the input; what sits on top of it (the on-screen
+// interface) is handed to it as a FrameObserver.
 #pragma once
 
-#include "Object.h"
-#include "Shader.h"
+#include "gengine/Bloom.h"
+#include "gengine/Camera.h"
+#include "gengine/FrameLoop.h"
+#include "gengine/Input.h"
+#include "gengine/Object.h"
+#include "gengine/TimeControl.h"
 
 #include <GL/glew.h>
 
 #include <string>
 #include <vector>
 
+class FrameObserver;
+
 class Engine
 {
 public:
-    using Clock = int (*)();
-
     static Engine& instance();
 
     void init();
@@ -30,21 +35,33 @@ public:
     void postProcess();
     unsigned int createTexture(std::string path, bool mipmaps);
 
-    GLuint getSceneFramebuffer() const { return sceneFramebuffer; }
-    GLuint getSceneTexture() const { return sceneTexture; }
-    GLuint getBloomFramebufferA() const { return bloomFramebufferA; }
-    GLuint getBloomTextureA() const { return bloomTextureA; }
-    GLuint getBloomFramebufferB() const { return bloomFramebufferB; }
-    GLuint getBloomTextureB() const { return bloomTextureB; }
-    GLuint getSceneDepthBuffer() const { return sceneDepthBuffer; }
-    GLuint getBloomDepthBufferA() const { return bloomDepthBufferA; }
-    GLuint getBloomDepthBufferB() const { return bloomDepthBufferB; }
-    const Shader& getBloomShader() const { return bloomShader; }
+    GLuint getSceneFramebuffer() const { return bloom.getSceneFramebuffer(); }
+    GLuint getSceneTexture() const { return bloom.getSceneTexture(); }
+    GLuint getBloomFramebufferA() const { return bloom.getBloomFramebufferA(); }
+    GLuint getBloomTextureA() const { return bloom.getBloomTextureA(); }
+    GLuint getBloomFramebufferB() const { return bloom.getBloomFramebufferB(); }
+    GLuint getBloomTextureB() const { return bloom.getBloomTextureB(); }
+    const Bloom& getBloom() const { return bloom; }
 
-    // Production reads glutGet(GLUT_ELAPSED_TIME); tests drive the frame
-    // pacing with a clock of their own.
-    void setClock(Clock newClock) { clock = newClock; }
-    int now() const;
+    Camera& getCamera() { return cameraControl; }
+    TimeControl& getTime() { return sceneTime; }
+    const TimeControl& getTime() const { return sceneTime; }
+    FrameLoop& getFrameLoop() { return frameLoop; }
+    Input& getInput() { return input; }
+
+    // The window's size in pixels: the configured size until the first
+    // reshape, then the window's.
+    int getScreenWidth() const { return screenWidth; }
+    int getScreenHeight() const { return screenHeight; }
+    void setScreenSize(int width, int height);
+
+    // What hears the keys the camera does not fly with and sees each
+    // finished picture; none by default.
+    void setObserver(FrameObserver* newObserver) { observer = newObserver; }
+    FrameObserver* getObserver() const { return observer; }
+
+    // The camera and the bodies' clock back to the start, nothing held.
+    void resetInput();
 
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
@@ -52,34 +69,17 @@ public:
     std::vector<GE::Object*> objects;
 
 private:
-    Engine() = default;
-    ~Engine() = default; // releases bloomShader; the objects live on
+    Engine();
+    ~Engine() = default; // releases the bloom program; the objects live on
 
     void buildScene();
-    void deleteRenderTargets();
 
-    Shader bloomShader;
-    GLuint sceneFramebuffer = 0;
-    GLuint sceneDepthBuffer = 0;
-    GLuint sceneTexture = 0;
-    GLuint bloomFramebufferA = 0;
-    GLuint bloomDepthBufferA = 0;
-    GLuint bloomTextureA = 0;
-    GLuint bloomFramebufferB = 0;
-    GLuint bloomDepthBufferB = 0;
-    GLuint bloomTextureB = 0;
-
-public:
-    // Frame-loop values: milliseconds and window pixels.
-    int currentTime = 0;
-    int lastFrameTime = 0;
+    Bloom bloom;
     int screenWidth = 0;
     int screenHeight = 0;
-
-private:
-    Clock clock = nullptr;
+    Camera cameraControl;
+    TimeControl sceneTime;
+    FrameLoop frameLoop;
+    Input input;
+    FrameObserver* observer = nullptr;
 };
-
-// Window-library callbacks of the frame loop.
-void display();
-void reshape(int width, int height);

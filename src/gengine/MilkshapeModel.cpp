@@ -4,9 +4,9 @@
 // record strides. Counts and indices come from the file, so each is checked
 // against the bytes left and the arrays filled before it is trusted: a file
 // that fails any check leaves the model empty, as a bad magic does.
-#include "MilkshapeModel.h"
+#include "gengine/MilkshapeModel.h"
 
-#include "FileBytes.h"
+#include "platform/FileBytes.h"
 
 #include <cstring>
 #include <vector>

@@ -1,7 +1,7 @@
 // GE::MilkshapeModel: a GE::Model filled from a MilkShape 3D file.
 #pragma once
 
-#include "Model.h"
+#include "gengine/Model.h"
 
 #include <cstddef>
 

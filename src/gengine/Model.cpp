@@ -3,9 +3,9 @@
 // Depends on the texture module only for material textures; drawing issues
 // geometry and nothing else, so the owner's program, textures and
 // transform apply unchanged.
-#include "Model.h"
+#include "gengine/Model.h"
 
-#include "Texture.h"
+#include "gengine/Texture.h"
 
 #include <GL/glew.h>
 

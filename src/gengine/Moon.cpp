@@ -1,7 +1,7 @@
 // GE::Moon: the planet's orbital chain followed by the moon's own circle.
-#include "Moon.h"
+#include "gengine/Moon.h"
 
-#include "DrawProtocol.h"
+#include "gengine/DrawProtocol.h"
 
 namespace GE
 {
@@ -16,9 +16,8 @@ const GLint sphereStacks = 32;
 
 Moon::Moon(float radiusValue, float planetDistanceValue, float moonDistanceValue,
            float orbitSpeedValue, unsigned int startCount)
-    : ShadedObject(1, true), count(startCount), radius(radiusValue),
-      planetDistance(planetDistanceValue), moonDistance(moonDistanceValue),
-      orbitSpeed(orbitSpeedValue)
+    : OrbitingBody(1, planetDistanceValue, orbitSpeedValue, startCount), radius(radiusValue),
+      moonDistance(moonDistanceValue)
 {
     init();
 }
@@ -38,26 +37,14 @@ void Moon::init()
 void Moon::update()
 {
     ++count;
-    orbitMatrix.identity();
-    const float orbitAngle = static_cast<float>(count) * orbitSpeed;
-    const float circlingAngle = static_cast<float>(count) * circlingRate;
-    rotate(orbitMatrix, orbitAngle, 0.0f, 1.0f, 0.0f);
-    translate(orbitMatrix, planetDistance, 0.0f, 0.0f);
-    rotate(orbitMatrix, circlingAngle, 0.0f, 1.0f, 0.0f);
-    translate(orbitMatrix, moonDistance, 0.0f, 0.0f);
-    orbitMatrix.transpose();
-    position[0] = orbitMatrix[3][0];
-    position[1] = orbitMatrix[3][1];
-    position[2] = orbitMatrix[3][2];
-    orbitMatrix.transpose();
+    placeOnOrbit(static_cast<float>(count) * circlingRate, moonDistance);
 }
 
 void Moon::draw()
 {
     textures.begin();
     glPushMatrix();
-    glRotatef(static_cast<float>(count) * orbitSpeed, 0.0f, 1.0f, 0.0f);
-    glTranslatef(planetDistance, 0.0f, 0.0f);
+    applyOrbit();
     glRotatef(static_cast<float>(count) * circlingRate, 0.0f, 1.0f, 0.0f);
     glTranslatef(moonDistance, 0.0f, 0.0f);
     glRotatef(static_cast<float>(count) * spinRate, 0.0f, 1.0f, 0.0f);
@@ -75,18 +62,6 @@ void Moon::draw()
     wrapCount();
 }
 
-void Moon::wrapCount()
-{
-    wrapCounter(count, orbitSpeed);
-}
-
 void Moon::setTexture(const std::string&, int) {}
-
-void Moon::getPosition(float& x, float& y, float& z)
-{
-    x = position[0];
-    y = position[1];
-    z = position[2];
-}
 
 } // namespace GE

@@ -4,8 +4,7 @@
 // orbit distance, speed and counter, so the two advance in lock-step.
 #pragma once
 
-#include "ShadedObject.h"
-#include "matrix.h"
+#include "gengine/OrbitingBody.h"
 
 #include <GL/glew.h>
 #include <GL/glu.h>
@@ -13,7 +12,7 @@
 namespace GE
 {
 
-class Moon : public ShadedObject
+class Moon : public OrbitingBody
 {
 public:
     Moon(float radius, float planetDistance, float moonDistance, float orbitSpeed,
@@ -24,28 +23,19 @@ public:
 
     void draw() override;
     void update() override;
-    void wrapCount() override;
     // A moon's one map comes through addTexture; setTexture loads nothing.
     void setTexture(const std::string& path, int index) override;
-    void getPosition(float& x, float& y, float& z) override;
     void init() override;
 
-    unsigned int getCount() const { return count; }
     float getRadius() const { return radius; }
-    float getPlanetDistance() const { return planetDistance; }
+    float getPlanetDistance() const { return orbitDistance; }
     float getMoonDistance() const { return moonDistance; }
-    float getOrbitSpeed() const { return orbitSpeed; }
 
 private:
     // textures: one diffuse slot, specular and noise on units 0..2
     GLUquadric* quadric = nullptr;
-    unsigned int count = 1;
     float radius = 0.0f;
-    float planetDistance = 0.0f;
     float moonDistance = 0.0f; // negative: starts on the far side of the planet
-    float orbitSpeed = 0.0f;
-    float position[3] = {};
-    Matrix orbitMatrix{4, 4};
 };
 
 } // namespace GE

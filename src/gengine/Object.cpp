@@ -1,5 +1,5 @@
 // GE::Object: the do-nothing setters and the processor-side transforms.
-#include "Object.h"
+#include "gengine/Object.h"
 
 #include <cmath>
 

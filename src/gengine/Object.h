@@ -5,7 +5,7 @@
 // until the process ends, so there is deliberately no virtual destructor.
 #pragma once
 
-#include "matrix.h"
+#include "gengine/matrix.h"
 
 #include <string>
 

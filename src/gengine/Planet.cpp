@@ -1,8 +1,8 @@
 // GE::Planet: orbit, tilt and spin counted in frames; the position the
 // follow camera uses comes from the same chain the draw applies.
-#include "Planet.h"
+#include "gengine/Planet.h"
 
-#include "DrawProtocol.h"
+#include "gengine/DrawProtocol.h"
 
 namespace GE
 {
@@ -18,8 +18,8 @@ const int diffuseSlots = 3;
 
 Planet::Planet(float radiusValue, float orbitDistanceValue, float orbitSpeedValue,
                float axialTiltValue)
-    : ShadedObject(diffuseSlots, true), radius(radiusValue), orbitDistance(orbitDistanceValue),
-      orbitSpeed(orbitSpeedValue), axialTilt(axialTiltValue)
+    : OrbitingBody(diffuseSlots, orbitDistanceValue, orbitSpeedValue, 1), radius(radiusValue),
+      axialTilt(axialTiltValue)
 {
     init();
 }
@@ -31,7 +31,6 @@ Planet::~Planet()
 
 void Planet::init()
 {
-    orbitMatrix.identity();
     textures.clear();
     count = 1;
     quadric = gluNewQuadric();
@@ -44,23 +43,14 @@ void Planet::update()
 {
     ++count;
     offset += offsetStep;
-    orbitMatrix.identity();
-    const float angle = static_cast<float>(count) * orbitSpeed;
-    rotate(orbitMatrix, angle, 0.0f, 1.0f, 0.0f);
-    translate(orbitMatrix, orbitDistance, 0.0f, 0.0f);
-    orbitMatrix.transpose();
-    position[0] = orbitMatrix[3][0];
-    position[1] = orbitMatrix[3][1];
-    position[2] = orbitMatrix[3][2];
-    orbitMatrix.transpose();
+    placeOnOrbit();
 }
 
 void Planet::draw()
 {
     textures.begin();
     glPushMatrix();
-    glRotatef(static_cast<float>(count) * orbitSpeed, 0.0f, 1.0f, 0.0f);
-    glTranslatef(orbitDistance, 0.0f, 0.0f);
+    applyOrbit();
     glRotatef(axialTilt, 1.0f, 0.0f, 0.0f);
     glRotatef(static_cast<float>(count) * spinRate, 0.0f, 1.0f, 0.0f);
     // GLU's sphere has its poles on Z; turn them onto the tilted Y axis.
@@ -75,18 +65,6 @@ void Planet::draw()
     textures.end();
 
     wrapCount();
-}
-
-void Planet::wrapCount()
-{
-    wrapCounter(count, orbitSpeed);
-}
-
-void Planet::getPosition(float& x, float& y, float& z)
-{
-    x = position[0];
-    y = position[1];
-    z = position[2];
 }
 
 } // namespace GE

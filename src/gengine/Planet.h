@@ -2,8 +2,7 @@
 // leaning by its axial tilt and spinning one degree per frame.
 #pragma once
 
-#include "ShadedObject.h"
-#include "matrix.h"
+#include "gengine/OrbitingBody.h"
 
 #include <GL/glew.h>
 #include <GL/glu.h>
@@ -11,7 +10,7 @@
 namespace GE
 {
 
-class Planet : public ShadedObject
+class Planet : public OrbitingBody
 {
 public:
     Planet(float radius, float orbitDistance, float orbitSpeed, float axialTilt);
@@ -21,27 +20,17 @@ public:
 
     void draw() override;
     void update() override;
-    void wrapCount() override;
-    void getPosition(float& x, float& y, float& z) override;
     void init() override;
 
-    unsigned int getCount() const { return count; }
     float getRadius() const { return radius; }
-    float getOrbitDistance() const { return orbitDistance; }
-    float getOrbitSpeed() const { return orbitSpeed; }
     float getAxialTilt() const { return axialTilt; }
 
 private:
     // textures: three diffuse slots, specular and noise on units 0..4
     GLUquadric* quadric = nullptr;
-    unsigned int count = 1;
     float offset = 0.0f;
     float radius = 0.0f;
-    float orbitDistance = 0.0f; // negative: starts on the far side
-    float orbitSpeed = 0.0f;    // orbital degrees per frame
-    float axialTilt = 0.0f;     // degrees about X
-    float position[3] = {};
-    Matrix orbitMatrix{4, 4};
+    float axialTilt = 0.0f; // degrees about X
 };
 
 } // namespace GE

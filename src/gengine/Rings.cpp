@@ -1,8 +1,8 @@
 // GE::Rings: the planet's transform without its polar turn, since the mesh
 // already lies in its own XZ plane.
-#include "Rings.h"
+#include "gengine/Rings.h"
 
-#include "DrawProtocol.h"
+#include "gengine/DrawProtocol.h"
 
 namespace GE
 {
@@ -16,7 +16,7 @@ const int diffuseSlots = 2;
 
 Rings::Rings(float axialTiltValue, float orbitDistanceValue, float orbitSpeedValue,
              const std::string& modelPathValue, unsigned int startCount)
-    : ShadedObject(diffuseSlots, true), count(startCount), orbitDistance(orbitDistanceValue), orbitSpeed(orbitSpeedValue),
+    : OrbitingBody(diffuseSlots, orbitDistanceValue, orbitSpeedValue, startCount),
       axialTilt(axialTiltValue), modelPath(modelPathValue)
 {
     init();
@@ -48,8 +48,7 @@ void Rings::draw()
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     textures.begin();
     glPushMatrix();
-    glRotatef(static_cast<float>(count) * orbitSpeed, 0.0f, 1.0f, 0.0f);
-    glTranslatef(orbitDistance, 0.0f, 0.0f);
+    applyOrbit();
     glRotatef(axialTilt, 1.0f, 0.0f, 0.0f);
     glRotatef(static_cast<float>(count) * spinRate, 0.0f, 1.0f, 0.0f);
 
@@ -65,16 +64,11 @@ void Rings::draw()
     wrapCount();
 }
 
-void Rings::wrapCount()
-{
-    wrapCounter(count, orbitSpeed);
-}
-
 void Rings::getPosition(float& x, float& y, float& z)
 {
-    x = position[0];
-    y = position[1];
-    z = position[2];
+    x = 0.0f;
+    y = 0.0f;
+    z = 0.0f;
 }
 
 } // namespace GE

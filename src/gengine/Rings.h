@@ -5,8 +5,8 @@
 // of the planet's tilt, orbit and counter and drawn right after it.
 #pragma once
 
-#include "MilkshapeModel.h"
-#include "ShadedObject.h"
+#include "gengine/MilkshapeModel.h"
+#include "gengine/OrbitingBody.h"
 
 #include <GL/glew.h>
 
@@ -15,7 +15,7 @@
 namespace GE
 {
 
-class Rings : public ShadedObject
+class Rings : public OrbitingBody
 {
 public:
     Rings(float axialTilt, float orbitDistance, float orbitSpeed, const std::string& modelPath,
@@ -26,25 +26,18 @@ public:
 
     void draw() override;
     void update() override;
-    void wrapCount() override;
+    // A ring system is never followed for itself: it reports the origin.
     void getPosition(float& x, float& y, float& z) override;
     void init() override;
 
-    unsigned int getCount() const { return count; }
-    float getOrbitDistance() const { return orbitDistance; }
-    float getOrbitSpeed() const { return orbitSpeed; }
     float getAxialTilt() const { return axialTilt; }
     const MilkshapeModel* getModel() const { return model; }
 
 private:
     // textures: two diffuse slots, specular and noise on units 0..3
     MilkshapeModel* model = nullptr;
-    unsigned int count = 1;
     float offset = 0.0f;
-    float orbitDistance = 0.0f;
-    float orbitSpeed = 0.0f;
     float axialTilt = 0.0f;
-    float position[3] = {}; // reported as is; nothing computes it
     std::string modelPath;
 };
 

@@ -1,5 +1,5 @@
 // SceneTable: the rows, and the lists and look-ups drawn from them.
-#include "SceneTable.h"
+#include "gengine/SceneTable.h"
 
 #include <algorithm>
 #include <cassert>

@@ -1,7 +1,7 @@
 // GE::ShadedObject: the setters every configured kind shares.
-#include "ShadedObject.h"
+#include "gengine/ShadedObject.h"
 
-#include "DrawProtocol.h"
+#include "gengine/DrawProtocol.h"
 
 namespace GE
 {

@@ -6,9 +6,9 @@
 // released and the matrix popped; textures.end().
 #pragma once
 
-#include "Object.h"
-#include "Shader.h"
-#include "TextureSlots.h"
+#include "gengine/Object.h"
+#include "gengine/Shader.h"
+#include "gengine/TextureSlots.h"
 
 namespace GE
 {

@@ -1,8 +1,8 @@
 // Shader: compile, link and validate reports go to standard output, a
 // missing source file to standard error.
-#include "Shader.h"
+#include "gengine/Shader.h"
 
-#include "FileBytes.h"
+#include "platform/FileBytes.h"
 
 #include <cstring>
 #include <iostream>

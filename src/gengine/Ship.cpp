@@ -1,9 +1,9 @@
 // GE::Ship: cancels the view with its inverse, so what follows is placed
 // in eye coordinates.
-#include "Ship.h"
+#include "gengine/Ship.h"
 
-#include "SceneTable.h"
-#include "matrix.h"
+#include "gengine/SceneTable.h"
+#include "gengine/matrix.h"
 
 namespace GE
 {

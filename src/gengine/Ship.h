@@ -2,8 +2,8 @@
 // front of and below the eye however the camera flies.
 #pragma once
 
-#include "MilkshapeModel.h"
-#include "ShadedObject.h"
+#include "gengine/MilkshapeModel.h"
+#include "gengine/ShadedObject.h"
 
 #include <GL/glew.h>
 

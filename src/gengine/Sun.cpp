@@ -1,8 +1,8 @@
 // GE::Sun: corona first, blended, then the opaque body over it.
-#include "Sun.h"
+#include "gengine/Sun.h"
 
-#include "DrawProtocol.h"
-#include "SceneTable.h"
+#include "gengine/DrawProtocol.h"
+#include "gengine/SceneTable.h"
 
 namespace GE
 {

@@ -2,9 +2,9 @@
 // corona, each with its own program. It configures itself entirely.
 #pragma once
 
-#include "Object.h"
-#include "Shader.h"
-#include "TextureSlots.h"
+#include "gengine/Object.h"
+#include "gengine/Shader.h"
+#include "gengine/TextureSlots.h"
 
 #include <GL/glew.h>
 #include <GL/glu.h>

@@ -1,8 +1,8 @@
 // Texture: reads the file with the BMP reader and uploads it.
-#include "Texture.h"
+#include "gengine/Texture.h"
 
-#include "Bitmap.h"
-#include "FreshMemory.h"
+#include "gengine/Bitmap.h"
+#include "platform/FreshMemory.h"
 
 #include <GL/glew.h>
 #include <GL/glu.h>

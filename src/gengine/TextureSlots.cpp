@@ -1,7 +1,7 @@
 // TextureSlots: loading, binding and sampler names of an object's textures.
-#include "TextureSlots.h"
+#include "gengine/TextureSlots.h"
 
-#include "DrawProtocol.h"
+#include "gengine/DrawProtocol.h"
 
 #include <cassert>
 

@@ -1,5 +1,5 @@
 // TimeControl: the rate ladder and the frame counting for rates below 1.
-#include "TimeControl.h"
+#include "gengine/TimeControl.h"
 
 namespace
 {
@@ -17,8 +17,6 @@ const Rung ladder[] = {
 const int rungCount = static_cast<int>(sizeof(ladder) / sizeof(ladder[0]));
 const int normalRung = 2;
 } // namespace
-
-TimeControl sceneTime;
 
 TimeControl::TimeControl() : rung(normalRung) {}
 
@@ -61,6 +59,11 @@ std::string TimeControl::describe() const
 {
     if (paused)
         return "paused";
+    return rateText();
+}
+
+std::string TimeControl::rateText() const
+{
     return std::string("×") + ladder[rung].label;
 }
 

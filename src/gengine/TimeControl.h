@@ -22,6 +22,8 @@ public:
 
     // "×5", "×¼", or "paused".
     std::string describe() const;
+    // The rate the bodies run at, or will resume at: "×5", "×¼".
+    std::string rateText() const;
     // Steps per frame as a fraction: steps every frames frames.
     int rateSteps() const;
     int rateFrames() const;
@@ -33,6 +35,3 @@ private:
     bool paused = false;
     int framesWaited = 0;
 };
-
-// The one clock of the bodies.
-extern TimeControl sceneTime;

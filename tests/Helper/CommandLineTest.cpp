@@ -1,6 +1,6 @@
 // CommandLine: the program's options and what passes on to the window
 // library, as one table of command lines.
-#include "CommandLine.h"
+#include "app/CommandLine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Config: the config.txt parser and the typed read, as tables of cases.
-#include "Config.h"
+#include "Helper/Config.h"
 
 #include "TestFiles.h"
 

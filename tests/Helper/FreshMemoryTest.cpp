@@ -2,7 +2,7 @@
 // resident before anything touches it, and whether the end of start-up
 // gives unused prepared memory back. Each case runs in a child of its own,
 // so it starts from a fresh heap.
-#include "FreshMemory.h"
+#include "platform/FreshMemory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // log_probe: writes each pair of arguments (level, message) with Log::write,
 // so tests can check log.txt of a real process from its first byte.
-#include "Log.h"
+#include "Helper/Log.h"
 
 #include <ace/Init_ACE.h>
 #include <ace/OS_main.h>

@@ -1,7 +1,7 @@
 // RunFolder: which folder the program runs in, and the per-user folder's
 // links, on real folders laid out as a user, an installation and a build
 // tree would have them.
-#include "RunFolder.h"
+#include "app/RunFolder.h"
 
 #include "TestFiles.h"
 

@@ -1,6 +1,6 @@
 // Fuzz target: the BMP reader over arbitrary bytes. Whatever it accepts,
 // the pixel block must hold every padded row OpenGL will read.
-#include "Bitmap.h"
+#include "gengine/Bitmap.h"
 
 #include <cstdint>
 #include <cstdlib>

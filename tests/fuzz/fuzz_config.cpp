@@ -1,7 +1,7 @@
 // Fuzz target: the configuration parser over the text up to the first NUL,
 // as the file loader hands it over. The store only ever changes the keys it
 // was given defaults for, and never to an empty value.
-#include "Config.h"
+#include "Helper/Config.h"
 
 #include <cstdint>
 #include <cstdlib>

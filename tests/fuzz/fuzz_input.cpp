@@ -4,10 +4,10 @@
 // calls and drawn by the real frame on a real context (llvmpipe on a
 // private Xvfb), the clock advanced by hand. After every event and frame
 // the camera must hold finite numbers and OpenGL must report no error.
-#include "Config.h"
-#include "Controls.h"
-#include "Engine.h"
-#include "Input.h"
+#include "Helper/Config.h"
+#include "screen/Controls.h"
+#include "gengine/Engine.h"
+#include "gengine/Input.h"
 
 #include "FixtureAssets.h"
 #include "GlContext.h"

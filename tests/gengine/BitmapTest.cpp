@@ -1,8 +1,8 @@
 // Bitmap: the BMP reader on tiny synthetic files, good and bad, and the
 // textures createTexture makes from them in a real GL context.
-#include "Bitmap.h"
+#include "gengine/Bitmap.h"
 
-#include "Engine.h"
+#include "gengine/Engine.h"
 #include "GlContext.h"
 #include "LittleEndian.h"
 #include "TestFiles.h"

@@ -3,8 +3,8 @@
 // read from "texPost", so the targets tell the chain of passes back; the
 // last pass writes what each sampler found, told apart by alpha: 0.25 in
 // the bloom targets, 0.75 in the scene the test puts in place.
-#include "Config.h"
-#include "Engine.h"
+#include "Helper/Config.h"
+#include "gengine/Engine.h"
 
 #include "FixtureAssets.h"
 #include "GlContext.h"

@@ -1,15 +1,15 @@
 // The keys on top of flying: what each new key does, that every flying key
 // acts as before, time rates that step the bodies exactly as single frames
 // would (counter wraps included), pause, and the jump keys' camera.
-#include "Config.h"
-#include "Controls.h"
-#include "Engine.h"
-#include "Input.h"
-#include "Moon.h"
-#include "Planet.h"
-#include "Rings.h"
-#include "SceneTable.h"
-#include "TimeControl.h"
+#include "Helper/Config.h"
+#include "screen/Controls.h"
+#include "gengine/Engine.h"
+#include "gengine/Input.h"
+#include "gengine/Moon.h"
+#include "gengine/Planet.h"
+#include "gengine/Rings.h"
+#include "gengine/SceneTable.h"
+#include "gengine/TimeControl.h"
 
 #include "GlContext.h"
 
@@ -23,6 +23,19 @@
 
 namespace
 {
+// The interface under test, heard by the one engine and acting on its clock.
+std::unique_ptr<Controls> testControls;
+
+Controls& controls()
+{
+    return *testControls;
+}
+
+TimeControl& sceneTime()
+{
+    return Engine::instance().getTime();
+}
+
 // A body at a fixed place, for the follow camera.
 class FixedBody : public GE::Object
 {
@@ -59,7 +72,8 @@ protected:
     static void resetAll()
     {
         resetInput();
-        controls = Controls();
+        testControls = std::make_unique<Controls>(Engine::instance().getTime());
+        Engine::instance().setObserver(testControls.get());
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
     }
@@ -152,10 +166,10 @@ TEST_F(ControlsTest, EachKeyActsAloneFromTheStart)
         EXPECT_FLOAT_EQ(camera.moveSpeed, e.speed) << c.name;
         EXPECT_EQ(camera.following, e.following) << c.name;
         EXPECT_EQ(camera.targetIndex, e.target) << c.name;
-        EXPECT_EQ(sceneTime.describe(), e.time) << c.name;
-        EXPECT_EQ(controls.overlay().showsStatus(), e.status) << c.name;
-        EXPECT_EQ(controls.overlay().showsHelp(), e.help) << c.name;
-        EXPECT_EQ(controls.screenshotWanted(), e.shot) << c.name;
+        EXPECT_EQ(sceneTime().describe(), e.time) << c.name;
+        EXPECT_EQ(controls().overlay().showsStatus(), e.status) << c.name;
+        EXPECT_EQ(controls().overlay().showsHelp(), e.help) << c.name;
+        EXPECT_EQ(controls().screenshotWanted(), e.shot) << c.name;
     }
 }
 
@@ -164,32 +178,32 @@ TEST_F(ControlsTest, TogglesAndTheRateLadder)
     const Key space = {' ', false};
     press(space);
     press(space);
-    EXPECT_FALSE(sceneTime.isPaused()) << "Space again resumes";
+    EXPECT_FALSE(sceneTime().isPaused()) << "Space again resumes";
     press({'\t', false});
     press({'\t', false});
-    EXPECT_TRUE(controls.overlay().showsStatus());
+    EXPECT_TRUE(controls().overlay().showsStatus());
     press({'h', false});
     press({GLUT_KEY_F1, true});
-    EXPECT_FALSE(controls.overlay().showsHelp()) << "h and F1 toggle the same help";
+    EXPECT_FALSE(controls().overlay().showsHelp()) << "h and F1 toggle the same help";
 
     const char* const faster[] = {"×2", "×5", "×10", "×20", "×50", "×100", "×100"};
     for (const char* rate : faster)
     {
         press({'l', false});
-        EXPECT_EQ(sceneTime.describe(), rate);
+        EXPECT_EQ(sceneTime().describe(), rate);
     }
     press({'k', false});
-    EXPECT_EQ(sceneTime.describe(), "×1");
+    EXPECT_EQ(sceneTime().describe(), "×1");
     const char* const slower[] = {"×½", "×¼", "×¼"};
     for (const char* rate : slower)
     {
         press({'j', false});
-        EXPECT_EQ(sceneTime.describe(), rate);
+        EXPECT_EQ(sceneTime().describe(), rate);
     }
     press(space);
-    EXPECT_EQ(sceneTime.describe(), "paused");
+    EXPECT_EQ(sceneTime().describe(), "paused");
     press({'l', false});
-    EXPECT_TRUE(sceneTime.isPaused()) << "a rate change keeps the pause";
+    EXPECT_TRUE(sceneTime().isPaused()) << "a rate change keeps the pause";
 }
 
 // Two copies of a small scene whose counters start near a full turn: a
@@ -261,7 +275,7 @@ TEST_F(ControlsTest, ARateStepsTheBodiesAsThatManySingleFrames)
 
         resetAll();
         for (const char* key = c.keys; *key != '\0'; ++key)
-            controls.keyDown(static_cast<unsigned char>(*key));
+            controls().keyDown(static_cast<unsigned char>(*key));
         engine.objects = fast.list();
         for (int i = 0; i < c.frames; ++i)
             frame();
@@ -282,7 +296,7 @@ TEST_F(ControlsTest, PauseHoldsTheBodiesWhileTheCameraFlies)
     reference.moon.update();
     reference.rings.update();
 
-    controls.keyDown(' ');
+    controls().keyDown(' ');
     onKeyDown('w', 0, 0);
     for (int i = 0; i < 20; ++i)
         frame();
@@ -290,7 +304,7 @@ TEST_F(ControlsTest, PauseHoldsTheBodiesWhileTheCameraFlies)
     expectSameBodies(scene, reference, "paused");
     EXPECT_LT(camera.eyeZ, 150.0f - 19.0f) << "the camera still flies";
 
-    controls.keyDown(' ');
+    controls().keyDown(' ');
     frame();
     EXPECT_EQ(scene.moon.getCount(), reference.moon.getCount() + 1) << "running again";
 }
@@ -306,7 +320,7 @@ TEST_F(ControlsTest, TheFollowCameraAtAnyRateIsPlacedAsAtOne)
         Scene scene(35995, 35995);
         resetAll();
         for (const char* key = keys; *key != '\0'; ++key)
-            controls.keyDown(static_cast<unsigned char>(*key));
+            controls().keyDown(static_cast<unsigned char>(*key));
         Engine::instance().objects = scene.list();
         camera.following = true;
         camera.targetIndex = 1; // the moon
@@ -347,14 +361,14 @@ TEST_F(ControlsTest, JumpKeysGiveTheCameraOfReachingThePlanetWithN)
         EXPECT_FLOAT_EQ(camera.eyeZ, byN.eyeZ) << digit;
         EXPECT_FLOAT_EQ(camera.centerX, byN.centerX) << digit;
         EXPECT_FLOAT_EQ(camera.centerZ, byN.centerZ) << digit;
-        EXPECT_EQ(controls.overlay().statusText().rfind(names[digit - 1], 0), 0u)
-            << controls.overlay().statusText();
+        EXPECT_EQ(Overlay::statusText(Engine::instance().getFrameLoop().status()).rfind(names[digit - 1], 0), 0u)
+            << Overlay::statusText(Engine::instance().getFrameLoop().status());
 
         // 'n' carries on from the planet jumped to.
         press({'n', false});
         EXPECT_EQ(camera.targetIndex, nextTargetIndex(byN.targetIndex)) << digit;
     }
     press({'f', false});
-    EXPECT_EQ(controls.overlay().statusText().rfind("free camera", 0), 0u);
+    EXPECT_EQ(Overlay::statusText(Engine::instance().getFrameLoop().status()).rfind("free camera", 0), 0u);
 }
 } // namespace

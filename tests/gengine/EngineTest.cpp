@@ -1,14 +1,14 @@
 // Engine: initialisation, frame pacing, render targets across reshapes,
 // the post-process's state contract and the scene it builds.
-#include "Background.h"
-#include "Config.h"
-#include "Engine.h"
-#include "Input.h"
-#include "Moon.h"
-#include "Planet.h"
-#include "Rings.h"
-#include "Ship.h"
-#include "Sun.h"
+#include "gengine/Background.h"
+#include "Helper/Config.h"
+#include "gengine/Engine.h"
+#include "gengine/Input.h"
+#include "gengine/Moon.h"
+#include "gengine/Planet.h"
+#include "gengine/Rings.h"
+#include "gengine/Ship.h"
+#include "gengine/Sun.h"
 
 #include "FixtureAssets.h"
 #include "GlContext.h"
@@ -125,8 +125,8 @@ GLint textureSize(GLuint texture, GLenum which)
 TEST_F(EngineFixture, InitSetsTheFixedStateAndTheFirstTargets)
 {
     Engine& engine = Engine::instance();
-    EXPECT_EQ(engine.screenWidth, 1024);
-    EXPECT_EQ(engine.screenHeight, 768);
+    EXPECT_EQ(engine.getScreenWidth(), 1024);
+    EXPECT_EQ(engine.getScreenHeight(), 768);
     GLfloat clear[4] = {1, 1, 1, 0};
     glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
     EXPECT_EQ(clear[0] + clear[1] + clear[2], 0.0f);
@@ -367,26 +367,26 @@ TEST_F(EngineFixture, CatalogueMatchesTheBodyTable)
 TEST_F(EngineFixture, FramesAreAtLeastSixteenMsApart)
 {
     Engine& engine = Engine::instance();
-    engine.setClock(fakeClock);
+    engine.getFrameLoop().setClock(fakeClock);
     GE::Sun* sun = dynamic_cast<GE::Sun*>(engine.objects[1]);
     const unsigned int before = sun->getCount();
 
-    engine.lastFrameTime = 1000;
+    engine.getFrameLoop().lastFrameTime = 1000;
     fakeNow = 1015;
     display();
     EXPECT_EQ(sun->getCount(), before) << "15 ms after the last frame nothing is drawn";
-    EXPECT_EQ(engine.lastFrameTime, 1000);
+    EXPECT_EQ(engine.getFrameLoop().lastFrameTime, 1000);
 
     fakeNow = 1016;
     display(); // reads 1016 at the start, 1017 after the swap
     EXPECT_EQ(sun->getCount(), before + 1) << "16 ms after: one frame";
-    EXPECT_EQ(engine.lastFrameTime, 1017) << "taken after the swap, not the start time";
-    EXPECT_EQ(engine.currentTime, 1016);
+    EXPECT_EQ(engine.getFrameLoop().lastFrameTime, 1017) << "taken after the swap, not the start time";
+    EXPECT_EQ(engine.getFrameLoop().currentTime, 1016);
 
     fakeNow = 1032;
     display();
     EXPECT_EQ(sun->getCount(), before + 1) << "measured from the end of the previous frame";
-    engine.setClock(nullptr);
+    engine.getFrameLoop().setClock(nullptr);
 }
 
 TEST_F(EngineFixture, ReshapeKeepsSizeConfigAndTargetsInStep)
@@ -404,8 +404,8 @@ TEST_F(EngineFixture, ReshapeKeepsSizeConfigAndTargetsInStep)
         reshape(c.width, c.height);
         EXPECT_EQ(Config::instance().get("res_x"), std::to_string(c.width));
         EXPECT_EQ(Config::instance().get("res_y"), std::to_string(c.height));
-        EXPECT_EQ(engine.screenWidth, c.width);
-        EXPECT_EQ(engine.screenHeight, c.height);
+        EXPECT_EQ(engine.getScreenWidth(), c.width);
+        EXPECT_EQ(engine.getScreenHeight(), c.height);
         GLint viewport[4] = {};
         glGetIntegerv(GL_VIEWPORT, viewport);
         EXPECT_EQ(viewport[2], c.width);
@@ -430,8 +430,8 @@ TEST_F(EngineFixture, ReshapingReleasesThePreviousTargets)
                                    engine.getBloomTextureB()};
     const GLuint oldFramebuffers[3] = {engine.getSceneFramebuffer(), engine.getBloomFramebufferA(),
                                        engine.getBloomFramebufferB()};
-    const GLuint oldDepth[3] = {engine.getSceneDepthBuffer(), engine.getBloomDepthBufferA(),
-                                engine.getBloomDepthBufferB()};
+    const GLuint oldDepth[3] = {engine.getBloom().getSceneDepthBuffer(), engine.getBloom().getBloomDepthBufferA(),
+                                engine.getBloom().getBloomDepthBufferB()};
     for (int i = 0; i < 100; ++i)
         reshape(640 + (i % 7), 480 + (i % 5)); // the same size again also makes new ones
     for (int i = 0; i < 3; ++i)

@@ -2,10 +2,10 @@
 // follow mode and its offsets, mouse look and the edge warp; taps shorter
 // than a frame, releases judged by the keyboard, the special-key filter and
 // the part of the window the pointer can reach.
-#include "Config.h"
-#include "Engine.h"
-#include "Input.h"
-#include "PhysicalKeys.h"
+#include "Helper/Config.h"
+#include "gengine/Engine.h"
+#include "gengine/Input.h"
+#include "platform/PhysicalKeys.h"
 
 #include "GlContext.h"
 
@@ -55,6 +55,7 @@ protected:
         setDefaults();
         Config::instance().update("res_x", "800");
         Config::instance().update("res_y", "600");
+        Engine::instance().setScreenSize(800, 600);
         resetInput();
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
@@ -339,7 +340,7 @@ TEST_F(Input, HeldCodeIsReleasedWhenItsKeysAreUp)
         for (KeySym symbol : c.down)
             down.push_back(XKeysymToKeycode(display, symbol));
         keyboard.setDown(down);
-        releaseKeysUp(keyboard);
+        Engine::instance().getCamera().releaseKeysUp(keyboard);
         EXPECT_EQ(keyState[c.code], c.held) << c.what;
     }
 
@@ -347,7 +348,7 @@ TEST_F(Input, HeldCodeIsReleasedWhenItsKeysAreUp)
     resetInput();
     onKeyDown('w', 0, 0);
     keyboard.setDown({});
-    releaseKeysUp(keyboard);
+    Engine::instance().getCamera().releaseKeysUp(keyboard);
     Engine::instance().update();
     EXPECT_FLOAT_EQ(camera.eyeZ, 149.0f);
     EXPECT_FALSE(keyState['w']) << "released after that frame";

@@ -1,7 +1,7 @@
 // Matrix and GE::Object's rotate/translate, checked against the matrices
 // OpenGL itself builds with glRotatef/glTranslatef.
-#include "matrix.h"
-#include "Object.h"
+#include "gengine/matrix.h"
+#include "gengine/Object.h"
 
 #include "GlContext.h"
 

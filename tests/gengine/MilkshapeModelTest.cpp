@@ -1,6 +1,6 @@
 // MilkshapeModel: small files written here, good and bad, loaded through
 // the real file path, and what draw emits read back with GL feedback mode.
-#include "MilkshapeModel.h"
+#include "gengine/MilkshapeModel.h"
 
 #include "GlContext.h"
 #include "LittleEndian.h"

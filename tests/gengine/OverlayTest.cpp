@@ -2,8 +2,8 @@
 // every piece of state it borrowed, hidden it draws nothing, both fonts
 // draw, and a screenshot is a PNG of exactly the window's pixels that never
 // replaces an earlier one.
-#include "Overlay.h"
-#include "Screenshot.h"
+#include "screen/Overlay.h"
+#include "screen/Screenshot.h"
 
 #include "FixtureAssets.h"
 #include "GlContext.h"
@@ -23,6 +23,16 @@
 
 namespace
 {
+// The status of a frame of width x height drawn at ms.
+FrameStatus statusAt(int width, int height, int ms)
+{
+    FrameStatus status;
+    status.width = width;
+    status.height = height;
+    status.nowMs = ms;
+    return status;
+}
+
 const int width = 800;
 const int height = 600;
 
@@ -176,8 +186,8 @@ TEST_F(OverlayTest, DrawingGivesBackEveryPieceOfState)
         if (c.help)
             overlay.toggleHelp();
         overlay.showMessage("screenshot saved to /tmp/x.png", 0);
-        overlay.draw(width, height, 0); // also makes the glyphs
-        overlay.draw(width, height, 100);
+        overlay.draw(statusAt(width, height, 0)); // also makes the glyphs
+        overlay.draw(statusAt(width, height, 100));
         const std::vector<std::vector<float>> after = captureState();
         const std::size_t items = sizeof(stateItems) / sizeof(stateItems[0]);
         for (std::size_t i = 0; i < before.size(); ++i)
@@ -221,7 +231,7 @@ TEST_F(OverlayTest, ShownItDrawsWithEitherFontAndHiddenNothing)
         Overlay overlay({"/no/such/first.ttf", c.font});
         paintQuarters(255);
         const std::vector<unsigned char> plain = windowPixels();
-        overlay.draw(width, height, 0); // the status line and the start hint
+        overlay.draw(statusAt(width, height, 0)); // the status line and the start hint
         EXPECT_EQ(overlay.text().usesFontFile(), c.fromFile) << c.font;
         EXPECT_NE(windowPixels(), plain) << c.font << ": the status line shows";
 
@@ -229,7 +239,7 @@ TEST_F(OverlayTest, ShownItDrawsWithEitherFontAndHiddenNothing)
         const int afterHint = 60000;
         EXPECT_EQ(overlay.hintOpacity(afterHint), 0.0f);
         paintQuarters(255);
-        overlay.draw(width, height, afterHint);
+        overlay.draw(statusAt(width, height, afterHint));
         EXPECT_EQ(windowPixels(), plain) << c.font << ": all hidden, nothing drawn";
     }
 }
@@ -264,7 +274,7 @@ TEST_F(OverlayTest, TheHintFadesAfterAFewSeconds)
 {
     Overlay overlay;
     EXPECT_EQ(overlay.hintOpacity(0), 1.0f) << "before the first frame";
-    overlay.draw(width, height, 1000); // the hint's clock starts here
+    overlay.draw(statusAt(width, height, 1000)); // the hint's clock starts here
     const struct
     {
         int ms;

@@ -1,7 +1,7 @@
 // The scene table read as data: rows a newcomer could get wrong when adding
 // a body (numbering, parents, slots, follow views), and the names and
 // follow look-ups other code takes from it.
-#include "SceneTable.h"
+#include "gengine/SceneTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,14 @@
 // The scene kinds: positions and counters against their closed forms, the
 // drawn centre against the reported position, and the state every draw
 // must leave behind.
-#include "Background.h"
-#include "Input.h"
-#include "Moon.h"
-#include "Planet.h"
-#include "Rings.h"
-#include "Ship.h"
-#include "Sun.h"
+#include "gengine/Background.h"
+#include "gengine/Camera.h"
+#include "gengine/Input.h"
+#include "gengine/Moon.h"
+#include "gengine/Planet.h"
+#include "gengine/Rings.h"
+#include "gengine/Ship.h"
+#include "gengine/Sun.h"
 
 #include "Feedback.h"
 #include "FixtureAssets.h"

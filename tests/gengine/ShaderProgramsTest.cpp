@@ -3,8 +3,8 @@
 // body needs (a lit side facing the light, a corona that fades out before
 // its sphere's edge, a planet shadow on the rings, a bloom that leaves
 // black black).
-#include "SceneTable.h"
-#include "Shader.h"
+#include "gengine/SceneTable.h"
+#include "gengine/Shader.h"
 
 #include "GlContext.h"
 

@@ -1,6 +1,6 @@
 // Shader: the reports on the standard streams, word for word, and what a
 // failed load leaves behind.
-#include "Shader.h"
+#include "gengine/Shader.h"
 
 #include "GlContext.h"
 #include "TestFiles.h"

@@ -1,5 +1,5 @@
 // Window sizes: a configured size fitted to the screen and the driver.
-#include "WindowSize.h"
+#include "platform/WindowSize.h"
 
 #include <gtest/gtest.h>
 

@@ -4,12 +4,12 @@
 // model leaves that object out and the scene runs on; a bad config.txt
 // leaves the defaults. Every run is bounded and none may end by a signal.
 #include "AppRun.h"
-#include "Bitmap.h"
-#include "Config.h"
+#include "gengine/Bitmap.h"
+#include "Helper/Config.h"
 #include "FixtureAssets.h"
-#include "MilkshapeModel.h"
-#include "SceneTable.h"
-#include "Shader.h"
+#include "gengine/MilkshapeModel.h"
+#include "gengine/SceneTable.h"
+#include "gengine/Shader.h"
 
 #include <gtest/gtest.h>
 

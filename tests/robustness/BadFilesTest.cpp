@@ -3,11 +3,11 @@
 // and MilkShape faults; this file holds the ones they lack and the whole
 // table of bad configuration files, each loaded by a fresh process because
 // a successful load is remembered for the rest of the process.
-#include "Bitmap.h"
-#include "Config.h"
-#include "Engine.h"
-#include "MilkshapeModel.h"
-#include "Shader.h"
+#include "gengine/Bitmap.h"
+#include "Helper/Config.h"
+#include "gengine/Engine.h"
+#include "gengine/MilkshapeModel.h"
+#include "gengine/Shader.h"
 
 #include "FixtureAssets.h"
 #include "GlContext.h"

@@ -3,9 +3,9 @@
 // exactly one set of render targets may be alive (the engine releases the
 // previous set on every reshape) and OpenGL must never have reported an
 // error.
-#include "Config.h"
-#include "Engine.h"
-#include "Input.h"
+#include "Helper/Config.h"
+#include "gengine/Engine.h"
+#include "gengine/Input.h"
 
 #include "FixtureAssets.h"
 #include "GlContext.h"
@@ -68,8 +68,8 @@ struct NameRange
     {
         textures = std::max({textures, engine.getSceneTexture(), engine.getBloomTextureA(),
                              engine.getBloomTextureB()});
-        renderbuffers = std::max({renderbuffers, engine.getSceneDepthBuffer(),
-                                  engine.getBloomDepthBufferA(), engine.getBloomDepthBufferB()});
+        renderbuffers = std::max({renderbuffers, engine.getBloom().getSceneDepthBuffer(),
+                                  engine.getBloom().getBloomDepthBufferA(), engine.getBloom().getBloomDepthBufferB()});
         framebuffers = std::max({framebuffers, engine.getSceneFramebuffer(),
                                  engine.getBloomFramebufferA(), engine.getBloomFramebufferB()});
     }
@@ -155,7 +155,7 @@ TEST(ResizeStorm, LeavesOneSetOfTargetsAndNoError)
     EXPECT_EQ(errors, 0) << "first at " << (failed.empty() ? 0 : failed[0].width) << " x "
                          << (failed.empty() ? 0 : failed[0].height);
     EXPECT_EQ(Config::instance().get("res_x"), toString(sizes.back().width));
-    EXPECT_EQ(engine.screenHeight, sizes.back().height);
+    EXPECT_EQ(engine.getScreenHeight(), sizes.back().height);
 
     // Exactly the current set is alive among every name handed out.
     const GLuint highestTexture = std::max(range.textures, textureLimitBefore);
@@ -169,8 +169,8 @@ TEST(ResizeStorm, LeavesOneSetOfTargetsAndNoError)
         range.framebuffers, [](GLuint name) { return glIsFramebufferEXT(name) == GL_TRUE; });
     EXPECT_EQ(textures, expectedTextures);
     EXPECT_EQ(renderbuffers,
-              (std::set<GLuint>{engine.getSceneDepthBuffer(), engine.getBloomDepthBufferA(),
-                                engine.getBloomDepthBufferB()}));
+              (std::set<GLuint>{engine.getBloom().getSceneDepthBuffer(), engine.getBloom().getBloomDepthBufferA(),
+                                engine.getBloom().getBloomDepthBufferB()}));
     EXPECT_EQ(framebuffers,
               (std::set<GLuint>{engine.getSceneFramebuffer(), engine.getBloomFramebufferA(),
                                 engine.getBloomFramebufferB()}));

@@ -5,9 +5,9 @@
 //
 // VELMORA_SOAK_REAL_ASSETS=1 runs it over the generated assets of this
 // build (build/run) instead of the tiny fixture folder, for a hand run.
-#include "Config.h"
-#include "Engine.h"
-#include "Input.h"
+#include "Helper/Config.h"
+#include "gengine/Engine.h"
+#include "gengine/Input.h"
 
 #include "AppRun.h"
 #include "FixtureAssets.h"

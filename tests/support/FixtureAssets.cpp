@@ -2,7 +2,7 @@
 #include "FixtureAssets.h"
 
 #include "LittleEndian.h"
-#include "SceneTable.h"
+#include "gengine/SceneTable.h"
 #include "TestFiles.h"
 
 #include <cstdint>

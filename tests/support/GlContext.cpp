@@ -1,7 +1,7 @@
 // GlContext: the shared window of a test process.
 #include "GlContext.h"
 
-#include "WindowStart.h"
+#include "platform/WindowStart.h"
 #include "Xvfb.h"
 
 #include <GL/freeglut.h>

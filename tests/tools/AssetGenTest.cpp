@@ -1,10 +1,10 @@
 // The asset generator run for real into temporary folders (once with one
 // thread, once with two), its files read back through the project's own
 // BMP and MilkShape readers, and the build's run folder compared with it.
-#include "Bitmap.h"
+#include "gengine/Bitmap.h"
 #include "GlContext.h"
-#include "MilkshapeModel.h"
-#include "SceneTable.h"
+#include "gengine/MilkshapeModel.h"
+#include "gengine/SceneTable.h"
 #include "SphereMap.h"
 #include "TestFiles.h"
 

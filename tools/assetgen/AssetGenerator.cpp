@@ -18,7 +18,7 @@
 #include "SunTextures.h"
 #include "SurfaceTextures.h"
 #include "RowWorkers.h"
-#include "SceneTable.h"
+#include "gengine/SceneTable.h"
 
 #include <chrono>
 #include <ctime>

@@ -1,7 +1,7 @@
 // Image: quantising to bytes and handing the block to the project's writer.
 #include "Image.h"
 
-#include "Bitmap.h"
+#include "gengine/Bitmap.h"
 
 #include <cassert>
 #include <cmath>

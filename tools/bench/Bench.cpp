@@ -29,7 +29,7 @@
 #include "PassThroughShaders.h"
 #include "Report.h"
 #include "Samples.h"
-#include "SceneTable.h"
+#include "gengine/SceneTable.h"
 #include "TestFiles.h"
 #include "TurnTakers.h"
 #include "Views.h"

@@ -2,7 +2,7 @@
 // times the real function and adds to the totals.
 #include "LoadWraps.h"
 
-#include "Bitmap.h"
+#include "gengine/Bitmap.h"
 #include "Measure.h"
 
 #include <GL/glew.h>

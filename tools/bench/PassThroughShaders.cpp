@@ -4,7 +4,7 @@
 #include "PassThroughShaders.h"
 
 #include "PassThrough.h"
-#include "SceneTable.h"
+#include "gengine/SceneTable.h"
 
 #include <fstream>
 

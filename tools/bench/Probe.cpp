@@ -16,18 +16,18 @@
 //       frame by frame; and the overlay's drawing alone in each
 #include "LoadWraps.h"
 
-#include "Config.h"
-#include "Engine.h"
-#include "FreshMemory.h"
-#include "Input.h"
-#include "Log.h"
+#include "Helper/Config.h"
+#include "gengine/Engine.h"
+#include "platform/FreshMemory.h"
+#include "gengine/Input.h"
+#include "Helper/Log.h"
 #include "Measure.h"
-#include "Overlay.h"
-#include "MilkshapeModel.h"
-#include "SceneTable.h"
+#include "screen/Overlay.h"
+#include "gengine/MilkshapeModel.h"
+#include "gengine/SceneTable.h"
 #include "TimedObject.h"
 #include "Views.h"
-#include "WindowStart.h"
+#include "platform/WindowStart.h"
 
 #include <GL/glew.h>
 #include <GL/freeglut.h>
@@ -131,10 +131,7 @@ std::int64_t finishedFrame()
 {
     takeTurn();
     const std::int64_t start = monotonicNs();
-    Engine& engine = Engine::instance();
-    engine.update();
-    engine.renderScene();
-    engine.postProcess();
+    Engine::instance().getFrameLoop().frame(FrameLoop::Present::Keep);
     glFinish();
     return start;
 }
@@ -143,12 +140,7 @@ std::int64_t finishedFrame()
 void presentFrame()
 {
     takeTurn();
-    Engine& engine = Engine::instance();
-    engine.update();
-    engine.renderScene();
-    engine.postProcess();
-    glFlush();
-    glutSwapBuffers();
+    Engine::instance().getFrameLoop().frame(FrameLoop::Present::Swap);
     glFinish();
 }
 
@@ -166,7 +158,7 @@ int startup(int argc, char** argv, std::int64_t spawnNs)
     const LoadTotals loads = loadTotals();
 
     // GLUT delivers the real window size before the first display.
-    reshape(engine.screenWidth, engine.screenHeight);
+    reshape(engine.getScreenWidth(), engine.getScreenHeight());
     const std::int64_t reshapeNs = monotonicNs();
     presentFrame();
     const std::int64_t firstFrameNs = monotonicNs();
@@ -213,8 +205,7 @@ int startup(int argc, char** argv, std::int64_t spawnNs)
         perCallUs.push_back(static_cast<double>(monotonicNs() - start) / 1000.0 / perBatch);
     }
     report("update.free_us", median(perCallUs));
-    camera.following = true;
-    camera.targetIndex = GE::SceneTable::indexOf("earth");
+    engine.getCamera().follow(GE::SceneTable::indexOf("earth"));
     perCallUs.clear();
     for (int batch = 0; batch < batches; ++batch)
     {
@@ -284,10 +275,7 @@ int frames(int argc, char** argv, int width, int height, int frameCount, int set
     {
         resetInput();
         if (view.follow >= 0)
-        {
-            camera.following = true;
-            camera.targetIndex = view.follow;
-        }
+            engine.getCamera().follow(view.follow);
         for (int i = 0; i < settle; ++i)
             presentFrame();
 
@@ -333,14 +321,17 @@ int overlayCost(int argc, char** argv, int width, int height, int frameCount)
     if (!sceneAtSize(argc, argv, width, height))
         return 1;
 
+    FrameStatus status;
+    status.width = width;
+    status.height = height;
     Overlay hidden;
-    hidden.draw(width, height, 0);
+    hidden.draw(status);
     hidden.toggleStatus();
-    const int afterHint = 60000; // the start hint has faded
-    Overlay status;
+    status.nowMs = 60000; // the start hint has faded
+    Overlay statusLine;
     Overlay help;
     help.toggleHelp();
-    Overlay* const kinds[] = {nullptr, &hidden, &status, &help};
+    Overlay* const kinds[] = {nullptr, &hidden, &statusLine, &help};
     const char* const names[] = {"none", "hidden", "status", "help"};
     std::vector<double> frameTimes[4];
     std::vector<double> drawTimes[4];
@@ -350,7 +341,7 @@ int overlayCost(int argc, char** argv, int width, int height, int frameCount)
             const std::int64_t start = finishedFrame();
             const std::int64_t middle = monotonicNs();
             if (kinds[kind] != nullptr)
-                kinds[kind]->draw(width, height, afterHint);
+                kinds[kind]->draw(status);
             glFinish();
             const std::int64_t end = monotonicNs();
             frameTimes[kind].push_back(toMs(end - start));

@@ -2,7 +2,7 @@
 // object.
 #include "Report.h"
 
-#include "SceneTable.h"
+#include "gengine/SceneTable.h"
 #include "Views.h"
 
 #include <cstdio>

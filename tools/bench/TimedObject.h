@@ -5,7 +5,7 @@
 // stay those of the object it wraps.
 #pragma once
 
-#include "Object.h"
+#include "gengine/Object.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 // Views: the followed bodies by name, their indices from the scene table.
 #include "Views.h"
 
-#include "SceneTable.h"
+#include "gengine/SceneTable.h"
 
 const std::vector<View>& benchViews()
 {

@@ -18,12 +18,11 @@
 // free camera is put at each waypoint in turn and two frames are drawn
 // there (the light is placed through the previous frame's view), and the
 // picture goes to PREFIX-NN-LABEL.bmp.
-#include "Bitmap.h"
-#include "Config.h"
-#include "Engine.h"
-#include "Input.h"
-#include "Overlay.h"
-#include "WindowStart.h"
+#include "gengine/Bitmap.h"
+#include "Helper/Config.h"
+#include "gengine/Engine.h"
+#include "screen/Controls.h"
+#include "platform/WindowStart.h"
 #include "Xvfb.h"
 
 #include <GL/glew.h>
@@ -256,18 +255,19 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "velmora_snapshot: no body %d in the scene\n", options.follow);
             return leave(2);
         }
-        camera.following = true;
-        camera.targetIndex = options.follow;
+        engine.getCamera().follow(options.follow);
     }
 
-    const auto frame = [&engine]() {
-        engine.update();
-        engine.renderScene();
-        engine.postProcess();
-        glFlush();
-    };
+    // The overlay draws over the last frame only, with the help shown.
+    Controls controls(engine.getTime(), options.fonts);
+    controls.overlay().toggleHelp();
+    const auto frame = [&engine]() { engine.getFrameLoop().frame(FrameLoop::Present::Keep); };
     for (int i = 0; i < options.frames; ++i)
+    {
+        if (options.overlay && i + 1 == options.frames && waypoints.empty())
+            engine.setObserver(&controls);
         frame();
+    }
     int shot = 0;
     for (const Waypoint& w : waypoints)
     {
@@ -280,13 +280,14 @@ int main(int argc, char** argv)
         {
             float at[3] = {0.0f, 0.0f, 0.0f};
             engine.objects[static_cast<std::size_t>(w.body)]->getPosition(at[0], at[1], at[2]);
-            camera.following = false;
-            camera.eyeX = at[0] + w.eye[0];
-            camera.eyeY = at[1] + w.eye[1];
-            camera.eyeZ = at[2] + w.eye[2];
-            camera.centerX = at[0] + w.centre[0];
-            camera.centerY = at[1] + w.centre[1];
-            camera.centerZ = at[2] + w.centre[2];
+            engine.getCamera().stopFollowing();
+            CameraState& view = engine.getCamera().state();
+            view.eyeX = at[0] + w.eye[0];
+            view.eyeY = at[1] + w.eye[1];
+            view.eyeZ = at[2] + w.eye[2];
+            view.centerX = at[0] + w.centre[0];
+            view.centerY = at[1] + w.centre[1];
+            view.centerZ = at[2] + w.centre[2];
             frame();
         }
         glFinish();
@@ -301,12 +302,7 @@ int main(int argc, char** argv)
     }
     if (!waypoints.empty())
         return leave(0);
-    if (options.overlay)
-    {
-        Overlay overlay(options.fonts);
-        overlay.toggleHelp();
-        overlay.draw(options.width, options.height, 0);
-    }
+    engine.setObserver(nullptr);
     glFinish();
     if (!writeBackBuffer(options.out, options.width, options.height))
     {

@@ -1,7 +1,5 @@
 // WindowStart: the window library's start-up in its one order.
-#include "WindowStart.h"
-
-#include "Config.h"
+#include "platform/WindowStart.h"
 
 #include <GL/glew.h>
 #include <GL/freeglut.h>
@@ -30,7 +28,8 @@ bool WindowStart::open() const
 {
     if (fullScreen)
     {
-        const std::string gameMode = toString(width) + "x" + toString(height) + ":32@60";
+        const std::string gameMode =
+            std::to_string(width) + "x" + std::to_string(height) + ":32@60";
         glutGameModeString(gameMode.c_str());
         // No display mode here: freeglut's default (RGBA, single, depth)
         // already carries the depth buffer.

@@ -1,6 +1,6 @@
 // PhysicalKeys: the keyboard mapping turned round (code to keys), and the
 // server's key state.
-#include "PhysicalKeys.h"
+#include "platform/PhysicalKeys.h"
 
 #include <GL/freeglut.h>
 #include <X11/Xlib.h>

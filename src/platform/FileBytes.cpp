@@ -3,7 +3,7 @@
 // so nothing can be swapped in between the check and the read. The buffer
 // grows with what is really read, never with what a header or a seek
 // claims, and stops one byte past the kind's limit.
-#include "FileBytes.h"
+#include "platform/FileBytes.h"
 
 #include <algorithm>
 #include <cerrno>

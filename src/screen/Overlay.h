@@ -1,13 +1,15 @@
 // Overlay: what the window says about itself, drawn over the finished
 // picture in window pixels: a status line (followed body, flying speed,
-// time rate, frames per second), the help listing every key, a start-up
-// hint that fades, and a short message such as where a screenshot went.
+// time rate, frames per second, from the frame's status), the help listing
+// every key, a start-up hint that fades, and a short message such as where
+// a screenshot went.
 //
 // Drawing leaves every piece of GL state as the frame had it; with
 // everything hidden it issues no GL call at all.
 #pragma once
 
-#include "TextRenderer.h"
+#include "gengine/FrameStatus.h"
+#include "screen/TextRenderer.h"
 
 #include <string>
 #include <vector>
@@ -24,21 +26,19 @@ public:
 
     // A line shown above the status line for a few seconds from nowMs.
     void showMessage(const std::string& text, int nowMs);
-    // Counts a presented frame; the rate is taken over each second.
-    void frameShown(int nowMs);
 
-    std::string statusText() const;
+    static std::string statusText(const FrameStatus& status);
     static const std::vector<std::pair<std::string, std::string>>& helpRows();
     // The hint's opacity at nowMs: 1 for the first seconds, then fading to 0.
     float hintOpacity(int nowMs) const;
 
-    // Draws what is shown over the bound framebuffer, which is width x
-    // height pixels; the first call starts the hint's clock.
-    void draw(int width, int height, int nowMs);
+    // Draws what is shown over the bound framebuffer, the window of the
+    // status's size; the first call starts the hint's clock.
+    void draw(const FrameStatus& status);
     const TextRenderer& text() const { return renderer; }
 
 private:
-    void drawPieces(int width, int height, float hint, bool messageShown);
+    void drawPieces(const FrameStatus& status, float hint, bool messageShown);
     void drawPanel(int x, int y, int width, int height, float alpha) const;
     void drawText(int x, int y, const std::string& line, const float colour[3], float alpha,
                   bool shadow) const;
@@ -49,7 +49,4 @@ private:
     int startMs = -1;
     std::string message;
     int messageMs = 0;
-    int fps = -1;
-    int framesCounted = 0;
-    int countStartMs = -1;
 };

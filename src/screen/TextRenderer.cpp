@@ -1,8 +1,8 @@
 // TextRenderer: a glyph atlas made with FreeType, drawn as textured quads
 // on whole pixels; or freeglut's bitmap font.
-#include "TextRenderer.h"
+#include "screen/TextRenderer.h"
 
-#include "FileBytes.h"
+#include "platform/FileBytes.h"
 
 #include <GL/freeglut.h>
 

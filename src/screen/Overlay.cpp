@@ -1,11 +1,6 @@
 // Overlay: layout of the status line, help, hint and message, and the GL
 // state they borrow and give back.
-#include "Overlay.h"
-
-#include "Engine.h"
-#include "Input.h"
-#include "SceneTable.h"
-#include "TimeControl.h"
+#include "screen/Overlay.h"
 
 #include <GL/glew.h>
 
@@ -17,7 +12,6 @@ namespace
 const int hintFullMs = 4000;
 const int hintFadeMs = 1500;
 const int messageShowMs = 6000;
-const int fpsWindowMs = 1000;
 
 const float white[3] = {0.96f, 0.96f, 0.92f};
 const float keyColour[3] = {1.0f, 0.82f, 0.45f};
@@ -44,28 +38,15 @@ void Overlay::showMessage(const std::string& text, int nowMs)
     messageMs = nowMs;
 }
 
-void Overlay::frameShown(int nowMs)
+std::string Overlay::statusText(const FrameStatus& status)
 {
-    if (countStartMs < 0)
-        countStartMs = nowMs;
-    ++framesCounted;
-    const int elapsed = nowMs - countStartMs;
-    if (elapsed >= fpsWindowMs)
-    {
-        fps = (framesCounted * 1000 + elapsed / 2) / elapsed;
-        framesCounted = 0;
-        countStartMs = nowMs;
-    }
-}
-
-std::string Overlay::statusText() const
-{
-    const std::string target =
-        camera.following ? GE::SceneTable::bodyName(camera.targetIndex) : "free camera";
-    const std::string rate = fps < 0 ? "--" : std::to_string(fps);
-    const std::string time = sceneTime.isPaused() ? "paused" : "time " + sceneTime.describe();
-    return target + "  ·  speed " + speedText(camera.moveSpeed) + "  ·  " + time + "  ·  " + rate +
-           " fps";
+    const std::string rate = status.fps < 0 ? "--" : std::to_string(status.fps);
+    // While paused, j, k and l still change the rate: say what it will be.
+    std::string time = "time " + status.timeRate;
+    if (status.paused)
+        time = status.timeRate == "×1" ? "paused" : "paused, " + status.timeRate + " on resume";
+    return status.body + "  ·  speed " + speedText(status.flyingSpeed) + "  ·  " + time + "  ·  " +
+           rate + " fps";
 }
 
 const std::vector<std::pair<std::string, std::string>>& Overlay::helpRows()
@@ -100,8 +81,11 @@ float Overlay::hintOpacity(int nowMs) const
     return 1.0f - static_cast<float>(shown - hintFullMs) / static_cast<float>(hintFadeMs);
 }
 
-void Overlay::draw(int width, int height, int nowMs)
+void Overlay::draw(const FrameStatus& status)
 {
+    const int width = status.width;
+    const int height = status.height;
+    const int nowMs = status.nowMs;
     if (startMs < 0)
         startMs = nowMs;
     const float hint = helpShown ? 0.0f : hintOpacity(nowMs);
@@ -142,7 +126,7 @@ void Overlay::draw(int width, int height, int nowMs)
     renderer.prepare(textPixels(height));
 
     renderer.begin();
-    drawPieces(width, height, hint, messageShown);
+    drawPieces(status, hint, messageShown);
     renderer.end();
 
     glMatrixMode(GL_MODELVIEW);
@@ -154,8 +138,10 @@ void Overlay::draw(int width, int height, int nowMs)
     glUseProgram(static_cast<GLuint>(program));
 }
 
-void Overlay::drawPieces(int width, int height, float hint, bool messageShown)
+void Overlay::drawPieces(const FrameStatus& status, float hint, bool messageShown)
 {
+    const int width = status.width;
+    const int height = status.height;
     const int line = renderer.lineHeight();
     const int pad = std::max(4, line / 3);
     const int descent = renderer.descent();
@@ -163,9 +149,9 @@ void Overlay::drawPieces(int width, int height, float hint, bool messageShown)
     int bottom = 0;
     if (statusShown)
     {
-        const std::string status = statusText();
-        drawPanel(0, 0, renderer.width(status) + 2 * pad, line + pad, 0.55f);
-        drawText(pad, pad / 2 + descent, status, white, 1.0f, false);
+        const std::string statusLine = statusText(status);
+        drawPanel(0, 0, renderer.width(statusLine) + 2 * pad, line + pad, 0.55f);
+        drawText(pad, pad / 2 + descent, statusLine, white, 1.0f, false);
         bottom = line + pad;
     }
     if (messageShown)

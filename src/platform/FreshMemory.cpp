@@ -1,5 +1,5 @@
 // FreshMemory: start-up's heap, made resident in bulk before it is used.
-#include "FreshMemory.h"
+#include "platform/FreshMemory.h"
 
 #include <malloc.h>
 #include <sys/mman.h>

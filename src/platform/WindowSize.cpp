@@ -1,5 +1,5 @@
 // WindowSize: fitting a configured window size to the screen and driver.
-#include "WindowSize.h"
+#include "platform/WindowSize.h"
 
 #include <GL/glew.h>
 

@@ -1,5 +1,5 @@
 // RunFolder: finding the data and setting up the per-user folder.
-#include "RunFolder.h"
+#include "app/RunFolder.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,6 +1,6 @@
 // CommandLine: reads the options from left to right; the first of --help,
 // --version or a mistake decides what happens, later options are not read.
-#include "CommandLine.h"
+#include "app/CommandLine.h"
 
 #include <cstring>
 

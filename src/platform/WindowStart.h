@@ -3,7 +3,7 @@
 // then GLEW.
 #pragma once
 
-#include "WindowSize.h"
+#include "platform/WindowSize.h"
 
 struct WindowStart
 {

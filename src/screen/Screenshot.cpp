@@ -1,5 +1,5 @@
 // Screenshot: read back, name, create exclusively, encode with libpng.
-#include "Screenshot.h"
+#include "screen/Screenshot.h"
 
 #include <GL/glew.h>
 

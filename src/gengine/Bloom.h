@@ -1,0 +1,55 @@
+// Bloom: the post-process. The scene is drawn into a full-size target with
+// 16-bit float colour; six passes of one program reduce it into two
+// half-size targets, work on them back and forth, and combine the scene
+// with the result into the window.
+#pragma once
+
+#include "gengine/Shader.h"
+
+#include <GL/glew.h>
+
+class Bloom
+{
+public:
+    Bloom() = default;
+    Bloom(const Bloom&) = delete;
+    Bloom& operator=(const Bloom&) = delete;
+
+    // The bloom program from its shader pair.
+    void loadProgram(const char* vertexPath, const char* fragmentPath);
+    // The scene target at width x height and the two bloom targets at half
+    // that, replacing (and deleting) the previous ones.
+    void createRenderTargets(int width, int height);
+    // The six passes, for a window of width x height pixels.
+    void run(int width, int height);
+
+    GLuint getSceneFramebuffer() const { return sceneFramebuffer; }
+    GLuint getSceneTexture() const { return sceneTexture; }
+    GLuint getSceneDepthBuffer() const { return sceneDepthBuffer; }
+    GLuint getBloomFramebufferA() const { return bloomFramebufferA; }
+    GLuint getBloomTextureA() const { return bloomTextureA; }
+    GLuint getBloomDepthBufferA() const { return bloomDepthBufferA; }
+    GLuint getBloomFramebufferB() const { return bloomFramebufferB; }
+    GLuint getBloomTextureB() const { return bloomTextureB; }
+    GLuint getBloomDepthBufferB() const { return bloomDepthBufferB; }
+    const Shader& getShader() const { return shader; }
+
+private:
+    void deleteRenderTargets();
+
+    Shader shader;
+    GLuint sceneFramebuffer = 0;
+    GLuint sceneDepthBuffer = 0;
+    GLuint sceneTexture = 0;
+    GLuint bloomFramebufferA = 0;
+    GLuint bloomDepthBufferA = 0;
+    GLuint bloomTextureA = 0;
+    GLuint bloomFramebufferB = 0;
+    GLuint bloomDepthBufferB = 0;
+    GLuint bloomTextureB = 0;
+};
+
+// The quad every pass draws: corners (-1, -1) to (1, 1), counter-clockwise,
+// texture coordinates 0 to 1. Written straight to clip space by the pass
+// programs, it covers the bound target whatever the matrices hold.
+void drawFullScreenQuad();

@@ -1,0 +1,98 @@
+// FrameLoop: pacing, the frame's order, reshape and the frame rate.
+#include "gengine/FrameLoop.h"
+
+#include "Helper/Config.h"
+#include "gengine/Engine.h"
+#include "gengine/FrameObserver.h"
+#include "gengine/SceneTable.h"
+
+#include <GL/freeglut.h>
+
+namespace
+{
+// The least gap, in ms, between the end of one frame and the next.
+const int frameGap = 16;
+const int fpsWindowMs = 1000;
+} // namespace
+
+FrameLoop::FrameLoop(Engine& owner) : engine(owner) {}
+
+int FrameLoop::now() const
+{
+    return clock != nullptr ? clock() : glutGet(GLUT_ELAPSED_TIME);
+}
+
+void FrameLoop::display()
+{
+    currentTime = now();
+    if (currentTime - lastFrameTime < frameGap)
+        return;
+    frame(Present::Swap);
+}
+
+void FrameLoop::frame(Present present)
+{
+    engine.getInput().releaseKeysUp();
+    engine.update();
+    engine.renderScene();
+    engine.postProcess();
+    countFrame(currentTime);
+    if (FrameObserver* observer = engine.getObserver())
+        observer->frameDrawn(status());
+    glFlush();
+    if (present == Present::Swap)
+        glutSwapBuffers();
+    // Taken after the swap: the gap runs from the end of one frame.
+    lastFrameTime = now();
+}
+
+void FrameLoop::reshape(int width, int height)
+{
+    glViewport(0, 0, width, height);
+    Config::instance().update("res_x", toString(width));
+    Config::instance().update("res_y", toString(height));
+    engine.setScreenSize(width, height);
+    engine.createRenderTargets(width, height);
+    engine.getInput().windowPlaced();
+    glutPostRedisplay();
+}
+
+void FrameLoop::countFrame(int nowMs)
+{
+    if (countStartMs < 0)
+        countStartMs = nowMs;
+    ++framesCounted;
+    const int elapsed = nowMs - countStartMs;
+    if (elapsed >= fpsWindowMs)
+    {
+        fps = (framesCounted * 1000 + elapsed / 2) / elapsed;
+        framesCounted = 0;
+        countStartMs = nowMs;
+    }
+}
+
+FrameStatus FrameLoop::status() const
+{
+    const CameraState& view = engine.getCamera().state();
+    const TimeControl& time = engine.getTime();
+    FrameStatus status;
+    status.width = engine.getScreenWidth();
+    status.height = engine.getScreenHeight();
+    status.nowMs = currentTime;
+    status.body = view.following ? GE::SceneTable::bodyName(view.targetIndex) : "free camera";
+    status.flyingSpeed = view.moveSpeed;
+    status.paused = time.isPaused();
+    status.timeRate = time.rateText();
+    status.fps = fps;
+    return status;
+}
+
+void display()
+{
+    Engine::instance().getFrameLoop().display();
+}
+
+void reshape(int width, int height)
+{
+    Engine::instance().getFrameLoop().reshape(width, height);
+}

@@ -1,0 +1,17 @@
+// FrameStatus: what the engine tells the on-screen interface about the
+// frame it has just drawn. The interface shows this and reads nothing else.
+#pragma once
+
+#include <string>
+
+struct FrameStatus
+{
+    int width = 0;  // window pixels
+    int height = 0;
+    int nowMs = 0;  // the frame's time on the frame loop's clock
+    std::string body = "free camera"; // the followed body's name
+    float flyingSpeed = 1.0f;         // units a frame
+    bool paused = false;
+    std::string timeRate = "×1"; // "×5", "×¼"; the rate the bodies run or will resume at
+    int fps = -1;                // presented frames over the last second; -1 before one
+};

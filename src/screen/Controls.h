@@ -1,0 +1,42 @@
+// Controls: the keys on top of flying, and the end of every frame. Time
+// (Space, j, k, l), the status line (Tab), help (h, F1) and the screenshot
+// (F12). None of them is a key that flying uses; the engine hands them
+// over after its camera has taken its own.
+#pragma once
+
+#include "gengine/FrameObserver.h"
+#include "screen/Overlay.h"
+
+#include <string>
+#include <vector>
+
+class TimeControl;
+
+class Controls : public FrameObserver
+{
+public:
+    // The keys act on the bodies' clock they are handed.
+    explicit Controls(TimeControl& time,
+                      std::vector<std::string> fontFiles = TextRenderer::defaultFontFiles());
+
+    void keyDown(unsigned char key) override;
+    void keyUp(unsigned char key) override;
+    void specialDown(int key) override;
+    void specialUp(int key) override;
+
+    // The bloom has written the frame into the window and it is not shown
+    // yet: a screenshot asked for is taken (without the overlay), then the
+    // overlay is drawn.
+    void frameDrawn(const FrameStatus& status) override;
+
+    bool screenshotWanted() const { return screenshotPending; }
+    // Where screenshots are written; the working folder unless changed.
+    void setScreenshotFolder(const std::string& folder) { screenshotFolder = folder; }
+    Overlay& overlay() { return windowOverlay; }
+
+private:
+    TimeControl& sceneTime;
+    Overlay windowOverlay;
+    bool screenshotPending = false;
+    std::string screenshotFolder = ".";
+};
