@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -55,12 +56,31 @@ void applyOptions(const CommandLine& options)
     if (options.fullscreen())
         Config::instance().update("winmode", "Full");
 }
-} // namespace
 
-int ACE_TMAIN(int argc, ACE_TCHAR* argv[])
+// A library's exception (memory exhausted, a filesystem call without an
+// error code) inside the window library's callbacks cannot unwind through
+// it: it ends here, with one line, as it would at the end of main.
+[[noreturn]] void endOnException()
 {
-    AceServices services;
+    std::string what = "unknown exception";
+    try
+    {
+        if (std::exception_ptr current = std::current_exception())
+            std::rethrow_exception(current);
+    }
+    catch (const std::exception& error)
+    {
+        what = error.what();
+    }
+    catch (...)
+    {
+    }
+    std::fprintf(stderr, "velmora: internal error: %s\n", what.c_str());
+    std::_Exit(1);
+}
 
+int run(int argc, char* argv[])
+{
     CommandLine options(argc, argv);
     switch (options.action())
     {
@@ -131,4 +151,19 @@ int ACE_TMAIN(int argc, ACE_TCHAR* argv[])
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
     glutMainLoop();
     return 0;
+}
+} // namespace
+
+int ACE_TMAIN(int argc, ACE_TCHAR* argv[])
+{
+    AceServices services;
+    std::set_terminate(endOnException);
+    try
+    {
+        return run(argc, argv);
+    }
+    catch (...)
+    {
+        endOnException();
+    }
 }

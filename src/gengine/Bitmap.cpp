@@ -257,3 +257,19 @@ int saveBitmap(const char* path, const BitmapInfo* info, const unsigned char* pi
     std::fclose(file);
     return written ? 0 : -1;
 }
+
+BitmapInfo bitmapInfo24(int width, int height)
+{
+    const std::uint32_t rowBytes = (static_cast<std::uint32_t>(width) * 3u + 3u) / 4u * 4u;
+    BitmapInfo info{};
+    info.headerSize = 40;
+    info.width = width;
+    info.height = height;
+    info.planes = 1;
+    info.bitsPerPixel = 24;
+    info.compression = 0;
+    info.imageSize = rowBytes * static_cast<std::uint32_t>(height);
+    info.resolutionX = 2835; // 72 dpi, in pixels per metre
+    info.resolutionY = 2835;
+    return info;
+}

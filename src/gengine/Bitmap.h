@@ -50,3 +50,7 @@ void freeBitmap(unsigned char* pixels, BitmapInfo* info);
 
 // Writes a BMP file: 0 on success, -1 on failure. Pixels are written as given.
 int saveBitmap(const char* path, const BitmapInfo* info, const unsigned char* pixels);
+
+// The info block of an uncompressed 24-bit bottom-up picture, rows padded to
+// four bytes, at 72 dpi.
+BitmapInfo bitmapInfo24(int width, int height);

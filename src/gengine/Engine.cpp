@@ -15,12 +15,37 @@ Engine& Engine::instance()
     return engine;
 }
 
-Engine::Engine() : cameraControl(camera, keyState), frameLoop(*this), input(*this) {}
+Engine::Engine() : cameraControl(camera, keyState), frameLoop(*this), input(cameraControl) {}
 
 void Engine::setScreenSize(int width, int height)
 {
     screenWidth = width;
     screenHeight = height;
+}
+
+void Engine::releaseKeysUp()
+{
+    input.releaseKeysUp();
+}
+
+void Engine::resize(int width, int height)
+{
+    setScreenSize(width, height);
+    createRenderTargets(width, height);
+    input.windowPlaced();
+}
+
+FrameStatus Engine::status() const
+{
+    const CameraState& view = cameraControl.state();
+    FrameStatus status;
+    status.width = screenWidth;
+    status.height = screenHeight;
+    status.body = view.following ? GE::SceneTable::bodyName(view.targetIndex) : "free camera";
+    status.flyingSpeed = view.moveSpeed;
+    status.paused = sceneTime.isPaused();
+    status.timeRate = sceneTime.rateText();
+    return status;
 }
 
 void Engine::resetInput()
@@ -153,4 +178,59 @@ void Engine::postProcess()
 unsigned int Engine::createTexture(std::string path, bool mipmaps)
 {
     return ::createTexture(path, mipmaps);
+}
+
+void display()
+{
+    Engine::instance().getFrameLoop().display();
+}
+
+void reshape(int width, int height)
+{
+    Engine::instance().getFrameLoop().reshape(width, height);
+}
+
+void onKeyDown(unsigned char key, int, int)
+{
+    Engine& engine = Engine::instance();
+    engine.getInput().keyDown(key, engine.getObserver());
+}
+
+void onKeyUp(unsigned char key, int, int)
+{
+    Engine& engine = Engine::instance();
+    engine.getInput().keyUp(key, engine.getObserver());
+}
+
+void onSpecialDown(int key, int, int)
+{
+    Engine& engine = Engine::instance();
+    engine.getInput().specialDown(key, engine.getObserver());
+}
+
+void onSpecialUp(int key, int, int)
+{
+    Engine& engine = Engine::instance();
+    engine.getInput().specialUp(key, engine.getObserver());
+}
+
+void onMouseMotion(int x, int y)
+{
+    Engine& engine = Engine::instance();
+    engine.getInput().mouseMotion(x, y, engine.getScreenWidth(), engine.getScreenHeight());
+}
+
+void onMouseWheel(int, int, int, int)
+{
+    glutPostRedisplay();
+}
+
+void onWindowPosition(int, int)
+{
+    Engine::instance().getInput().windowPlaced();
+}
+
+void resetInput()
+{
+    Engine::instance().resetInput();
 }

@@ -11,6 +11,7 @@
 #include "gengine/Bloom.h"
 #include "gengine/Camera.h"
 #include "gengine/FrameLoop.h"
+#include "gengine/FrameSteps.h"
 #include "gengine/Input.h"
 #include "gengine/Object.h"
 #include "gengine/TimeControl.h"
@@ -22,17 +23,17 @@
 
 class FrameObserver;
 
-class Engine
+class Engine : public FrameSteps
 {
 public:
     static Engine& instance();
 
     void init();
-    void update();
+    void update() override;
     void followTarget(int index);
-    void renderScene();
+    void renderScene() override;
     void createRenderTargets(int width, int height);
-    void postProcess();
+    void postProcess() override;
     unsigned int createTexture(std::string path, bool mipmaps);
 
     GLuint getSceneFramebuffer() const { return bloom.getSceneFramebuffer(); }
@@ -55,10 +56,14 @@ public:
     int getScreenHeight() const { return screenHeight; }
     void setScreenSize(int width, int height);
 
+    // The frame loop's other steps.
+    void releaseKeysUp() override;
+    void resize(int width, int height) override;
+    FrameStatus status() const override;
     // What hears the keys the camera does not fly with and sees each
     // finished picture; none by default.
     void setObserver(FrameObserver* newObserver) { observer = newObserver; }
-    FrameObserver* getObserver() const { return observer; }
+    FrameObserver* getObserver() const override { return observer; }
 
     // The camera and the bodies' clock back to the start, nothing held.
     void resetInput();
@@ -83,3 +88,18 @@ private:
     Input input;
     FrameObserver* observer = nullptr;
 };
+
+// The window library's callbacks, on the one engine: the frame loop's
+// display and reshape, and the input handlers.
+void display();
+void reshape(int width, int height);
+void onKeyDown(unsigned char key, int x, int y);
+void onKeyUp(unsigned char key, int x, int y);
+void onSpecialDown(int key, int x, int y);
+void onSpecialUp(int key, int x, int y);
+void onMouseMotion(int x, int y);
+void onMouseWheel(int wheel, int direction, int x, int y);
+void onWindowPosition(int x, int y);
+
+// The camera and the bodies' clock of the one engine back to the start.
+void resetInput();

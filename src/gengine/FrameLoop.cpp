@@ -2,9 +2,8 @@
 #include "gengine/FrameLoop.h"
 
 #include "Helper/Config.h"
-#include "gengine/Engine.h"
 #include "gengine/FrameObserver.h"
-#include "gengine/SceneTable.h"
+#include "gengine/FrameSteps.h"
 
 #include <GL/freeglut.h>
 
@@ -15,7 +14,7 @@ const int frameGap = 16;
 const int fpsWindowMs = 1000;
 } // namespace
 
-FrameLoop::FrameLoop(Engine& owner) : engine(owner) {}
+FrameLoop::FrameLoop(FrameSteps& frameSteps) : steps(frameSteps) {}
 
 int FrameLoop::now() const
 {
@@ -32,12 +31,12 @@ void FrameLoop::display()
 
 void FrameLoop::frame(Present present)
 {
-    engine.getInput().releaseKeysUp();
-    engine.update();
-    engine.renderScene();
-    engine.postProcess();
+    steps.releaseKeysUp();
+    steps.update();
+    steps.renderScene();
+    steps.postProcess();
     countFrame(currentTime);
-    if (FrameObserver* observer = engine.getObserver())
+    if (FrameObserver* observer = steps.getObserver())
         observer->frameDrawn(status());
     glFlush();
     if (present == Present::Swap)
@@ -51,9 +50,7 @@ void FrameLoop::reshape(int width, int height)
     glViewport(0, 0, width, height);
     Config::instance().update("res_x", toString(width));
     Config::instance().update("res_y", toString(height));
-    engine.setScreenSize(width, height);
-    engine.createRenderTargets(width, height);
-    engine.getInput().windowPlaced();
+    steps.resize(width, height);
     glutPostRedisplay();
 }
 
@@ -73,26 +70,8 @@ void FrameLoop::countFrame(int nowMs)
 
 FrameStatus FrameLoop::status() const
 {
-    const CameraState& view = engine.getCamera().state();
-    const TimeControl& time = engine.getTime();
-    FrameStatus status;
-    status.width = engine.getScreenWidth();
-    status.height = engine.getScreenHeight();
+    FrameStatus status = steps.status();
     status.nowMs = currentTime;
-    status.body = view.following ? GE::SceneTable::bodyName(view.targetIndex) : "free camera";
-    status.flyingSpeed = view.moveSpeed;
-    status.paused = time.isPaused();
-    status.timeRate = time.rateText();
     status.fps = fps;
     return status;
-}
-
-void display()
-{
-    Engine::instance().getFrameLoop().display();
-}
-
-void reshape(int width, int height)
-{
-    Engine::instance().getFrameLoop().reshape(width, height);
 }

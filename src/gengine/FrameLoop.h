@@ -9,7 +9,7 @@
 
 #include "gengine/FrameStatus.h"
 
-class Engine;
+class FrameSteps;
 
 class FrameLoop
 {
@@ -23,7 +23,7 @@ public:
         Keep
     };
 
-    explicit FrameLoop(Engine& engine);
+    explicit FrameLoop(FrameSteps& steps);
     FrameLoop(const FrameLoop&) = delete;
     FrameLoop& operator=(const FrameLoop&) = delete;
 
@@ -51,13 +51,9 @@ public:
 private:
     void countFrame(int nowMs);
 
-    Engine& engine;
+    FrameSteps& steps;
     Clock clock = nullptr;
     int fps = -1;
     int framesCounted = 0;
     int countStartMs = -1;
 };
-
-// The window library's callbacks of the frame loop, on the one engine.
-void display();
-void reshape(int width, int height);

@@ -2,12 +2,11 @@
 // keyboard's releases.
 #include "gengine/Input.h"
 
-#include "gengine/Engine.h"
+#include "gengine/Camera.h"
 #include "gengine/FrameObserver.h"
 #include "platform/PhysicalKeys.h"
 
 #include <GL/freeglut.h>
-#include <GL/glx.h>
 
 #include <algorithm>
 
@@ -27,36 +26,36 @@ PointerArea reachableArea(int windowX, int windowY, int width, int height, int s
     return onScreen;
 }
 
-Input::Input(Engine& owner) : engine(owner) {}
+Input::Input(Camera& flown) : camera(flown) {}
 
 Input::~Input() = default;
 
-void Input::keyDown(unsigned char key)
+void Input::keyDown(unsigned char key, FrameObserver* observer)
 {
-    if (engine.getCamera().keyDown(key))
+    if (camera.keyDown(key))
         return;
-    if (FrameObserver* observer = engine.getObserver())
+    if (observer != nullptr)
         observer->keyDown(key);
 }
 
-void Input::keyUp(unsigned char key)
+void Input::keyUp(unsigned char key, FrameObserver* observer)
 {
-    engine.getCamera().keyUp(key);
-    if (FrameObserver* observer = engine.getObserver())
+    camera.keyUp(key);
+    if (observer != nullptr)
         observer->keyUp(key);
 }
 
-void Input::specialDown(int key)
+void Input::specialDown(int key, FrameObserver* observer)
 {
-    engine.getCamera().specialDown(key);
-    if (FrameObserver* observer = engine.getObserver())
+    camera.specialDown(key);
+    if (observer != nullptr)
         observer->specialDown(key);
 }
 
-void Input::specialUp(int key)
+void Input::specialUp(int key, FrameObserver* observer)
 {
-    engine.getCamera().specialUp(key);
-    if (FrameObserver* observer = engine.getObserver())
+    camera.specialUp(key);
+    if (observer != nullptr)
         observer->specialUp(key);
 }
 
@@ -66,13 +65,11 @@ void Input::windowPlaced()
     windowY = glutGet(GLUT_WINDOW_Y);
 }
 
-void Input::mouseMotion(int x, int y)
+void Input::mouseMotion(int x, int y, int width, int height)
 {
-    CameraState& view = engine.getCamera().state();
-    engine.getCamera().look(x, y);
+    CameraState& view = camera.state();
+    camera.look(x, y);
 
-    const int width = engine.getScreenWidth();
-    const int height = engine.getScreenHeight();
     // The pointer is hidden; holding it away from the edges lets the mouse
     // turn the view without limit. Only the part of the window on the screen
     // counts: the pointer cannot go beyond the screen's edge, and once it
@@ -96,53 +93,12 @@ void Input::mouseMotion(int x, int y)
 void Input::releaseKeysUp()
 {
     // Nothing held, nothing to judge: idle frames make no round trip.
-    if (!engine.getCamera().anyKeyHeld())
-        return;
-    Display* display = glXGetCurrentDisplay();
-    if (display == nullptr)
+    if (!camera.anyKeyHeld())
         return;
     if (!keyboard)
-        keyboard = std::make_unique<PhysicalKeys>(display);
+        keyboard = PhysicalKeys::ofCurrentContext();
+    if (!keyboard)
+        return;
     keyboard->readState();
-    engine.getCamera().releaseKeysUp(*keyboard);
-}
-
-void onKeyDown(unsigned char key, int, int)
-{
-    Engine::instance().getInput().keyDown(key);
-}
-
-void onKeyUp(unsigned char key, int, int)
-{
-    Engine::instance().getInput().keyUp(key);
-}
-
-void onSpecialDown(int key, int, int)
-{
-    Engine::instance().getInput().specialDown(key);
-}
-
-void onSpecialUp(int key, int, int)
-{
-    Engine::instance().getInput().specialUp(key);
-}
-
-void onMouseMotion(int x, int y)
-{
-    Engine::instance().getInput().mouseMotion(x, y);
-}
-
-void onMouseWheel(int, int, int, int)
-{
-    glutPostRedisplay();
-}
-
-void onWindowPosition(int, int)
-{
-    Engine::instance().getInput().windowPlaced();
-}
-
-void resetInput()
-{
-    Engine::instance().resetInput();
+    camera.releaseKeysUp(*keyboard);
 }

@@ -1,12 +1,13 @@
-// Input: the window library's input callbacks. They only record: keys go
-// to the camera's table (and those the camera does not fly with, to the
-// engine's observer), pointer motion turns the view; the movement itself
-// happens in the next frame's Engine::update.
+// Input: what the window library's input callbacks hand on. They only
+// record: keys go to the camera's table (and those the camera does not fly
+// with, to the observer), pointer motion turns the view; the movement
+// itself happens in the next frame's Engine::update.
 #pragma once
 
 #include <memory>
 
-class Engine;
+class Camera;
+class FrameObserver;
 class PhysicalKeys;
 
 // The part of a window the pointer can reach, in window pixels: the window
@@ -21,16 +22,17 @@ PointerArea reachableArea(int windowX, int windowY, int width, int height, int s
 class Input
 {
 public:
-    explicit Input(Engine& engine);
+    explicit Input(Camera& camera);
     ~Input();
     Input(const Input&) = delete;
     Input& operator=(const Input&) = delete;
 
-    void keyDown(unsigned char key);
-    void keyUp(unsigned char key);
-    void specialDown(int key);
-    void specialUp(int key);
-    void mouseMotion(int x, int y);
+    void keyDown(unsigned char key, FrameObserver* observer);
+    void keyUp(unsigned char key, FrameObserver* observer);
+    void specialDown(int key, FrameObserver* observer);
+    void specialUp(int key, FrameObserver* observer);
+    // Pointer motion over a window of width x height pixels.
+    void mouseMotion(int x, int y, int width, int height);
     // The window has moved or been resized: where it stands on the screen is
     // asked once here, never per pointer event.
     void windowPlaced();
@@ -40,19 +42,8 @@ public:
     void releaseKeysUp();
 
 private:
-    Engine& engine;
+    Camera& camera;
     std::unique_ptr<PhysicalKeys> keyboard; // made on first use
     int windowX = 0;
     int windowY = 0;
 };
-
-void onKeyDown(unsigned char key, int x, int y);
-void onKeyUp(unsigned char key, int x, int y);
-void onSpecialDown(int key, int x, int y);
-void onSpecialUp(int key, int x, int y);
-void onMouseMotion(int x, int y);
-void onMouseWheel(int wheel, int direction, int x, int y);
-void onWindowPosition(int x, int y);
-
-// The camera and the bodies' clock of the one engine back to the start.
-void resetInput();

@@ -3,6 +3,7 @@
 #include "platform/PhysicalKeys.h"
 
 #include <GL/freeglut.h>
+#include <GL/glx.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
@@ -16,6 +17,14 @@ namespace
 // the callbacks can see.
 const unsigned int otherModifiers[] = {0, Mod1Mask, Mod2Mask, Mod3Mask, Mod4Mask, Mod5Mask};
 } // namespace
+
+std::unique_ptr<PhysicalKeys> PhysicalKeys::ofCurrentContext()
+{
+    Display* current = glXGetCurrentDisplay();
+    if (current == nullptr)
+        return nullptr;
+    return std::make_unique<PhysicalKeys>(current);
+}
 
 PhysicalKeys::PhysicalKeys(_XDisplay* x) : display(x)
 {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <vector>
 
 // Xlib's display, without Xlib's macros in every file that includes this.
@@ -21,6 +22,9 @@ public:
     // under any combination of Shift, Caps Lock, Control and one other
     // modifier (Num Lock, AltGr, ...).
     explicit PhysicalKeys(_XDisplay* display);
+    // The keyboard of the display the current OpenGL context draws on, or
+    // none without a context.
+    static std::unique_ptr<PhysicalKeys> ofCurrentContext();
 
     // Takes the keyboard's state now (one round trip to the server).
     void readState();

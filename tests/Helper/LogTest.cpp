@@ -1,6 +1,7 @@
 // Log: the exact bytes of both layouts in log.txt and on standard error,
 // from a real process that starts with no log; and a log.txt that cannot
 // be written, which costs the file and nothing else.
+#include "AppRun.h"
 #include "FixtureAssets.h"
 #include "TestFiles.h"
 #include "Xvfb.h"
@@ -88,7 +89,7 @@ std::vector<std::string> asUserWhoCannotWrite(const UnwritableLog& c, const Temp
     const std::string copy = dir.file(std::filesystem::path(argv[0]).filename().string());
     std::filesystem::copy_file(argv[0], copy);
     argv[0] = copy;
-    argv.insert(argv.begin(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+    argv.insert(argv.begin(), {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
                                "env", "LSAN_OPTIONS=detect_leaks=0"});
     return argv;
 }
@@ -137,47 +138,21 @@ TEST_P(UnwritableLogFile, TheProgramStartsAndRuns)
     const std::vector<std::string> argv = asUserWhoCannotWrite(GetParam(), dir, {VELMORA_BINARY});
     GetParam().make(dir);
     TempDir outputs;
-    const std::string errPath = outputs.file("stderr");
-
-    std::fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0)
-    {
-        if (!freopen(outputs.file("stdout").c_str(), "w", stdout) ||
-            !freopen(errPath.c_str(), "w", stderr) || chdir(dir.path().c_str()) != 0)
-            _exit(126);
-        setenv("DISPLAY", server->display().c_str(), 1);
-        std::vector<char*> args;
-        for (const std::string& arg : argv)
-            args.push_back(const_cast<char*>(arg.c_str()));
-        args.push_back(nullptr);
-        execvp(args[0], args.data());
-        _exit(127);
-    }
+    Launch launch;
+    launch.outputDir = outputs.path();
+    launch.binary = argv[0];
+    launch.args.assign(argv.begin() + 1, argv.end());
+    AppRun run(dir.path(), server->display(), {}, launch);
     const std::string started = "NORMAL  Application Start\n"
                                 "NORMAL  Default Config set\n"
                                 "NORMAL  Ready for OpenGL 2.0\n"
                                 "NORMAL  Init Complete, entering main loop\n";
-    int status = 0;
-    bool ended = false;
-    for (int i = 0; i < 600 && !ended && readFile(errPath) != started; ++i)
-    {
+    for (int i = 0; i < 600 && run.running() && run.errors() != started; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        ended = waitpid(pid, &status, WNOHANG) == pid;
-    }
-    if (!ended)
-    {
-        std::this_thread::sleep_for(std::chrono::seconds(2));
-        ended = waitpid(pid, &status, WNOHANG) == pid;
-    }
-    if (!ended)
-    {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-    }
-    EXPECT_FALSE(ended) << "ended with status " << status;
-    EXPECT_EQ(readFile(errPath), started);
-    EXPECT_EQ(readFile(outputs.file("stdout")), "");
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    EXPECT_TRUE(run.running()) << "ended with status " << run.wait(0);
+    EXPECT_EQ(run.errors(), started);
+    EXPECT_EQ(run.output(), "");
     EXPECT_FALSE(std::filesystem::is_regular_file(dir.file("log.txt"))) << "the log was writable";
     chmod(dir.path().c_str(), 0700);
 }

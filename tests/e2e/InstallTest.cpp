@@ -95,7 +95,7 @@ TEST_F(Installed, RunsFromAnUnrelatedFolderInThePerUserFolder)
         AppRun app(cwd.path(), server->display(),
                    {"HOME=" + home.path(),
                     "XDG_DATA_HOME=" + (tree.xdgDataHome ? home.file("data") : "")},
-                   {tree.root->path() + installedBinary, {}, userFolder});
+                   {tree.root->path() + installedBinary, {}, userFolder, ""});
         const std::string window = app.waitForWindow();
         ASSERT_FALSE(window.empty()) << app.errors();
         ASSERT_TRUE(app.waitForMainLoop()) << app.errors();

@@ -68,7 +68,7 @@ TEST_F(OptionsInAWindow, SizeWinsOverConfigFile)
 {
     linkAssets(dir);
     writeFile(dir.file("config.txt"), "res_x=1024\r\nres_y=768\r\n");
-    AppRun app(dir.path(), server->display(), {}, {VELMORA_BINARY, {"--size", "640x480"}, ""});
+    AppRun app(dir.path(), server->display(), {}, {VELMORA_BINARY, {"--size", "640x480"}, "", ""});
     const std::string window = app.waitForWindow();
     ASSERT_FALSE(window.empty()) << app.errors();
     const WindowGeometry g = app.geometry(window);
@@ -83,7 +83,7 @@ TEST_F(OptionsInAWindow, FullscreenAsksForGameMode)
     // This server cannot change its screen mode, so game mode fails the way
     // the window library reports it, and no window means no OpenGL 2.0.
     linkAssets(dir);
-    AppRun app(dir.path(), server->display(), {}, {VELMORA_BINARY, {"--fullscreen"}, ""});
+    AppRun app(dir.path(), server->display(), {}, {VELMORA_BINARY, {"--fullscreen"}, "", ""});
     EXPECT_EQ(app.wait(30000), 1);
     EXPECT_NE(app.errors().find("failed to change screen settings"), std::string::npos)
         << app.errors();
@@ -102,7 +102,7 @@ TEST_F(OptionsInAWindow, DataFromAnotherFolderAndTheWindowSystemsDisplayOption)
                {"HOME=" + home.path(), "XDG_DATA_HOME=", "DISPLAY=:99999"},
                {VELMORA_BINARY,
                 {"--data", VELMORA_BINARY_DIR "/run", "-display", server->display()},
-                userFolder});
+                userFolder, ""});
     const std::string window = app.waitForWindow();
     ASSERT_FALSE(window.empty()) << app.errors();
     ASSERT_TRUE(app.waitForMainLoop()) << app.errors();

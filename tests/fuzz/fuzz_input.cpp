@@ -7,7 +7,6 @@
 #include "Helper/Config.h"
 #include "screen/Controls.h"
 #include "gengine/Engine.h"
-#include "gengine/Input.h"
 
 #include "FixtureAssets.h"
 #include "GlContext.h"

@@ -3,7 +3,6 @@
 #include "gengine/Background.h"
 #include "Helper/Config.h"
 #include "gengine/Engine.h"
-#include "gengine/Input.h"
 #include "gengine/Moon.h"
 #include "gengine/Planet.h"
 #include "gengine/Rings.h"

@@ -3,7 +3,7 @@
 // must leave behind.
 #include "gengine/Background.h"
 #include "gengine/Camera.h"
-#include "gengine/Input.h"
+#include "gengine/Engine.h"
 #include "gengine/Moon.h"
 #include "gengine/Planet.h"
 #include "gengine/Rings.h"

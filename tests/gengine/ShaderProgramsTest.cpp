@@ -3,6 +3,7 @@
 // body needs (a lit side facing the light, a corona that fades out before
 // its sphere's edge, a planet shadow on the rings, a bloom that leaves
 // black black).
+#include "gengine/Bloom.h"
 #include "gengine/SceneTable.h"
 #include "gengine/Shader.h"
 
@@ -816,16 +817,7 @@ protected:
             glActiveTexture(GL_TEXTURE1);
             glBindTexture(GL_TEXTURE_2D, reads[pass - 1]);
             setUniforms(shader.getProgram(), Kind::Bloom, 0.0f, pass);
-            glBegin(GL_QUADS);
-            glTexCoord2f(0.0f, 0.0f);
-            glVertex2f(-1.0f, -1.0f);
-            glTexCoord2f(1.0f, 0.0f);
-            glVertex2f(1.0f, -1.0f);
-            glTexCoord2f(1.0f, 1.0f);
-            glVertex2f(1.0f, 1.0f);
-            glTexCoord2f(0.0f, 1.0f);
-            glVertex2f(-1.0f, 1.0f);
-            glEnd();
+            drawFullScreenQuad();
         }
         shader.unbind();
         unbindUnits(2);

@@ -5,7 +5,6 @@
 // error.
 #include "Helper/Config.h"
 #include "gengine/Engine.h"
-#include "gengine/Input.h"
 
 #include "FixtureAssets.h"
 #include "GlContext.h"

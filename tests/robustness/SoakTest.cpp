@@ -7,7 +7,6 @@
 // build (build/run) instead of the tiny fixture folder, for a hand run.
 #include "Helper/Config.h"
 #include "gengine/Engine.h"
-#include "gengine/Input.h"
 
 #include "AppRun.h"
 #include "FixtureAssets.h"

@@ -4,7 +4,6 @@
 #include "Helper/Config.h"
 #include "screen/Controls.h"
 #include "gengine/Engine.h"
-#include "gengine/Input.h"
 #include "gengine/Moon.h"
 #include "gengine/Planet.h"
 #include "gengine/Rings.h"

@@ -145,7 +145,7 @@ TEST_F(OverlayTest, DrawingGivesBackEveryPieceOfState)
     // A state unlike the defaults, as a frame might leave it.
     const GLuint program = glCreateProgram();
     const GLuint vertex = compile(GL_VERTEX_SHADER, passThroughVertex);
-    const GLuint fragment = compile(GL_FRAGMENT_SHADER, passThroughFragment);
+    const GLuint fragment = compile(GL_FRAGMENT_SHADER, samplerFragment("texDiffuse0").c_str());
     glAttachShader(program, vertex);
     glAttachShader(program, fragment);
     glLinkProgram(program);

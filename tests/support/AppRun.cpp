@@ -23,7 +23,8 @@ const char* const normalStartLog = "NORMAL  Application Start\n"
 AppRun::AppRun(const std::string& dir, const std::string& displayName,
                const std::vector<std::string>& env, const Launch& launch)
     : display(displayName), logPath((launch.logDir.empty() ? dir : launch.logDir) + "/log.txt"),
-      outPath(dir + "/.stdout"), errPath(dir + "/.stderr")
+      outPath((launch.outputDir.empty() ? dir : launch.outputDir) + "/.stdout"),
+      errPath((launch.outputDir.empty() ? dir : launch.outputDir) + "/.stderr")
 {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(launch.binary.c_str()));

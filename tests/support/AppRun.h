@@ -31,6 +31,9 @@ struct Launch
     std::string binary = VELMORA_BINARY;
     std::vector<std::string> args;
     std::string logDir;
+    // Where its standard output and error are kept; the run folder unless
+    // that may not be writable.
+    std::string outputDir;
 };
 
 class AppRun

@@ -85,27 +85,6 @@ std::string milkshapeBytes(const std::vector<std::array<float, 3>>& vertices,
     return out;
 }
 
-const char* const passThroughFragment = "uniform sampler2D texDiffuse0;\n"
-                                        "void main()\n"
-                                        "{\n"
-                                        "    gl_FragColor = texture2D(texDiffuse0, gl_TexCoord[0].st);\n"
-                                        "}\n";
-
-namespace
-{
-// Shows the scene unchanged in the last pass.
-const char* const bloomFragment =
-    "uniform int pass;\n"
-    "uniform sampler2D texOriginal;\n"
-    "uniform sampler2D texPost;\n"
-    "void main()\n"
-    "{\n"
-    "    vec4 scene = texture2D(texOriginal, gl_TexCoord[0].st);\n"
-    "    vec4 post = texture2D(texPost, gl_TexCoord[0].st);\n"
-    "    gl_FragColor = pass == 6 ? scene : mix(scene, post, 0.5);\n"
-    "}\n";
-} // namespace
-
 void writeFixtureRunDir(const std::string& dir)
 {
     unsigned char shade = 40;
@@ -118,7 +97,8 @@ void writeFixtureRunDir(const std::string& dir)
     {
         const bool bloom = name == GE::SceneTable::bloomProgram;
         writeFile(dir + "/shaders/" + name + ".vert", bloom ? quadVertex : passThroughVertex);
-        writeFile(dir + "/shaders/" + name + ".frag", bloom ? bloomFragment : passThroughFragment);
+        writeFile(dir + "/shaders/" + name + ".frag",
+                  bloom ? std::string(bloomFragment) : samplerFragment("texDiffuse0"));
     }
     const std::vector<std::array<float, 3>> fan = {
         {0.0f, 0.0f, 0.0f}, {10.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -10.0f}, {-10.0f, 0.0f, 0.0f}};

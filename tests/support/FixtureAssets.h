@@ -17,10 +17,6 @@ std::string solidBitmap(int width, int height, unsigned char r, unsigned char g,
 std::string milkshapeBytes(const std::vector<std::array<float, 3>>& vertices,
                            const std::vector<std::array<unsigned short, 3>>& triangles);
 
-// The fragment stage of the fixture programs: the first texture's colour
-// (the vertex stage is passThroughVertex).
-extern const char* const passThroughFragment;
-
 // Writes textures/, shaders/ and models/ into dir: 4 x 4 solid textures,
 // pass-through programs (bloom shows the scene in pass 6) and a small
 // triangle fan for each model.

@@ -35,15 +35,6 @@ bool Image::save(const std::string& path) const
 
 bool Image::saveBytes(const std::string& path, int width, int height, const unsigned char* bgr)
 {
-    BitmapInfo info{};
-    info.headerSize = 40;
-    info.width = width;
-    info.height = height;
-    info.planes = 1;
-    info.bitsPerPixel = 24;
-    info.compression = 0;
-    info.imageSize = static_cast<std::uint32_t>(width) * static_cast<std::uint32_t>(height) * 3u;
-    info.resolutionX = 2835; // 72 dpi, in pixels per metre
-    info.resolutionY = 2835;
+    const BitmapInfo info = bitmapInfo24(width, height);
     return saveBitmap(path.c_str(), &info, bgr) == 0;
 }

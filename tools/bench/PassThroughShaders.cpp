@@ -10,20 +10,6 @@
 
 namespace
 {
-// Pass 1 passes the scene on, 2 to 5 the previous half-size result, 6 the
-// sum of both. Both reads are made in every pass and the pass only selects,
-// as a branch would cost a software rasteriser both sides anyway.
-const char* const bloomFragment =
-    "uniform int pass;\n"
-    "uniform sampler2D texOriginal;\n"
-    "uniform sampler2D texPost;\n"
-    "void main()\n"
-    "{\n"
-    "    vec4 original = texture2D(texOriginal, gl_TexCoord[0].st);\n"
-    "    vec4 post = texture2D(texPost, gl_TexCoord[0].st);\n"
-    "    gl_FragColor = pass == 1 ? original : (pass == 6 ? original + post : post);\n"
-    "}\n";
-
 bool writeText(const std::string& path, const std::string& text)
 {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);

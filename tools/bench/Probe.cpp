@@ -19,7 +19,6 @@
 #include "Helper/Config.h"
 #include "gengine/Engine.h"
 #include "platform/FreshMemory.h"
-#include "gengine/Input.h"
 #include "Helper/Log.h"
 #include "Measure.h"
 #include "screen/Overlay.h"

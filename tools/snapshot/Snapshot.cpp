@@ -184,16 +184,7 @@ bool writeBackBuffer(const std::string& path, int width, int height)
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, width, height, GL_BGR, GL_UNSIGNED_BYTE, pixels.data());
 
-    BitmapInfo info = {};
-    info.headerSize = 40;
-    info.width = width;
-    info.height = height;
-    info.planes = 1;
-    info.bitsPerPixel = 24;
-    info.compression = 0;
-    info.imageSize = static_cast<std::uint32_t>(pixels.size());
-    info.resolutionX = 2835;
-    info.resolutionY = 2835;
+    const BitmapInfo info = bitmapInfo24(width, height);
     return saveBitmap(path.c_str(), &info, pixels.data()) == 0;
 }
 } // namespace

@@ -22,3 +22,13 @@ std::string samplerFragment(const char* sampler)
            "    gl_FragColor = texture2D(" +
            sampler + ", gl_TexCoord[0].st);\n}\n";
 }
+
+const char* const bloomFragment = "uniform int pass;\n"
+                                  "uniform sampler2D texOriginal;\n"
+                                  "uniform sampler2D texPost;\n"
+                                  "void main()\n"
+                                  "{\n"
+                                  "    vec4 scene = texture2D(texOriginal, gl_TexCoord[0].st);\n"
+                                  "    vec4 post = texture2D(texPost, gl_TexCoord[0].st);\n"
+                                  "    gl_FragColor = pass == 6 ? scene : mix(scene, post, 0.5);\n"
+                                  "}\n";

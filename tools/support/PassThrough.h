@@ -10,3 +10,6 @@ extern const char* const passThroughVertex;
 extern const char* const quadVertex;
 // Returns the colour of the texture in the named sampler.
 std::string samplerFragment(const char* sampler);
+// The bloom program's fragment stage at its least: both inputs read in
+// every pass, the last pass showing the scene unchanged, the others a mix.
+extern const char* const bloomFragment;

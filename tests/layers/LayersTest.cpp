@@ -1,0 +1,147 @@
+// The tree's layers, read from the sources themselves: every include of the
+// program points at its own folder or a layer below it, the engine names no
+// windowing-system, font or image-file header, and no file reaches itself
+// through a chain of includes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+const fs::path sourceRoot = fs::path(VELMORA_SOURCE_DIR) / "src";
+
+// Lower numbers are lower layers. Folders of one height are siblings and
+// do not include each other.
+const std::map<std::string, int> layerHeights = {
+    {"platform", 0}, {"Helper", 1}, {"gengine", 2}, {"screen", 3}, {"flight", 3}, {"app", 4},
+    {"", 5}, // main.cpp
+};
+
+struct Include
+{
+    std::string file; // relative to src/
+    std::string target;
+};
+
+std::string folderOf(const std::string& relative)
+{
+    const std::size_t slash = relative.find('/');
+    return slash == std::string::npos ? "" : relative.substr(0, slash);
+}
+
+std::vector<std::string> programFiles()
+{
+    std::vector<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(sourceRoot))
+    {
+        const std::string ext = entry.path().extension().string();
+        if (entry.is_regular_file() && (ext == ".cpp" || ext == ".h"))
+            files.push_back(fs::relative(entry.path(), sourceRoot).generic_string());
+    }
+    return files;
+}
+
+// Quoted includes give the program's own headers, angle brackets the
+// system's.
+std::vector<Include> includesOf(const std::string& file, bool quoted)
+{
+    const std::regex pattern(quoted ? R"re(^\s*#\s*include\s*"([^"]+)")re"
+                                    : R"re(^\s*#\s*include\s*<([^>]+)>)re");
+    std::ifstream in(sourceRoot / file);
+    std::vector<Include> found;
+    std::string line;
+    std::smatch match;
+    while (std::getline(in, line))
+        if (std::regex_search(line, match, pattern))
+            found.push_back({file, match[1]});
+    return found;
+}
+
+TEST(Layers, IncludesPointDownAndNameTheirFolder)
+{
+    const std::vector<std::string> files = programFiles();
+    ASSERT_FALSE(files.empty());
+    for (const std::string& file : files)
+    {
+        const std::string from = folderOf(file);
+        ASSERT_EQ(layerHeights.count(from), 1u) << file << " is in a folder of no layer";
+        for (const Include& include : includesOf(file, true))
+        {
+            const std::string to = folderOf(include.target);
+            ASSERT_EQ(layerHeights.count(to), 1u)
+                << file << " includes \"" << include.target << "\" without its folder";
+            EXPECT_TRUE(fs::is_regular_file(sourceRoot / include.target))
+                << file << " includes \"" << include.target << "\", which is not there";
+            EXPECT_TRUE(to == from || layerHeights.at(to) < layerHeights.at(from))
+                << file << " (" << from << ") includes \"" << include.target << "\" ("
+                << to << "), which is not below it";
+        }
+    }
+}
+
+TEST(Layers, TheEngineUsesNoWindowSystemFontOrImageFileHeader)
+{
+    const std::vector<std::string> forbidden = {"X11/", "ft2build.h", "freetype", "png.h",
+                                                "GL/glx.h"};
+    for (const std::string& file : programFiles())
+    {
+        if (folderOf(file) != "gengine")
+            continue;
+        for (const Include& include : includesOf(file, false))
+            for (const std::string& name : forbidden)
+                EXPECT_EQ(include.target.find(name), std::string::npos)
+                    << file << " includes <" << include.target << ">";
+    }
+}
+
+// A header and its source are one unit: "gengine/Engine".
+std::string unitOf(const std::string& file)
+{
+    return file.substr(0, file.rfind('.'));
+}
+
+TEST(Layers, NoUnitReachesItselfThroughItsIncludes)
+{
+    std::map<std::string, std::set<std::string>> edges;
+    for (const std::string& file : programFiles())
+        for (const Include& include : includesOf(file, true))
+            if (unitOf(include.target) != unitOf(file))
+                edges[unitOf(file)].insert(unitOf(include.target));
+    std::map<std::string, int> state; // 0 unseen, 1 on the path, 2 done
+    std::vector<std::string> path;
+    std::function<void(const std::string&)> visit = [&](const std::string& unit) {
+        state[unit] = 1;
+        path.push_back(unit);
+        for (const std::string& next : edges[unit])
+        {
+            if (state[next] == 1)
+            {
+                std::string loop;
+                for (auto at = std::find(path.begin(), path.end(), next); at != path.end(); ++at)
+                    loop += *at + " -> ";
+                ADD_FAILURE() << "include loop: " << loop << next;
+            }
+            else if (state[next] == 0)
+            {
+                visit(next);
+            }
+        }
+        path.pop_back();
+        state[unit] = 2;
+    };
+    const std::map<std::string, std::set<std::string>> units = edges;
+    for (const auto& unit : units)
+        if (state[unit.first] == 0)
+            visit(unit.first);
+}
+} // namespace
