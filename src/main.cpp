@@ -36,6 +36,32 @@ void noteReducedWindow(WindowSize asked, WindowSize made, const char* limit)
     Config::instance().update("res_y", toString(made.height));
 }
 
+void noteWindowedFullScreen(WindowSize asked, WindowSize made)
+{
+    Log::write("NORMAL",
+               "Full screen at " + toString(asked.width) + "x" + toString(asked.height) +
+                   " cannot be set on this display; a full-screen window of " +
+                   toString(made.width) + "x" + toString(made.height) + " instead",
+               __LINE__, __FILE__);
+    Config::instance().update("res_x", toString(made.width));
+    Config::instance().update("res_y", toString(made.height));
+}
+
+// A window side below 1, or no number at all, takes that key's default,
+// as freeglut would otherwise make a 300 x 300 window of both sides.
+void sizeOrDefault(const char* key, int fallback)
+{
+    int value = 0;
+    Config::instance().getValue(key, value);
+    if (value >= 1)
+        return;
+    Log::write("NORMAL",
+               std::string(key) + "=" + Config::instance().get(key) + " is not a window size; " +
+                   toString(fallback) + " used",
+               __LINE__, __FILE__);
+    Config::instance().update(key, toString(fallback));
+}
+
 // Brackets main with ACE's process-wide services, so the log's facility is
 // usable from the first statement until main returns.
 class AceServices
@@ -110,6 +136,8 @@ int run(int argc, char* argv[])
     Log::write("NORMAL", "Default Config set", __LINE__, __FILE__);
     Config::instance().load("config.txt");
     applyOptions(options);
+    sizeOrDefault("res_x", 800);
+    sizeOrDefault("res_y", 600);
 
     int width = 0;
     Config::instance().getValue("res_x", width);
@@ -129,6 +157,7 @@ int run(int argc, char* argv[])
     window.fullScreen = windowMode == "Full";
     window.fitToScreen = true;
     window.reduced = noteReducedWindow;
+    window.windowedFullScreen = noteWindowedFullScreen;
     if (window.open(glutArgc, glutArgv.data()))
     {
         Log::write("NORMAL", "Ready for OpenGL 2.0", __LINE__, __FILE__);

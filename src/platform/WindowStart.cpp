@@ -33,7 +33,8 @@ bool WindowStart::open() const
         glutGameModeString(gameMode.c_str());
         // No display mode here: freeglut's default (RGBA, single, depth)
         // already carries the depth buffer.
-        glutEnterGameMode();
+        if (glutEnterGameMode() == 0)
+            openFullScreenWindow();
     }
     else
     {
@@ -50,7 +51,23 @@ bool WindowStart::open() const
             glutReshapeWindow(forDriver.width, forDriver.height);
     }
     glewInit();
-    return glewIsSupported("GL_VERSION_2_0") != 0;
+    // Every render target is a framebuffer object: without the extension
+    // its entry points are null.
+    return glewIsSupported("GL_VERSION_2_0") != 0 && GLEW_EXT_framebuffer_object != 0;
+}
+
+void WindowStart::openFullScreenWindow() const
+{
+    // A virtual display, or a desktop that keeps its mode to itself: a
+    // window that covers the screen at the screen's own size.
+    const WindowSize screen = {glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT)};
+    glutInitWindowSize(screen.width, screen.height);
+    glutInitWindowPosition(0, 0);
+    glutInitDisplayMode(displayMode);
+    glutCreateWindow("Velmora");
+    glutFullScreen();
+    if (windowedFullScreen != nullptr)
+        windowedFullScreen({width, height}, screen);
 }
 
 WindowSize WindowStart::reduce(WindowSize asked, WindowSize screen, int largestSide,

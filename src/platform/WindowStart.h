@@ -19,11 +19,15 @@ struct WindowStart
     // Told of each reduction of the window: the size asked for, the size
     // made and what limited it ("screen" or "driver").
     void (*reduced)(WindowSize asked, WindowSize made, const char* limit) = nullptr;
+    // Told when full screen was asked for but the display cannot change its
+    // mode, with the size of the full-screen window made instead.
+    void (*windowedFullScreen)(WindowSize asked, WindowSize made) = nullptr;
 
     // glutInit with the arguments; it may take out the options it knows.
     static void initLibrary(int& argc, char** argv);
-    // The window titled "Velmora", or game mode, then glewInit. True when
-    // the context offers OpenGL 2.0. A window is never larger than the
+    // The window titled "Velmora", or game mode (a full-screen window where
+    // the display cannot change its mode), then glewInit. True when the
+    // context offers OpenGL 2.0 with framebuffer objects. A window is never larger than the
     // driver's render targets (past them a black window or a crash inside
     // the driver), nor with fitToScreen than the screen (X refuses sides past
     // 65535).
@@ -32,6 +36,7 @@ struct WindowStart
     bool open(int& argc, char** argv) const;
 
 private:
+    void openFullScreenWindow() const;
     WindowSize reduce(WindowSize asked, WindowSize screen, int largestSide,
                       const char* limit) const;
 };

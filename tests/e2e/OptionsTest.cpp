@@ -78,15 +78,75 @@ TEST_F(OptionsInAWindow, SizeWinsOverConfigFile)
     EXPECT_EQ(readFile(dir.file("log.txt")), normalStartLog);
 }
 
-TEST_F(OptionsInAWindow, FullscreenAsksForGameMode)
+TEST_F(OptionsInAWindow, FullscreenWhereTheModeCannotChangeIsAWindowOverTheScreen)
 {
     // This server cannot change its screen mode, so game mode fails the way
-    // the window library reports it, and no window means no OpenGL 2.0.
+    // the window library reports it; a full-screen window takes its place.
     linkAssets(dir);
     AppRun app(dir.path(), server->display(), {}, {VELMORA_BINARY, {"--fullscreen"}, "", ""});
-    EXPECT_EQ(app.wait(30000), 1);
+    const std::string window = app.waitForWindow();
+    ASSERT_FALSE(window.empty()) << app.errors();
+    ASSERT_TRUE(app.waitForMainLoop()) << app.errors();
     EXPECT_NE(app.errors().find("failed to change screen settings"), std::string::npos)
         << app.errors();
+    const WindowGeometry g = app.geometry(window);
+    EXPECT_EQ(g.x, 0);
+    EXPECT_EQ(g.y, 0);
+    EXPECT_EQ(g.width, 1920);
+    EXPECT_EQ(g.height, 1200);
+    EXPECT_EQ(readFile(dir.file("log.txt")),
+              "NORMAL  Application Start\n"
+              "NORMAL  Default Config set\n"
+              "NORMAL  Full screen at 800x600 cannot be set on this display; a full-screen "
+              "window of 1920x1200 instead\n"
+              "NORMAL  Ready for OpenGL 2.0\n"
+              "NORMAL  Init Complete, entering main loop\n");
+    app.xdotool("key Escape");
+    EXPECT_EQ(app.wait(30000), 0);
+}
+
+// A side below 1 or no number at all in config.txt takes that key's
+// default, and the other side keeps its value.
+TEST_F(OptionsInAWindow, AWindowSizeThatIsNoSizeTakesTheDefault)
+{
+    struct Case
+    {
+        const char* config;
+        int width, height;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"res_x=abc\r\nres_y=500\r\n", 800, 500, "NORMAL  res_x=abc is not a window size; 800 used\n"},
+        {"res_x=640\r\nres_y=-300\r\n", 640, 600, "NORMAL  res_y=-300 is not a window size; 600 used\n"},
+        {"res_x=0\r\nres_y=480\r\n", 800, 480, "NORMAL  res_x=0 is not a window size; 800 used\n"},
+    };
+    for (const Case& c : cases)
+    {
+        TempDir run;
+        linkAssets(run);
+        writeFile(run.file("config.txt"), c.config);
+        AppRun app(run.path(), server->display());
+        const std::string window = app.waitForWindow();
+        ASSERT_FALSE(window.empty()) << c.config << app.errors();
+        const WindowGeometry g = app.geometry(window);
+        EXPECT_EQ(g.width, c.width) << c.config;
+        EXPECT_EQ(g.height, c.height) << c.config;
+        ASSERT_TRUE(app.waitForMainLoop()) << app.errors();
+        EXPECT_NE(readFile(run.file("log.txt")).find(c.logged), std::string::npos)
+            << readFile(run.file("log.txt"));
+    }
+}
+
+// A driver without framebuffer objects has nowhere to draw the scene: it
+// ends as a driver without OpenGL 2.0 does, instead of at a null entry
+// point.
+TEST_F(OptionsInAWindow, ADriverWithoutFramebufferObjectsIsNotEnough)
+{
+    linkAssets(dir);
+    AppRun app(dir.path(), server->display(),
+               {"MESA_EXTENSION_OVERRIDE=-GL_EXT_framebuffer_object -GL_ARB_framebuffer_object"});
+    EXPECT_EQ(app.wait(30000), 1) << app.errors();
+    EXPECT_EQ(app.signal(), 0);
     EXPECT_EQ(readFile(dir.file("log.txt")), "NORMAL  Application Start\n"
                                              "NORMAL  Default Config set\n"
                                              "NORMAL  OpenGL 2.0 not supported\n");
