@@ -30,32 +30,51 @@ Input::Input(Camera& flown) : camera(flown) {}
 
 Input::~Input() = default;
 
+PhysicalKeys* Input::physicalKeyboard()
+{
+    if (!keyboard)
+        keyboard = PhysicalKeys::ofCurrentContext();
+    if (keyboard)
+        keyboard->readState();
+    return keyboard.get();
+}
+
 void Input::keyDown(unsigned char key, FrameObserver* observer)
 {
+    const bool repeat = repeating[key];
+    repeating[key] = false;
     if (camera.keyDown(key))
         return;
-    if (observer != nullptr)
+    if (observer != nullptr && !repeat)
         observer->keyDown(key);
 }
 
 void Input::keyUp(unsigned char key, FrameObserver* observer)
 {
+    const PhysicalKeys* physical = physicalKeyboard();
+    repeating[key] = physical != nullptr && physical->isDown(key);
     camera.keyUp(key);
-    if (observer != nullptr)
+    if (observer != nullptr && !repeating[key])
         observer->keyUp(key);
 }
 
 void Input::specialDown(int key, FrameObserver* observer)
 {
+    const std::size_t slot = static_cast<unsigned char>(key);
+    const bool repeat = specialRepeating[slot];
+    specialRepeating[slot] = false;
     camera.specialDown(key);
-    if (observer != nullptr)
+    if (observer != nullptr && !repeat)
         observer->specialDown(key);
 }
 
 void Input::specialUp(int key, FrameObserver* observer)
 {
+    const std::size_t slot = static_cast<unsigned char>(key);
+    const PhysicalKeys* physical = physicalKeyboard();
+    specialRepeating[slot] = physical != nullptr && physical->isSpecialDown(key);
     camera.specialUp(key);
-    if (observer != nullptr)
+    if (observer != nullptr && !specialRepeating[slot])
         observer->specialUp(key);
 }
 
@@ -95,10 +114,6 @@ void Input::releaseKeysUp()
     // Nothing held, nothing to judge: idle frames make no round trip.
     if (!camera.anyKeyHeld())
         return;
-    if (!keyboard)
-        keyboard = PhysicalKeys::ofCurrentContext();
-    if (!keyboard)
-        return;
-    keyboard->readState();
-    camera.releaseKeysUp(*keyboard);
+    if (const PhysicalKeys* physical = physicalKeyboard())
+        camera.releaseKeysUp(*physical);
 }

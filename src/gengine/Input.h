@@ -27,6 +27,10 @@ public:
     Input(const Input&) = delete;
     Input& operator=(const Input&) = delete;
 
+    // A key held past the auto-repeat delay arrives as a release and a press
+    // over and over while it stays down. The camera takes every press (n
+    // steps on as specified); the observer hears a key once per real press,
+    // so a held toggle acts once.
     void keyDown(unsigned char key, FrameObserver* observer);
     void keyUp(unsigned char key, FrameObserver* observer);
     void specialDown(int key, FrameObserver* observer);
@@ -42,8 +46,14 @@ public:
     void releaseKeysUp();
 
 private:
+    // The keyboard's state now, or none without a context.
+    PhysicalKeys* physicalKeyboard();
+
     Camera& camera;
     std::unique_ptr<PhysicalKeys> keyboard; // made on first use
+    // The last release of the key was an auto-repeat's: it is still down.
+    bool repeating[256] = {};
+    bool specialRepeating[256] = {};
     int windowX = 0;
     int windowY = 0;
 };

@@ -16,6 +16,24 @@ namespace
 // the same question for every key and modifier set gives exactly the codes
 // the callbacks can see.
 const unsigned int otherModifiers[] = {0, Mod1Mask, Mod2Mask, Mod3Mask, Mod4Mask, Mod5Mask};
+// XKB keeps the layout group in bits 13 and 14 of an event's state; a
+// keymap has at most four groups.
+const unsigned int layoutGroups = 4;
+const unsigned int groupShift = 13;
+
+// The window library's special keys that the interface acts on, and the
+// symbol each comes from.
+struct SpecialKey
+{
+    int glutKey;
+    KeySym symbol;
+};
+const SpecialKey specialKeys[] = {
+    {GLUT_KEY_F1, XK_F1},   {GLUT_KEY_F2, XK_F2},   {GLUT_KEY_F3, XK_F3},
+    {GLUT_KEY_F4, XK_F4},   {GLUT_KEY_F5, XK_F5},   {GLUT_KEY_F6, XK_F6},
+    {GLUT_KEY_F7, XK_F7},   {GLUT_KEY_F8, XK_F8},   {GLUT_KEY_F9, XK_F9},
+    {GLUT_KEY_F10, XK_F10}, {GLUT_KEY_F11, XK_F11}, {GLUT_KEY_F12, XK_F12},
+};
 } // namespace
 
 std::unique_ptr<PhysicalKeys> PhysicalKeys::ofCurrentContext()
@@ -34,6 +52,9 @@ PhysicalKeys::PhysicalKeys(_XDisplay* x) : display(x)
     for (int key = firstKey; key <= lastKey; ++key)
     {
         const KeyCode keyCode = static_cast<KeyCode>(key);
+        // Every layout group: a key that makes 'w' in the second layout
+        // (the US 'z' key under French AZERTY) must count as well.
+        for (unsigned int group = 0; group < layoutGroups; ++group)
         for (unsigned int base = 0; base < 8; ++base)
         {
             const unsigned int shiftLockControl = (base & 1 ? ShiftMask : 0) |
@@ -45,7 +66,7 @@ PhysicalKeys::PhysicalKeys(_XDisplay* x) : display(x)
                 event.type = KeyPress;
                 event.display = display;
                 event.keycode = keyCode;
-                event.state = shiftLockControl | other;
+                event.state = shiftLockControl | other | (group << groupShift);
                 char text[8] = {};
                 KeySym symbol = NoSymbol;
                 const int length = XLookupString(&event, text, sizeof text, &symbol, nullptr);
@@ -77,6 +98,25 @@ void PhysicalKeys::setDown(const std::vector<unsigned char>& down)
     std::fill(std::begin(state), std::end(state), 0);
     for (unsigned char key : down)
         state[key / 8] = static_cast<char>(state[key / 8] | (1 << (key % 8)));
+}
+
+bool PhysicalKeys::isDown(unsigned char code) const
+{
+    for (unsigned char key : keysMaking[code])
+        if (state[key / 8] & (1 << (key % 8)))
+            return true;
+    return false;
+}
+
+bool PhysicalKeys::isSpecialDown(int glutKey) const
+{
+    for (const SpecialKey& special : specialKeys)
+        if (special.glutKey == glutKey)
+        {
+            const KeyCode key = XKeysymToKeycode(display, special.symbol);
+            return key != 0 && (state[key / 8] & (1 << (key % 8))) != 0;
+        }
+    return false;
 }
 
 bool PhysicalKeys::isUp(unsigned char code) const

@@ -19,8 +19,8 @@ class PhysicalKeys
 {
 public:
     // Reads the keyboard mapping of display: every key code each key makes
-    // under any combination of Shift, Caps Lock, Control and one other
-    // modifier (Num Lock, AltGr, ...).
+    // in any layout group under any combination of Shift, Caps Lock,
+    // Control and one other modifier (Num Lock, AltGr, ...).
     explicit PhysicalKeys(_XDisplay* display);
     // The keyboard of the display the current OpenGL context draws on, or
     // none without a context.
@@ -34,6 +34,10 @@ public:
     // True when some key makes code and every such key is up. A code no key
     // makes (a synthetic event) cannot be judged and is never called up.
     bool isUp(unsigned char code) const;
+    // True when a key that makes code is down.
+    bool isDown(unsigned char code) const;
+    // The same for the window library's function keys (GLUT_KEY_F1 to F12).
+    bool isSpecialDown(int glutKey) const;
 
 private:
     _XDisplay* display;

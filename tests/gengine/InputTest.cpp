@@ -4,10 +4,12 @@
 // the part of the window the pointer can reach.
 #include "Helper/Config.h"
 #include "gengine/Engine.h"
+#include "gengine/FrameObserver.h"
 #include "gengine/Input.h"
 #include "platform/PhysicalKeys.h"
 
 #include "GlContext.h"
+#include "TestFiles.h"
 
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
@@ -412,5 +414,85 @@ TEST_F(Input, PointerAreaIsTheWindowOnTheScreen)
         EXPECT_EQ(a.right, c.area.right) << c.what;
         EXPECT_EQ(a.bottom, c.area.bottom) << c.what;
     }
+}
+} // namespace
+
+namespace
+{
+// Counts what reaches the layer above the engine.
+class HeardKeys : public FrameObserver
+{
+public:
+    void keyDown(unsigned char key) override { ++downs[key]; }
+    void keyUp(unsigned char) override {}
+    void specialDown(int key) override { ++specialDowns[static_cast<unsigned char>(key)]; }
+    void specialUp(int) override {}
+    void frameDrawn(const FrameStatus&) override {}
+
+    int downs[256] = {};
+    int specialDowns[256] = {};
+};
+
+// A key held past the repeat delay comes as a release and a press while it
+// stays down: the interface hears it once per real press, the camera at
+// every press ('n' keeps stepping, as held keys keep acting).
+TEST_F(Input, AHeldKeyReachesTheInterfaceOncePerPress)
+{
+    struct Case
+    {
+        const char* name; // as xdotool names it
+        bool special;
+        int code;
+    };
+    const Case cases[] = {
+        {"space", false, ' '}, {"h", false, 'h'},           {"Tab", false, 9},
+        {"F12", true, GLUT_KEY_F12}, {"F1", true, GLUT_KEY_F1},
+    };
+    const std::string display = ensureGlContext();
+    auto& input = Engine::instance().getInput();
+    for (const Case& c : cases)
+    {
+        HeardKeys heard;
+        const auto down = [&]() {
+            if (c.special)
+                input.specialDown(c.code, &heard);
+            else
+                input.keyDown(static_cast<unsigned char>(c.code), &heard);
+        };
+        const auto up = [&]() {
+            if (c.special)
+                input.specialUp(c.code, &heard);
+            else
+                input.keyUp(static_cast<unsigned char>(c.code), &heard);
+        };
+        const auto heardDowns = [&]() {
+            return c.special ? heard.specialDowns[c.code] : heard.downs[c.code];
+        };
+        shellOutput("DISPLAY=" + display + " xdotool keydown " + c.name);
+        down();
+        for (int repeat = 0; repeat < 3; ++repeat)
+        {
+            up();
+            down();
+        }
+        EXPECT_EQ(heardDowns(), 1) << c.name << " held";
+        shellOutput("DISPLAY=" + display + " xdotool keyup " + c.name);
+        up();
+        down(); // pressed again
+        up();
+        EXPECT_EQ(heardDowns(), 2) << c.name << " pressed a second time";
+    }
+
+    resetInput();
+    shellOutput("DISPLAY=" + display + " xdotool keydown n");
+    input.keyDown('n', nullptr);
+    for (int repeat = 0; repeat < 3; ++repeat)
+    {
+        input.keyUp('n', nullptr);
+        input.keyDown('n', nullptr);
+    }
+    shellOutput("DISPLAY=" + display + " xdotool keyup n");
+    input.keyUp('n', nullptr);
+    EXPECT_EQ(camera.targetIndex, 5) << "'n' steps at every repeat";
 }
 } // namespace
