@@ -496,3 +496,23 @@ TEST_F(Input, AHeldKeyReachesTheInterfaceOncePerPress)
     EXPECT_EQ(camera.targetIndex, 5) << "'n' steps at every repeat";
 }
 } // namespace
+
+namespace
+{
+// Where the window stands is asked when it moves or changes size, never
+// per pointer event: a motion away from the edges sends the X server
+// nothing.
+TEST_F(Input, PointerMotionAsksTheServerNothing)
+{
+    ensureGlContext();
+    Display* display = glXGetCurrentDisplay();
+    ASSERT_NE(display, nullptr);
+    camera.lastMouseX = 400;
+    camera.lastMouseY = 300;
+    const unsigned long before = XNextRequest(display);
+    onMouseMotion(410, 295);
+    onMouseMotion(420, 290);
+    EXPECT_EQ(XNextRequest(display), before);
+    EXPECT_FLOAT_EQ(camera.yaw, 0.04f) << "the motions turned the view";
+}
+} // namespace
