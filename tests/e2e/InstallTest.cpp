@@ -135,6 +135,7 @@ TEST_F(Installed, PackageHoldsTheFilesAndDependsOnTheLibraries)
                              "./usr/share/games/velmora/models/ship.ms3d",
                              "./usr/share/man/man6/velmora.6.gz",
                              "./usr/share/applications/velmora.desktop",
+                             "./usr/share/metainfo/velmora.metainfo.xml",
                              "./usr/share/icons/hicolor/48x48/apps/velmora.png",
                              "./usr/share/icons/hicolor/256x256/apps/velmora.png",
                              "./usr/share/doc/velmora/copyright",
@@ -152,6 +153,16 @@ TEST_F(Installed, DesktopEntryIsValid)
                    "", {}, 30000);
     EXPECT_EQ(check.exitCode, 0);
     EXPECT_EQ(check.out + check.err, "");
+}
+
+// What software centres list: valid as AppStream reads it, for this
+// version.
+TEST_F(Installed, AppStreamMetadataIsValid)
+{
+    const std::string file = unpacked->file("usr/share/metainfo/velmora.metainfo.xml");
+    const ProcessResult check = runProcess({"appstreamcli", "validate", "--no-net", file}, "", {}, 60000);
+    EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
+    EXPECT_NE(readFile(file).find("<release version=\"" VELMORA_VERSION "\""), std::string::npos);
 }
 
 TEST_F(Installed, WithNoDataAnywhereItSaysWhereItLookedAndEndsWithOne)
