@@ -2,6 +2,8 @@
 // --version or a mistake decides what happens, later options are not read.
 #include "app/CommandLine.h"
 
+#include "gengine/RenderScale.h"
+
 #include <cstring>
 
 namespace
@@ -94,6 +96,23 @@ CommandLine::CommandLine(int argc, char* argv[])
                 fail("bad size '" + text + "' (WIDTHxHEIGHT, each 1 to " + std::to_string(maxSide) +
                      ")");
         }
+        else if (name == "--render-scale")
+        {
+            std::string text;
+            if (!value(text))
+                break;
+            if (!RenderScale::parse(text, scale, automatic))
+                fail("bad render scale '" + text + "' (0.25 to 1, or auto)");
+        }
+        else if (name == "--target-fps")
+        {
+            std::string text;
+            if (!value(text))
+                break;
+            if (!parseSide(text, maxTargetFps, fps))
+                fail("bad target frame rate '" + text + "' (1 to " + std::to_string(maxTargetFps) +
+                     " frames a second)");
+        }
         else if (name == "--data")
         {
             if (value(data) && data.empty())
@@ -139,17 +158,24 @@ bool CommandLine::parseSize(const std::string& text, int& width, int& height)
 
 std::string CommandLine::usage()
 {
-    return "usage: velmora [--size WIDTHxHEIGHT] [--fullscreen] [--data DIR] [--help] [--version]";
+    return "usage: velmora [--size WIDTHxHEIGHT] [--fullscreen] [--render-scale S|auto] [--target-fps N]"
+           " [--data DIR] [--help] [--version]";
 }
 
 std::string CommandLine::help()
 {
     return usage() + "\n"
                      "A real-time 3D solar system: fly with w, a, s, d and the mouse, + and - change\n"
-                     "speed, n follows the next planet or moon, f frees the camera, Escape quits.\n"
+                     "speed, n follows the next planet or moon, f frees the camera, [ and ] lower and\n"
+                     "raise the render scale, Escape quits.\n"
                      "\n"
                      "  --size WIDTHxHEIGHT  window or full-screen size, over config.txt\n"
                      "  --fullscreen         full screen, over config.txt\n"
+                     "  --render-scale S     draw the scene at S (0.25 to 1) of the window's width and\n"
+                     "                       height and bring it up to the window; auto picks the\n"
+                     "                       scale that holds --target-fps (default 1)\n"
+                     "  --target-fps N       the frame rate auto holds, 1 to 1000, at most one frame\n"
+                     "                       every 16 ms (default 30)\n"
                      "  --data DIR           read textures/, shaders/ and models/ from DIR\n"
                      "  --help               print this help and exit\n"
                      "  --version            print the version and exit\n"

@@ -32,6 +32,13 @@ public:
     bool fullscreen() const { return fullscreenGiven; }
     // The --data folder as given, or empty.
     const std::string& dataFolder() const { return data; }
+    // --render-scale: a share of the window from 0.25 to 1 (1 when not
+    // given), or automatic, which holds --target-fps.
+    float renderScale() const { return scale; }
+    bool automaticScale() const { return automatic; }
+    int targetFps() const { return fps; }
+    static const int defaultTargetFps = 30;
+    static const int maxTargetFps = 1000;
 
     // The program name and the window library's options, for glutInit.
     std::vector<char*>& windowLibraryArguments() { return passedOn; }
@@ -54,5 +61,8 @@ private:
     int sizeHeight = 0;
     bool fullscreenGiven = false;
     std::string data;
+    float scale = 1.0f;
+    bool automatic = false;
+    int fps = defaultTargetFps;
     std::vector<char*> passedOn;
 };

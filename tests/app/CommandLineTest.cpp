@@ -22,6 +22,9 @@ struct Case
     bool fullscreen = false;
     std::string data = "";
     Words passedOn = {}; // after the program name
+    float scale = 1.0f;
+    bool automatic = false;
+    int fps = 30;
 };
 
 const Case cases[] = {
@@ -43,6 +46,17 @@ const Case cases[] = {
     {{"-geometry", "300x200+5+5", "-sync", "-gldebug", "-direct", "-indirect"},
      Action::Run, "", 0, 0, false, "",
      {"-geometry", "300x200+5+5", "-sync", "-gldebug", "-direct", "-indirect"}},
+    // The render scale and the frame rate it holds.
+    {{"--render-scale", "0.5"}, Action::Run, "", 0, 0, false, "", {}, 0.5f},
+    {{"--render-scale=0.25"}, Action::Run, "", 0, 0, false, "", {}, 0.25f},
+    {{"--render-scale", "1"}, Action::Run, "", 0, 0, false, "", {}, 1.0f},
+    {{"--render-scale", "auto"}, Action::Run, "", 0, 0, false, "", {}, 1.0f, true},
+    {{"--render-scale", "auto", "--target-fps", "24"}, Action::Run, "", 0, 0, false, "", {}, 1.0f, true, 24},
+    {{"--target-fps=1000", "--render-scale", "auto"}, Action::Run, "", 0, 0, false, "", {}, 1.0f, true, 1000},
+    {{"--render-scale", "auto", "--render-scale", "0.7"}, Action::Run, "", 0, 0, false, "", {}, 0.7f},
+    {{"--target-fps", "15"}, Action::Run, "", 0, 0, false, "", {}, 1.0f, false, 15},
+    {{"--render-scale"}, Action::BadUsage, "option '--render-scale' needs a value"},
+    {{"--target-fps"}, Action::BadUsage, "option '--target-fps' needs a value"},
     // The first of --help, --version or a mistake decides.
     {{"--help", "--bogus"}, Action::ShowHelp, ""},
     {{"--bogus", "--help"}, Action::BadUsage, "unknown option '--bogus'"},
@@ -99,6 +113,9 @@ TEST(CommandLine, ReadsTheTable)
         EXPECT_EQ(options.height(), c.height);
         EXPECT_EQ(options.fullscreen(), c.fullscreen);
         EXPECT_EQ(options.dataFolder(), c.data);
+        EXPECT_FLOAT_EQ(options.renderScale(), c.scale);
+        EXPECT_EQ(options.automaticScale(), c.automatic);
+        EXPECT_EQ(options.targetFps(), c.fps);
         // Handed on as the very same pointers, the program name first.
         std::vector<char*> expected = {argv[0]};
         for (const std::string& word : c.passedOn)
@@ -126,12 +143,44 @@ TEST(CommandLine, RejectsBadSizes)
     }
 }
 
+TEST(CommandLine, RejectsBadScalesAndFrameRates)
+{
+    const struct
+    {
+        const char* option;
+        const char* value;
+        const char* problem;
+    } cases[] = {
+        {"--render-scale", "0", "bad render scale '0' (0.25 to 1, or auto)"},
+        {"--render-scale", "2", "bad render scale '2' (0.25 to 1, or auto)"},
+        {"--render-scale", "fast", "bad render scale 'fast' (0.25 to 1, or auto)"},
+        {"--render-scale", "", "bad render scale '' (0.25 to 1, or auto)"},
+        {"--render-scale", "0.1", "bad render scale '0.1' (0.25 to 1, or auto)"},
+        {"--render-scale", "-1", "bad render scale '-1' (0.25 to 1, or auto)"},
+        {"--render-scale", "AUTO", "bad render scale 'AUTO' (0.25 to 1, or auto)"},
+        {"--target-fps", "0", "bad target frame rate '0' (1 to 1000 frames a second)"},
+        {"--target-fps", "1001", "bad target frame rate '1001' (1 to 1000 frames a second)"},
+        {"--target-fps", "29.97", "bad target frame rate '29.97' (1 to 1000 frames a second)"},
+        {"--target-fps", "", "bad target frame rate '' (1 to 1000 frames a second)"},
+        {"--target-fps", "fast", "bad target frame rate 'fast' (1 to 1000 frames a second)"},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<std::string> words = {"velmora", c.option, c.value};
+        std::vector<char*> argv = argvOf(words);
+        const CommandLine options(3, argv.data());
+        EXPECT_EQ(options.action(), Action::BadUsage) << c.option << " '" << c.value << "'";
+        EXPECT_EQ(options.problem(), c.problem);
+    }
+}
+
 TEST(CommandLine, TextsAreOneUsageLineAndAHelpStartingWithIt)
 {
     const std::string usage = CommandLine::usage();
     EXPECT_EQ(usage.find('\n'), std::string::npos);
     EXPECT_EQ(CommandLine::help().rfind(usage + "\n", 0), 0u);
-    for (const char* option : {"--size", "--fullscreen", "--data", "--help", "--version"})
+    for (const char* option :
+         {"--size", "--fullscreen", "--render-scale", "--target-fps", "--data", "--help", "--version"})
     {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
         EXPECT_NE(CommandLine::help().find(std::string("  ") + option), std::string::npos) << option;

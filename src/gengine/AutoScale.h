@@ -1,0 +1,58 @@
+// AutoScale: picks the render scale that holds a frame rate.
+//
+// It is handed the time of every presented frame and judges the frame rate
+// over about the last second. Too slow, it steps the scale down at once, as
+// far as the measured cost says is needed; with room to spare it steps up
+// one rung. The cost of a rung above is predicted as if the whole frame grew
+// with the pixel count, which never underestimates it, and a step up needs
+// a margin besides: a step up therefore never has to be taken back, and the
+// scale does not swing between two rungs when the cost sits at an edge.
+// Should a rung that was left upwards prove too slow all the same (the view
+// grew dearer), that rung waits longer and longer before it is tried again.
+#pragma once
+
+class AutoScale
+{
+public:
+    static constexpr float floor = 0.35f;
+    // The frame pacing allows no more than one frame every 16 ms.
+    static constexpr double fastestFps = 1000.0 / 16.0;
+
+    explicit AutoScale(double targetFps);
+
+    // A frame was presented at now (seconds, any fixed origin). True when
+    // the scale changed with it.
+    bool frame(double now);
+
+    // The window changed size or the scale was set by hand: what was
+    // measured no longer holds. The scale is kept.
+    void restart();
+
+    float scale() const { return current; }
+    double targetFps() const { return target; }
+
+private:
+    void change(float to);
+    void startWindow();
+
+    double target;
+    double budget; // seconds a frame may take
+    float current = 1.0f;
+
+    // The frames judged: the first counted frame's time and how many followed.
+    bool measuring = false;
+    double windowStart = 0.0;
+    int windowFrames = 0;
+    double lastFrame = -1.0;
+    // Frames shown right after a change pay for it (new targets, new
+    // pipeline variants); they are not judged.
+    int settleFrames = 0;
+
+    // The rung last left upwards, when, and how long it is barred after
+    // proving too slow.
+    float steppedUpTo = 0.0f;
+    double steppedUpAt = -1.0;
+    float barredRung = 0.0f;
+    double barredUntil = 0.0;
+    double barLength = 0.0;
+};
