@@ -12,12 +12,17 @@
 // linear light, so every earlier pass may carry values above 1.
 //
 // A software rasteriser runs both sides of an if for every pixel, even
-// when the condition is the same everywhere, and texture reads in loops of
-// varying length cost extra; so every pass makes the same five reads, in
-// straight-line code, and the pass number only picks how they combine.
+// when the condition is the same everywhere, and a loop at least once; so
+// every pass runs the one straight stream below, five reads and one curve,
+// and the pass number only sets the offsets, the weights and the curve's
+// coefficients, scalar work that costs next to nothing. The reads a pass
+// has no use for all land on one texel, which stays in the cache.
 uniform int pass;
 uniform sampler2D texOriginal;
 uniform sampler2D texPost;
+// The share of the window's width and height the scene was drawn at, for
+// pass 6 to bring it up to the window; 0 (never set) or 1 for all of it.
+uniform vec2 renderScale;
 
 varying vec2 uv;
 
@@ -28,26 +33,49 @@ const float exposure = 1.0;
 // How strongly a pixel's departure from its neighbours, relative to their
 // brightness, turns into smoothing; below 0.3 / edgeGain nothing changes.
 const float edgeGain = 6.0;
+// How far the last pass's read of a smaller scene moves towards the centre
+// of the scene pixel: 1 would be a plain enlargement of its pixels, 0.5 a
+// plain bilinear stretch.
+const float upscaleSharpness = 0.75;
 
 void main()
 {
     bool first = pass == 1;
     bool last = pass == 6;
+    bool blur = !first && !last;
+    bool across = pass == 2 || pass == 4;
     // The quad's texture coordinate runs 0..1 over the target, so its
     // screen derivatives are one texel of the target being written.
     vec2 texel = vec2(dFdx(uv).x, dFdy(uv).y);
 
+    // A scene drawn smaller than the window: one of its pixels spans
+    // 1 / renderScale window pixels. The last pass then reads it where a
+    // bilinear read keeps edges, rings and single stars crisp: the position
+    // inside a scene pixel is pushed towards its centre, so the blend to the
+    // neighbour happens within about one window pixel (at 0.5, a star is a
+    // 2x2 block with an eighth of a pixel's blend around it).
+    bool scaled = last && renderScale.x > 0.0 && (renderScale.x < 1.0 || renderScale.y < 1.0);
+    vec2 scale = scaled ? renderScale : vec2(1.0);
+    vec2 sceneTexel = texel / scale;
+    vec2 cell = uv / sceneTexel - 0.5;
+    vec2 corner = floor(cell);
+    vec2 inside = clamp((cell - corner - 0.5) * (upscaleSharpness / scale) + 0.5, 0.0, 1.0);
+    vec2 sharp = (corner + inside + 0.5) * sceneTexel;
+
     // The scene at this pixel and two 2x2 boxes of it, the one up and right
     // and the one down and left. In pass 1 a texel covers 2x2 scene pixels,
     // so the three boxes overlap along the diagonal of a 4x4 block.
-    vec4 centre = texture2D(texOriginal, uv);
-    vec3 upRight = texture2D(texOriginal, uv + texel * 0.5).rgb;
-    vec3 downLeft = texture2D(texOriginal, uv - texel * 0.5).rgb;
+    vec2 sceneAt = blur ? vec2(0.0) : (scaled ? sharp : uv);
+    vec2 box = blur ? vec2(0.0) : sceneTexel * 0.5;
+    vec4 centre = texture2D(texOriginal, sceneAt);
+    vec3 upRight = texture2D(texOriginal, sceneAt + box).rgb;
+    vec3 downLeft = texture2D(texOriginal, sceneAt - box).rgb;
 
     // The blur's two taps: along x in passes 2 and 4, y in 3 and 5, on the
-    // diagonal in pass 6, where one texel of the half-size image is two.
-    vec2 step = pass == 2 || pass == 4 ? vec2(texel.x * 1.5, 0.0)
-                                       : (pass == 6 ? texel : vec2(0.0, texel.y * 1.5));
+    // diagonal in pass 6, where one texel of the half-size image is two
+    // scene pixels. Pass 1 has no image here and makes no use of them.
+    vec2 spread = last ? vec2(1.0) : (across ? vec2(1.5, 0.0) : vec2(0.0, 1.5));
+    vec2 step = sceneTexel * spread;
     vec3 bloom = (texture2D(texPost, uv + step).rgb + texture2D(texPost, uv - step).rgb) * 0.5;
 
     // Every shaded body writes alpha 0 and linear light. The star backdrop
@@ -66,31 +94,41 @@ void main()
     // mean, which softens the stair steps by a pixel. A flat region, and a
     // smooth gradient, whose boxes average to the pixel itself, keep their
     // exact value, and so does the backdrop, whose stars are single pixels
-    // on purpose. Pass 1 always takes the mean, as its reduction. Plain
-    // sums and one division: this runs for every pixel of every pass.
+    // on purpose. Pass 1 always takes the mean, as its reduction. A scene
+    // brought up from a smaller target is soft enough at its edges already.
     vec3 mean = (upRight + downLeft) * 0.5;
     vec3 bend = abs(mean - centre.rgb);
     vec3 level = centre.rgb + mean;
     float contrast = (bend.r + bend.g + bend.b) / (level.r + level.g + level.b + 0.02);
-    float edge = clamp(contrast * edgeGain - 0.3, 0.0, 0.5) * (1.0 - backdrop);
+    float edge = clamp(contrast * edgeGain - 0.3, 0.0, 0.5) * (1.0 - backdrop) * (scaled ? 0.0 : 1.0);
     vec3 stored = mix(centre.rgb, mean, first ? 1.0 : edge);
     vec3 scene = mix(stored, stored * sqrt(max(stored, 0.0)), backdrop);
 
-    // Soft-knee bright pass: nothing below threshold - knee, a quadratic
-    // ramp through the knee, everything above the threshold passes.
-    float b = max(scene.r, max(scene.g, scene.b));
+    // What the pass carries on: the reduced scene, the blurred halo, or
+    // the scene with its share of the halo.
+    vec3 light = blur ? bloom : (last ? (scene + bloom * bloomShare) * exposure : scene);
+
+    // Soft-knee bright pass, in pass 1 only: nothing below threshold - knee,
+    // a quadratic ramp through the knee, everything above the threshold
+    // passes.
+    float b = max(light.r, max(light.g, light.b));
     float soft = clamp(b - threshold + knee, 0.0, 2.0 * knee);
     soft = soft * soft / (4.0 * knee);
-    vec3 bright = scene * (max(soft, b - threshold) / max(b, 0.0001));
+    float gain = first ? max(soft, b - threshold) / max(b, 0.0001) : 1.0;
 
-    // A filmic curve with a toe and a soft shoulder whose fit already
-    // carries the display's 1/2.2 gamma (the Hejl and Burgess-Dawson fit).
-    vec3 x = max((scene + bloom * bloomShare) * exposure - 0.004, 0.0);
-    vec3 display = (x * (6.2 * x + 0.5)) / (x * (6.2 * x + 1.7) + 0.06);
+    // One rational curve x (a x + n) / (x (a x + d) + e): in pass 6 a filmic
+    // curve with a toe and a soft shoulder whose fit already carries the
+    // display's 1/2.2 gamma (the Hejl and Burgess-Dawson fit); before it,
+    // with a = d = 0 and n = e = 1, x itself.
+    float a = last ? 6.2 : 0.0;
+    float n = last ? 0.5 : 1.0;
+    float d = last ? 1.7 : 0.0;
+    float e = last ? 0.06 : 1.0;
+    vec3 x = last ? max(light - 0.004, 0.0) : light;
+    vec3 colour = (x * (a * x + n)) * gain / (x * (a * x + d) + e);
+
     // Half a step of 8-bit noise breaks the bands of slow gradients.
     float dither = fract(52.982919 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
-    display += (dither - 0.5) / 255.0;
-
-    vec3 colour = first ? bright : (last ? display : bloom);
+    colour += (dither - 0.5) / 255.0 * (last ? 1.0 : 0.0);
     gl_FragColor = vec4(colour, 1.0);
 }

@@ -171,7 +171,11 @@ int run(int argc, char* argv[])
     // The on-screen interface sits on the engine and lives as long as the
     // event loop.
     Engine& engine = Engine::instance();
-    Controls controls(engine.getTime());
+    if (options.automaticScale())
+        engine.getScale().setAutomatic(options.targetFps());
+    else
+        engine.getScale().setFixed(options.renderScale());
+    Controls controls(engine.getTime(), engine.getScale());
     engine.setObserver(&controls);
     engine.init();
     FreshMemory::end(FreshMemory::firstFrameBytes);

@@ -33,6 +33,12 @@ void AutoScale::restart()
     settleFrames = settle;
 }
 
+void AutoScale::startAt(float scale)
+{
+    current = scale;
+    restart();
+}
+
 void AutoScale::startWindow()
 {
     measuring = true;

@@ -27,6 +27,8 @@ public:
     // The window changed size or the scale was set by hand: what was
     // measured no longer holds. The scale is kept.
     void restart();
+    // Starts judging from this scale instead, as restart does.
+    void startAt(float scale);
 
     float scale() const { return current; }
     double targetFps() const { return target; }

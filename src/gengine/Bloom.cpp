@@ -79,20 +79,19 @@ void Bloom::createRenderTargets(int width, int height)
 
     // A window beyond the driver's limit still gets targets it can make.
     const int largestSide = largestTargetSide();
-    width = std::min(width, largestSide);
-    height = std::min(height, largestSide);
+    sizes = RenderScale::targets(std::min(width, largestSide), std::min(height, largestSide), scale);
 
     // Eight bytes a pixel of colour and four of depth, and half as much
     // again for the two half-size targets.
-    FreshMemory::prepare(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 18);
+    FreshMemory::prepare(static_cast<std::size_t>(sizes.sceneWidth) *
+                         static_cast<std::size_t>(sizes.sceneHeight) * 18);
 
     glActiveTexture(GL_TEXTURE0);
-    createRenderTarget(width, height, sceneFramebuffer, sceneDepthBuffer, sceneTexture);
-    const int halfWidth = width / 2;
-    const int halfHeight = height / 2;
-    createRenderTarget(halfWidth, halfHeight, bloomFramebufferA, bloomDepthBufferA,
+    createRenderTarget(sizes.sceneWidth, sizes.sceneHeight, sceneFramebuffer, sceneDepthBuffer,
+                       sceneTexture);
+    createRenderTarget(sizes.bloomWidth, sizes.bloomHeight, bloomFramebufferA, bloomDepthBufferA,
                        bloomTextureA);
-    createRenderTarget(halfWidth, halfHeight, bloomFramebufferB, bloomDepthBufferB,
+    createRenderTarget(sizes.bloomWidth, sizes.bloomHeight, bloomFramebufferB, bloomDepthBufferB,
                        bloomTextureB);
 }
 
@@ -101,6 +100,20 @@ void Bloom::deleteRenderTargets()
     deleteRenderTarget(sceneFramebuffer, sceneDepthBuffer, sceneTexture);
     deleteRenderTarget(bloomFramebufferA, bloomDepthBufferA, bloomTextureA);
     deleteRenderTarget(bloomFramebufferB, bloomDepthBufferB, bloomTextureB);
+}
+
+void Bloom::setScaleUniform(GLuint program, int screenWidth, int screenHeight)
+{
+    // The true share on each axis, as the sizes were rounded, so that the
+    // last pass finds the scene's pixels where they are.
+    GLfloat share[2] = {1.0f, 1.0f};
+    if (scaled() && screenWidth > 0 && screenHeight > 0)
+    {
+        share[0] = static_cast<GLfloat>(sizes.sceneWidth) / static_cast<GLfloat>(screenWidth);
+        share[1] = static_cast<GLfloat>(sizes.sceneHeight) / static_cast<GLfloat>(screenHeight);
+    }
+    glUniform2fv(glGetUniformLocation(program, "renderScale"), 1, share);
+    scaleUniformSet = scaled();
 }
 
 void Bloom::run(int screenWidth, int screenHeight)
@@ -126,7 +139,10 @@ void Bloom::run(int screenWidth, int screenHeight)
     glDisable(GL_TEXTURE_GEN_S);
     glDisable(GL_TEXTURE_GEN_T);
     glPushAttrib(GL_VIEWPORT_BIT);
-    glViewport(0, 0, screenWidth / 2, screenHeight / 2);
+    if (scaled())
+        glViewport(0, 0, sizes.bloomWidth, sizes.bloomHeight);
+    else
+        glViewport(0, 0, screenWidth / 2, screenHeight / 2);
 
     const GLuint program = shader.getProgram();
     for (int pass = 1; pass <= 6; ++pass)
@@ -151,6 +167,8 @@ void Bloom::run(int screenWidth, int screenHeight)
         glUniform1i(glGetUniformLocation(program, "pass"), pass);
         glUniform1i(glGetUniformLocation(program, "texOriginal"), 0);
         glUniform1i(glGetUniformLocation(program, "texPost"), 1);
+        if (pass == 6 && (scaled() || scaleUniformSet))
+            setScaleUniform(program, screenWidth, screenHeight);
         drawFullScreenQuad();
     }
 

@@ -4,6 +4,7 @@
 // with the result into the window.
 #pragma once
 
+#include "gengine/RenderScale.h"
 #include "gengine/Shader.h"
 
 #include <GL/glew.h>
@@ -18,10 +19,18 @@ public:
     // The bloom program from its shader pair.
     void loadProgram(const char* vertexPath, const char* fragmentPath);
     // The scene target at width x height and the two bloom targets at half
-    // that, replacing (and deleting) the previous ones.
+    // that, replacing (and deleting) the previous ones. Below render scale
+    // 1 the scene target is that share of width x height instead.
     void createRenderTargets(int width, int height);
     // The six passes, for a window of width x height pixels.
     void run(int width, int height);
+
+    // The render scale the next createRenderTargets uses; 1 by default.
+    void setScale(float newScale) { scale = newScale; }
+    float getScale() const { return scale; }
+    bool scaled() const { return scale < RenderScale::highest; }
+    // The targets' sizes as last created.
+    const TargetSizes& getSizes() const { return sizes; }
 
     GLuint getSceneFramebuffer() const { return sceneFramebuffer; }
     GLuint getSceneTexture() const { return sceneTexture; }
@@ -36,8 +45,14 @@ public:
 
 private:
     void deleteRenderTargets();
+    void setScaleUniform(GLuint program, int screenWidth, int screenHeight);
 
     Shader shader;
+    float scale = RenderScale::highest;
+    TargetSizes sizes = {0, 0, 0, 0};
+    // The program was told of a scale below 1, and must hear when it is
+    // 1 again.
+    bool scaleUniformSet = false;
     GLuint sceneFramebuffer = 0;
     GLuint sceneDepthBuffer = 0;
     GLuint sceneTexture = 0;

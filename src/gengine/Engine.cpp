@@ -31,6 +31,7 @@ void Engine::releaseKeysUp()
 void Engine::resize(int width, int height)
 {
     setScreenSize(width, height);
+    scaleControl.windowSized(width, height);
     createRenderTargets(width, height);
     input.windowPlaced();
 }
@@ -45,7 +46,14 @@ FrameStatus Engine::status() const
     status.flyingSpeed = view.moveSpeed;
     status.paused = sceneTime.isPaused();
     status.timeRate = sceneTime.rateText();
+    status.renderScale = bloom.getScale();
+    status.automaticScale = scaleControl.automatic();
     return status;
+}
+
+void Engine::frameShown(int nowMs)
+{
+    scaleControl.frameShown(nowMs);
 }
 
 void Engine::resetInput()
@@ -96,6 +104,7 @@ void Engine::init()
     const char* const program = GE::SceneTable::bloomProgram;
     bloom.loadProgram(GE::SceneTable::shaderPath(program, ".vert").c_str(),
                       GE::SceneTable::shaderPath(program, ".frag").c_str());
+    scaleControl.windowSized(screenWidth, screenHeight);
     createRenderTargets(screenWidth, screenHeight);
     buildScene();
 }
@@ -140,6 +149,7 @@ void Engine::followTarget(int index)
 
 void Engine::renderScene()
 {
+    applyRenderScale();
     const CameraState& view = cameraControl.state();
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -160,14 +170,33 @@ void Engine::renderScene()
               view.centerZ, 0.0, 1.0, 0.0);
 
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, bloom.getSceneFramebuffer());
+    // A scene target smaller than the window is drawn whole; the bloom's
+    // last pass brings it up to the window.
+    const bool scaled = bloom.scaled();
+    if (scaled)
+    {
+        glPushAttrib(GL_VIEWPORT_BIT);
+        glViewport(0, 0, bloom.getSizes().sceneWidth, bloom.getSizes().sceneHeight);
+    }
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (std::size_t i = 0; i < objects.size(); ++i)
         objects[i]->draw();
+    if (scaled)
+        glPopAttrib();
 }
 
 void Engine::createRenderTargets(int width, int height)
 {
+    bloom.setScale(scaleControl.scale());
     bloom.createRenderTargets(width, height);
+}
+
+void Engine::applyRenderScale()
+{
+    if (scaleControl.scale() == bloom.getScale())
+        return;
+    bloom.setScale(scaleControl.scale());
+    bloom.createRenderTargets(screenWidth, screenHeight);
 }
 
 void Engine::postProcess()

@@ -14,6 +14,7 @@
 #include "gengine/FrameSteps.h"
 #include "gengine/Input.h"
 #include "gengine/Object.h"
+#include "gengine/ScaleControl.h"
 #include "gengine/TimeControl.h"
 
 #include <GL/glew.h>
@@ -33,7 +34,11 @@ public:
     void followTarget(int index);
     void renderScene() override;
     void createRenderTargets(int width, int height);
+    // The render targets remade if the render scale has changed since;
+    // renderScene starts with it.
+    void applyRenderScale();
     void postProcess() override;
+    void frameShown(int nowMs) override;
     unsigned int createTexture(std::string path, bool mipmaps);
 
     GLuint getSceneFramebuffer() const { return bloom.getSceneFramebuffer(); }
@@ -48,6 +53,8 @@ public:
     TimeControl& getTime() { return sceneTime; }
     const TimeControl& getTime() const { return sceneTime; }
     FrameLoop& getFrameLoop() { return frameLoop; }
+    ScaleControl& getScale() { return scaleControl; }
+    const ScaleControl& getScale() const { return scaleControl; }
     Input& getInput() { return input; }
 
     // The window's size in pixels: the configured size until the first
@@ -80,6 +87,7 @@ private:
     void buildScene();
 
     Bloom bloom;
+    ScaleControl scaleControl;
     int screenWidth = 0;
     int screenHeight = 0;
     Camera cameraControl;

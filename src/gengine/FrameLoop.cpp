@@ -43,6 +43,7 @@ void FrameLoop::frame(Present present)
         glutSwapBuffers();
     // Taken after the swap: the gap runs from the end of one frame.
     lastFrameTime = now();
+    steps.frameShown(lastFrameTime);
 }
 
 void FrameLoop::reshape(int width, int height)

@@ -14,4 +14,6 @@ struct FrameStatus
     bool paused = false;
     std::string timeRate = "×1"; // "×5", "×¼"; the rate the bodies run or will resume at
     int fps = -1;                // presented frames over the last second; -1 before one
+    float renderScale = 1.0f;    // the share of the window the scene is drawn at
+    bool automaticScale = false; // the scale follows the frame rate
 };

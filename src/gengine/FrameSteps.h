@@ -21,6 +21,8 @@ public:
     virtual void resize(int width, int height) = 0;
     // The status of the frame being made, without the loop's own figures.
     virtual FrameStatus status() const = 0;
+    // A frame was presented at nowMs (the loop's clock).
+    virtual void frameShown(int nowMs) = 0;
     // What is told of each finished picture, or none.
     virtual FrameObserver* getObserver() const = 0;
 

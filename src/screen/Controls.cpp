@@ -1,6 +1,7 @@
 // Controls: what each key does, and the end of a frame.
 #include "screen/Controls.h"
 
+#include "gengine/ScaleControl.h"
 #include "gengine/TimeControl.h"
 #include "screen/Screenshot.h"
 
@@ -26,8 +27,10 @@ std::string absolute(const std::string& path)
 }
 } // namespace
 
-Controls::Controls(TimeControl& time, std::vector<std::string> fontFiles)
-    : sceneTime(time), windowOverlay(std::move(fontFiles))
+const char* const Controls::slowHint = "slow? [ lowers the render scale; --render-scale auto keeps it fluid";
+
+Controls::Controls(TimeControl& time, ScaleControl& scale, std::vector<std::string> fontFiles)
+    : sceneTime(time), renderScale(scale), windowOverlay(std::move(fontFiles))
 {
 }
 
@@ -41,6 +44,8 @@ void Controls::keyDown(unsigned char key)
     case 'l': sceneTime.faster(); break;
     case keyTab: windowOverlay.toggleStatus(); break;
     case 'h': windowOverlay.toggleHelp(); break;
+    case '[': renderScale.stepDown(); break;
+    case ']': renderScale.stepUp(); break;
     default: break;
     }
 }
@@ -69,5 +74,24 @@ void Controls::frameDrawn(const FrameStatus& status)
                                                : "screenshot saved to " + path,
                                   status.nowMs);
     }
+    watchFrameRate(status);
     windowOverlay.draw(status);
+}
+
+void Controls::watchFrameRate(const FrameStatus& status)
+{
+    const bool slow = status.fps >= 0 && status.fps < slowFps && status.renderScale >= 1.0f &&
+                      !status.automaticScale;
+    if (!slow || slowHintGiven)
+    {
+        slowSinceMs = -1;
+        return;
+    }
+    if (slowSinceMs < 0)
+        slowSinceMs = status.nowMs;
+    else if (status.nowMs - slowSinceMs >= slowForMs)
+    {
+        windowOverlay.showMessage(slowHint, status.nowMs);
+        slowHintGiven = true;
+    }
 }

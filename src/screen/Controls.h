@@ -1,6 +1,6 @@
 // Controls: the keys on top of flying, and the end of every frame. Time
-// (Space, j, k, l), the status line (Tab), help (h, F1) and the screenshot
-// (F12). None of them is a key that flying uses; the engine hands them
+// (Space, j, k, l), the render scale ([, ]), the status line (Tab), help
+// (h, F1) and the screenshot (F12). None of them is a key that flying uses; the engine hands them
 // over after its camera has taken its own.
 #pragma once
 
@@ -10,14 +10,15 @@
 #include <string>
 #include <vector>
 
+class ScaleControl;
 class TimeControl;
 
 class Controls : public FrameObserver
 {
 public:
-    // The keys act on the bodies' clock they are handed.
-    explicit Controls(TimeControl& time,
-                      std::vector<std::string> fontFiles = TextRenderer::defaultFontFiles());
+    // The keys act on the bodies' clock and the render scale they are handed.
+    Controls(TimeControl& time, ScaleControl& scale,
+             std::vector<std::string> fontFiles = TextRenderer::defaultFontFiles());
 
     void keyDown(unsigned char key) override;
     void keyUp(unsigned char key) override;
@@ -26,8 +27,13 @@ public:
 
     // The bloom has written the frame into the window and it is not shown
     // yet: a screenshot asked for is taken (without the overlay), then the
-    // overlay is drawn.
+    // overlay is drawn. A picture that has stayed slow at full scale says
+    // once how to make it fluid.
     void frameDrawn(const FrameStatus& status) override;
+
+    static const char* const slowHint;
+    static const int slowFps = 15;
+    static const int slowForMs = 5000;
 
     bool screenshotWanted() const { return screenshotPending; }
     // Where screenshots are written; the working folder unless changed.
@@ -35,8 +41,13 @@ public:
     Overlay& overlay() { return windowOverlay; }
 
 private:
+    void watchFrameRate(const FrameStatus& status);
+
     TimeControl& sceneTime;
+    ScaleControl& renderScale;
     Overlay windowOverlay;
+    int slowSinceMs = -1;
+    bool slowHintGiven = false;
     bool screenshotPending = false;
     std::string screenshotFolder = ".";
 };

@@ -2,6 +2,8 @@
 // state they borrow and give back.
 #include "screen/Overlay.h"
 
+#include "gengine/RenderScale.h"
+
 #include <GL/glew.h>
 
 #include <algorithm>
@@ -45,8 +47,11 @@ std::string Overlay::statusText(const FrameStatus& status)
     std::string time = "time " + status.timeRate;
     if (status.paused)
         time = status.timeRate == "×1" ? "paused" : "paused, " + status.timeRate + " on resume";
-    return status.body + "  ·  speed " + speedText(status.flyingSpeed) + "  ·  " + time + "  ·  " +
-           rate + " fps";
+    std::string text = status.body + "  ·  speed " + speedText(status.flyingSpeed) + "  ·  " +
+                       time + "  ·  " + rate + " fps";
+    if (status.renderScale < 1.0f)
+        text += "  ·  scale " + RenderScale::label(status.renderScale);
+    return text;
 }
 
 const std::vector<std::pair<std::string, std::string>>& Overlay::helpRows()
@@ -61,6 +66,7 @@ const std::vector<std::pair<std::string, std::string>>& Overlay::helpRows()
         {"f", "back to the free camera"},
         {"Space", "pause or resume the planets"},
         {"j   k   l", "time slower, ×1, faster"},
+        {"[   ]", "render scale down, up (ends auto)"},
         {"Tab", "status line on or off"},
         {"h or F1", "this help"},
         {"F12", "save a screenshot (PNG)"},

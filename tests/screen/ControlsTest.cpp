@@ -71,7 +71,7 @@ protected:
     static void resetAll()
     {
         resetInput();
-        testControls = std::make_unique<Controls>(Engine::instance().getTime());
+        testControls = std::make_unique<Controls>(Engine::instance().getTime(), Engine::instance().getScale());
         Engine::instance().setObserver(testControls.get());
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();

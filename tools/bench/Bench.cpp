@@ -2,7 +2,7 @@
 // as medians over repeated fresh processes, printed as Markdown tables.
 //
 //   velmora_bench [--reps N] [--frames N] [--settle N] [--gen-reps N]
-//                 [--sizes WxH,WxH,...] [--only startup|frames|assets|overlay]
+//                 [--sizes WxH,WxH,...] [--only startup|frames|assets|overlay|scale]
 //                 [--shaders DIR]
 //
 // --shaders measures a candidate set of GLSL sources in place of the
@@ -18,6 +18,8 @@
 //     view, in the real folder and in the floor folder (F), two probes
 //     taking turns frame by frame;
 //   - velmora_assetgen into an empty folder: asset generation from nothing;
+//   - velmora_bench_probe fluid: presented frames a second of the paced
+//     loop at render scale 1, 0.5 and auto, and the scale auto settles on;
 //   - velmora_bench_probe overlay: the frame with the overlay hidden and
 //     shown against the frame without it, and its drawing alone.
 //
@@ -227,6 +229,28 @@ void measureFrames(const Options& options, Samples& samples)
         }
 }
 
+// The render scale in the real folder: each size at 1, 0.5 and auto, the
+// paced loop as the window runs it, in fresh processes.
+void measureScale(const Options& options, Samples& samples)
+{
+    TempDir real;
+    if (!prepareRunFolder(real, false, nullptr))
+    {
+        std::fprintf(stderr, "velmora_bench: cannot prepare the run folder\n");
+        return;
+    }
+    for (const Size& size : options.sizes)
+        for (const char* scale : scaleRuns)
+            for (int rep = 0; rep < options.reps; ++rep)
+            {
+                std::fprintf(stderr, "scale %s at %s, run %d of %d\n", scale, size.name().c_str(),
+                             rep + 1, options.reps);
+                runProbe({VELMORA_BENCH_PROBE, "fluid", std::to_string(size.width),
+                          std::to_string(size.height), scale, "5"},
+                         real.path(), samples);
+            }
+}
+
 // The overlay in the real folder: each size's four kinds of frame, in
 // fresh processes.
 void measureOverlay(const Options& options, Samples& samples)
@@ -284,7 +308,7 @@ int main(int argc, char** argv)
     if (!parse(argc, argv, options))
     {
         std::fprintf(stderr, "usage: velmora_bench [--reps N] [--frames N] [--settle N] "
-                             "[--gen-reps N] [--sizes WxH,...] [--only startup|frames|assets|overlay] "
+                             "[--gen-reps N] [--sizes WxH,...] [--only startup|frames|assets|overlay|scale] "
                              "[--shaders DIR]\n");
         return 2;
     }
@@ -326,6 +350,8 @@ int main(int argc, char** argv)
         measureAssets(options, samples);
     if (wanted(options, "overlay"))
         measureOverlay(options, samples);
+    if (wanted(options, "scale"))
+        measureScale(options, samples);
     if (!samples.has("startup.engine_init_ms") && wanted(options, "frames"))
     {
         // The renderer's name and version come from a start-up probe.

@@ -14,7 +14,13 @@
 //       the start view's frame without the overlay, with it hidden, with
 //       the status line, and with the status line and the help, in turn
 //       frame by frame; and the overlay's drawing alone in each
+//   velmora_bench_probe fluid WIDTH HEIGHT SCALE SECONDS
+//       presented frames a second of the paced loop at a render scale (or
+//       auto), in the start view and following Earth and Saturn
 #include "LoadWraps.h"
+
+#include "app/CommandLine.h"
+#include "gengine/RenderScale.h"
 
 #include "Helper/Config.h"
 #include "gengine/Engine.h"
@@ -312,6 +318,54 @@ int frames(int argc, char** argv, int width, int height, int frameCount, int set
     return 0;
 }
 
+// The paced loop as the window runs it (display() as the idle callback,
+// the 16 ms gap, the swap) at a render scale, "auto" included: per view,
+// a few seconds to settle (the automatic scale finds its rung), then the
+// presented frames a second over the next seconds and the scale in effect.
+int fluid(int argc, char** argv, int width, int height, const std::string& scaleText,
+          double seconds)
+{
+    Engine& engine = Engine::instance();
+    float scale = 1.0f;
+    bool automatic = false;
+    if (!RenderScale::parse(scaleText, scale, automatic))
+        return 2;
+    if (automatic)
+        engine.getScale().setAutomatic(CommandLine::defaultTargetFps);
+    else
+        engine.getScale().setFixed(scale);
+    if (!sceneAtSize(argc, argv, width, height))
+        return 1;
+    FrameLoop& loop = engine.getFrameLoop();
+    const auto runFor = [&loop](double span) {
+        int frames = 0;
+        const int end = loop.now() + static_cast<int>(span * 1000.0);
+        while (loop.now() < end)
+        {
+            const int before = loop.lastFrameTime;
+            loop.display();
+            if (loop.lastFrameTime != before)
+                ++frames;
+        }
+        return frames;
+    };
+    const std::string key = "fluid." + std::to_string(width) + "x" + std::to_string(height) + "." +
+                            scaleText;
+    for (const char* name : {"start", "earth", "saturn"})
+    {
+        resetInput();
+        if (std::strcmp(name, "start") != 0)
+            engine.getCamera().follow(GE::SceneTable::indexOf(name));
+        runFor(4.0);
+        const int start = loop.now();
+        const int frames = runFor(seconds);
+        report(key + "." + name + ".fps", frames * 1000.0 / (loop.now() - start));
+        report(key + "." + name + ".scale", engine.getBloom().getScale());
+    }
+    report(key + ".peak_mib", peakResidentMiB());
+    return 0;
+}
+
 // The overlay's share of a frame in the start view: four kinds of frame
 // in turn, so drift in the machine's load falls on all of them alike. A
 // finish before the overlay times its drawing on its own as well.
@@ -359,7 +413,8 @@ void usage()
 {
     std::fprintf(stderr, "usage: velmora_bench_probe startup SPAWN_NS\n"
                          "       velmora_bench_probe frames WIDTH HEIGHT FRAMES SETTLE [objects]\n"
-                         "       velmora_bench_probe overlay WIDTH HEIGHT FRAMES\n");
+                         "       velmora_bench_probe overlay WIDTH HEIGHT FRAMES\n"
+                         "       velmora_bench_probe fluid WIDTH HEIGHT SCALE SECONDS\n");
 }
 } // namespace
 
@@ -379,6 +434,9 @@ int main(int argc, char** argv)
         result = frames(glutArgc, argv, std::atoi(argv[2]), std::atoi(argv[3]),
                         std::atoi(argv[4]), std::atoi(argv[5]),
                         argc == 7 && std::strcmp(argv[6], "objects") == 0);
+    else if (std::strcmp(argv[1], "fluid") == 0 && argc == 6)
+        result = fluid(glutArgc, argv, std::atoi(argv[2]), std::atoi(argv[3]), argv[4],
+                       std::atof(argv[5]));
     else if (std::strcmp(argv[1], "overlay") == 0 && argc == 5)
         result = overlayCost(glutArgc, argv, std::atoi(argv[2]), std::atoi(argv[3]),
                              std::atoi(argv[4]));

@@ -181,6 +181,34 @@ void printReport(const Options& options, const Samples& samples)
         std::printf("\n");
     }
 
+    bool scaleMeasured = false;
+    for (const Size& size : options.sizes)
+        scaleMeasured = scaleMeasured || samples.has("fluid." + size.name() + ".1.peak_mib");
+    if (scaleMeasured)
+    {
+        std::printf("## Render scale (the paced loop, 16 ms gap and swap included)\n\n"
+                    "Presented frames a second over 5 s after 4 s to settle; for auto, the scale "
+                    "it settled on in brackets after the median.\n\n"
+                    "| size | scale | start view fps | following Earth fps | following Saturn fps "
+                    "| peak resident MiB |\n|---|---|---|---|---|---|\n");
+        for (const Size& size : options.sizes)
+            for (const char* scale : scaleRuns)
+            {
+                const std::string key = "fluid." + size.name() + "." + scale;
+                std::printf("| %s | %s |", size.name().c_str(), scale);
+                for (const char* view : {"start", "earth", "saturn"})
+                {
+                    const std::string part = key + "." + view;
+                    std::printf(" %s", figureWithRange(samples, part + ".fps").c_str());
+                    if (std::string(scale) == "auto" && samples.has(part + ".scale"))
+                        std::printf(" [%.2f]", samples.median(part + ".scale"));
+                    std::printf(" |");
+                }
+                std::printf(" %s |\n", figureWithRange(samples, key + ".peak_mib").c_str());
+            }
+        std::printf("\n");
+    }
+
     std::printf("## Memory and asset generation\n\n| figure | value |\n|---|---|\n");
     std::printf("| peak resident, velmora at 800x600 after %d frames (MiB) | %s |\n", binarySwaps,
                 figureWithRange(samples, "binary.peak_mib").c_str());

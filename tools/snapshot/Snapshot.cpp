@@ -3,13 +3,14 @@
 // body as the 'n' key does), and writes the last picture as a BMP file.
 //
 //   velmora_snapshot [--frames N] [--follow INDEX] [--size WIDTHxHEIGHT] [--out FILE]
-//                    [--overlay] [--font FILE]
+//                    [--overlay] [--font FILE] [--render-scale S]
 //   velmora_snapshot --path FILE [--size WIDTHxHEIGHT] [--out PREFIX]
 //
 // Defaults: 3 frames, the free start camera, 800x600, "snapshot.bmp", no
-// overlay. --overlay draws the status line and the help over the picture,
-// with the font file given (a file that cannot be read gives the bitmap
-// font). With no usable DISPLAY it starts a private Xvfb for the run.
+// overlay, render scale 1 (below 1 the scene is drawn smaller, as with the
+// program's --render-scale). --overlay draws the status line and the help
+// over the picture, with the font file given (a file that cannot be read
+// gives the bitmap font). With no usable DISPLAY it starts a private Xvfb for the run.
 //
 // A path file lists camera waypoints, one a line ('#' starts a comment):
 //   LABEL BODY EYE_X EYE_Y EYE_Z CENTRE_X CENTRE_Y CENTRE_Z
@@ -21,6 +22,7 @@
 #include "gengine/Bitmap.h"
 #include "Helper/Config.h"
 #include "gengine/Engine.h"
+#include "gengine/RenderScale.h"
 #include "screen/Controls.h"
 #include "platform/WindowStart.h"
 #include "Xvfb.h"
@@ -51,6 +53,7 @@ struct Options
     std::string out = "snapshot.bmp";
     std::string path;
     bool overlay = false;
+    float scale = 1.0f;
     std::vector<std::string> fonts = TextRenderer::defaultFontFiles();
 };
 
@@ -66,7 +69,7 @@ void usage()
 {
     std::fprintf(stderr,
                  "usage: velmora_snapshot [--frames N] [--follow INDEX] [--size WIDTHxHEIGHT] [--out FILE]\n"
-                 "                        [--overlay] [--font FILE]\n"
+                 "                        [--overlay] [--font FILE] [--render-scale S]\n"
                  "       velmora_snapshot --path FILE [--size WIDTHxHEIGHT] [--out PREFIX]\n");
 }
 
@@ -124,6 +127,12 @@ bool parse(int argc, char** argv, Options& options)
         else if (arg == "--font")
         {
             options.fonts = {value};
+        }
+        else if (arg == "--render-scale")
+        {
+            bool automatic = false;
+            if (!RenderScale::parse(value, options.scale, automatic) || automatic)
+                return false;
         }
         else
         {
@@ -237,6 +246,7 @@ int main(int argc, char** argv)
     }
 
     Engine& engine = Engine::instance();
+    engine.getScale().setFixed(options.scale);
     engine.init();
     reshape(options.width, options.height);
     if (options.follow >= 0)
@@ -250,7 +260,7 @@ int main(int argc, char** argv)
     }
 
     // The overlay draws over the last frame only, with the help shown.
-    Controls controls(engine.getTime(), options.fonts);
+    Controls controls(engine.getTime(), engine.getScale(), options.fonts);
     controls.overlay().toggleHelp();
     const auto frame = [&engine]() { engine.getFrameLoop().frame(FrameLoop::Present::Keep); };
     for (int i = 0; i < options.frames; ++i)
