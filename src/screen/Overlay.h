@@ -26,6 +26,8 @@ public:
 
     // A line shown above the status line for a few seconds from nowMs.
     void showMessage(const std::string& text, int nowMs);
+    // The last message given, shown or not any more.
+    const std::string& lastMessage() const { return message; }
 
     static std::string statusText(const FrameStatus& status);
     static const std::vector<std::pair<std::string, std::string>>& helpRows();

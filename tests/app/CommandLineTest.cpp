@@ -150,7 +150,7 @@ TEST(CommandLine, RejectsBadScalesAndFrameRates)
         const char* option;
         const char* value;
         const char* problem;
-    } cases[] = {
+    } badValues[] = {
         {"--render-scale", "0", "bad render scale '0' (0.25 to 1, or auto)"},
         {"--render-scale", "2", "bad render scale '2' (0.25 to 1, or auto)"},
         {"--render-scale", "fast", "bad render scale 'fast' (0.25 to 1, or auto)"},
@@ -164,7 +164,7 @@ TEST(CommandLine, RejectsBadScalesAndFrameRates)
         {"--target-fps", "", "bad target frame rate '' (1 to 1000 frames a second)"},
         {"--target-fps", "fast", "bad target frame rate 'fast' (1 to 1000 frames a second)"},
     };
-    for (const auto& c : cases)
+    for (const auto& c : badValues)
     {
         std::vector<std::string> words = {"velmora", c.option, c.value};
         std::vector<char*> argv = argvOf(words);

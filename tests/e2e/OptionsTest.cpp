@@ -9,8 +9,9 @@
 
 namespace
 {
-const std::string usageLine = "usage: velmora [--size WIDTHxHEIGHT] [--fullscreen] [--data DIR] "
-                              "[--help] [--version]";
+const std::string usageLine = "usage: velmora [--size WIDTHxHEIGHT] [--fullscreen] "
+                              "[--render-scale S|auto] [--target-fps N] [--data DIR] [--help] "
+                              "[--version]";
 
 struct PrintCase
 {
@@ -33,6 +34,16 @@ const PrintCase printCases[] = {
     {{"--fullscreen=1"}, 2, "",
      "velmora: option '--fullscreen' takes no value; " + usageLine + "\n"},
     {{"stray"}, 2, "", "velmora: unexpected argument 'stray'; " + usageLine + "\n"},
+    {{"--render-scale", "0"}, 2, "",
+     "velmora: bad render scale '0' (0.25 to 1, or auto); " + usageLine + "\n"},
+    {{"--render-scale", "2"}, 2, "",
+     "velmora: bad render scale '2' (0.25 to 1, or auto); " + usageLine + "\n"},
+    {{"--render-scale", "fast"}, 2, "",
+     "velmora: bad render scale 'fast' (0.25 to 1, or auto); " + usageLine + "\n"},
+    {{"--render-scale="}, 2, "",
+     "velmora: bad render scale '' (0.25 to 1, or auto); " + usageLine + "\n"},
+    {{"--target-fps", "0"}, 2, "",
+     "velmora: bad target frame rate '0' (1 to 1000 frames a second); " + usageLine + "\n"},
     {{"--size", "640x480", "--bogus"}, 2, "",
      "velmora: unknown option '--bogus'; " + usageLine + "\n"},
 };

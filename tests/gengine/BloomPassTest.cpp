@@ -106,4 +106,74 @@ TEST(Bloom, SixPassesAlternateTargetsAndEndInTheWindow)
     // The half-size passes draw only into their quarter of the window's pixels.
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
+
+// The real bloom program brings a scene drawn at half the window's size up
+// to the window: one star pixel of the backdrop becomes one crisp 2x2 point
+// nearly as bright as the same star at scale 1, where a plain bilinear
+// stretch would smear it over 4x4 pixels at about half its brightness.
+TEST(Bloom, AStarStaysASharpPointWhenTheSceneIsBroughtUp)
+{
+    ensureGlContext(800, 600);
+    TempDir dir;
+    writeFixtureRunDir(dir.path());
+    writeFile(dir.file("shaders/bloom.vert"), readFile(VELMORA_SOURCE_DIR "/shaders/bloom.vert"));
+    writeFile(dir.file("shaders/bloom.frag"), readFile(VELMORA_SOURCE_DIR "/shaders/bloom.frag"));
+    Engine& engine = Engine::instance();
+    {
+        ScopedChdir inRunDir(dir.path());
+        setDefaults();
+        engine.init();
+    }
+    int fullPeak = 0; // the star at scale 1, one pixel
+    for (const float scale : {1.0f, 0.5f})
+    {
+        SCOPED_TRACE(scale);
+        engine.getScale().setFixed(scale);
+        reshape(800, 600);
+        // Black sky (alpha 1: the backdrop) with one star at scene pixel
+        // (101, 75), too faint to bloom.
+        const int starX = scale < 1.0f ? 101 : 202;
+        const int starY = scale < 1.0f ? 75 : 150;
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, engine.getSceneFramebuffer());
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(starX, starY, 1, 1);
+        glClearColor(0.25f, 0.25f, 0.25f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        engine.postProcess();
+
+        // The window around where the star lands: 202..203 x 150..151 at
+        // 0.5, 202 x 150 at 1.
+        const int size = 10;
+        unsigned char pixels[size * size * 4] = {};
+        glReadBuffer(GL_BACK);
+        glReadPixels(197, 145, size, size, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        const auto at = [&](int x, int y) {
+            return static_cast<int>(pixels[((y - 145) * size + (x - 197)) * 4]);
+        };
+        if (scale >= 1.0f)
+            fullPeak = at(202, 150);
+        const int peak = fullPeak;
+        EXPECT_GT(peak, 40);
+        const int pointSide = scale < 1.0f ? 2 : 1;
+        for (int y = 145; y < 145 + size; ++y)
+            for (int x = 197; x < 197 + size; ++x)
+            {
+                const bool inPoint = x >= 202 && x < 202 + pointSide && y >= 150 && y < 150 + pointSide;
+                const bool beside = x >= 201 && x <= 202 + pointSide && y >= 149 && y <= 150 + pointSide;
+                if (inPoint)
+                    EXPECT_GE(at(x, y), peak * 3 / 4) << x << "," << y << ": the point holds its light";
+                else if (beside)
+                    EXPECT_LE(at(x, y), peak / 8) << x << "," << y << ": a crisp edge";
+                else
+                    EXPECT_LE(at(x, y), 2) << x << "," << y << ": dark beyond";
+            }
+    }
+    engine.getScale().setFixed(1.0f);
+    reshape(800, 600);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
 } // namespace

@@ -421,6 +421,58 @@ TEST_F(EngineFixture, ReshapeKeepsSizeConfigAndTargetsInStep)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+TEST_F(EngineFixture, ARenderScaleShrinksTheTargetsButNotTheWindow)
+{
+    Engine& engine = Engine::instance();
+    struct Case
+    {
+        int width, height;
+        float scale;
+        int sceneWidth, sceneHeight, halfWidth, halfHeight;
+    };
+    const Case cases[] = {
+        {1024, 768, 0.5f, 512, 384, 256, 192}, {801, 601, 0.5f, 401, 301, 200, 150},
+        {800, 600, 0.6f, 480, 360, 240, 180},  {1, 1, 0.25f, 1, 1, 1, 1},
+        {7, 3, 0.25f, 2, 1, 1, 1},             {1024, 768, 1.0f, 1024, 768, 512, 384},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " at " +
+                     std::to_string(c.scale));
+        engine.getScale().setFixed(c.scale);
+        reshape(c.width, c.height);
+        EXPECT_EQ(textureSize(engine.getSceneTexture(), GL_TEXTURE_WIDTH), c.sceneWidth);
+        EXPECT_EQ(textureSize(engine.getSceneTexture(), GL_TEXTURE_HEIGHT), c.sceneHeight);
+        for (GLuint bloom : {engine.getBloomTextureA(), engine.getBloomTextureB()})
+        {
+            EXPECT_EQ(textureSize(bloom, GL_TEXTURE_WIDTH), c.halfWidth);
+            EXPECT_EQ(textureSize(bloom, GL_TEXTURE_HEIGHT), c.halfHeight);
+        }
+        // The scene is drawn into its smaller target and the frame still
+        // ends with the whole window as the viewport.
+        engine.update();
+        engine.renderScene();
+        engine.postProcess();
+        GLint viewport[4] = {};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        EXPECT_EQ(viewport[2], c.width);
+        EXPECT_EQ(viewport[3], c.height);
+    }
+
+    // A step at run time remakes the targets before the next frame.
+    engine.getScale().setFixed(1.0f);
+    reshape(800, 600);
+    engine.getScale().stepDown();
+    engine.applyRenderScale();
+    EXPECT_EQ(textureSize(engine.getSceneTexture(), GL_TEXTURE_WIDTH), 680);
+    EXPECT_EQ(textureSize(engine.getSceneTexture(), GL_TEXTURE_HEIGHT), 510);
+    engine.getScale().setFixed(1.0f);
+    engine.applyRenderScale();
+    EXPECT_EQ(textureSize(engine.getSceneTexture(), GL_TEXTURE_WIDTH), 800);
+    reshape(1024, 768);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST_F(EngineFixture, ReshapingReleasesThePreviousTargets)
 {
     Engine& engine = Engine::instance();

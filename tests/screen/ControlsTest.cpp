@@ -6,6 +6,7 @@
 #include "gengine/Engine.h"
 #include "gengine/Moon.h"
 #include "gengine/Planet.h"
+#include "gengine/RenderScale.h"
 #include "gengine/Rings.h"
 #include "gengine/SceneTable.h"
 #include "gengine/TimeControl.h"
@@ -71,6 +72,7 @@ protected:
     static void resetAll()
     {
         resetInput();
+        Engine::instance().getScale().setFixed(1.0f);
         testControls = std::make_unique<Controls>(Engine::instance().getTime(), Engine::instance().getScale());
         Engine::instance().setObserver(testControls.get());
         glMatrixMode(GL_MODELVIEW);
@@ -203,6 +205,94 @@ TEST_F(ControlsTest, TogglesAndTheRateLadder)
     EXPECT_EQ(sceneTime().describe(), "paused");
     press({'l', false});
     EXPECT_TRUE(sceneTime().isPaused()) << "a rate change keeps the pause";
+}
+
+TEST_F(ControlsTest, BracketsStepTheRenderScaleAndEndAuto)
+{
+    ScaleControl& scale = Engine::instance().getScale();
+    const struct
+    {
+        char key;
+        float expected;
+    } steps[] = {{'[', 0.85f}, {'[', 0.7f}, {']', 0.85f}, {']', 1.0f}, {']', 1.0f}};
+    for (const auto& step : steps)
+    {
+        press({step.key, false});
+        EXPECT_FLOAT_EQ(scale.scale(), step.expected) << step.key;
+        // The status line says so once the frame uses it, and only below 1.
+        Engine::instance().applyRenderScale();
+        const std::string status = Overlay::statusText(Engine::instance().getFrameLoop().status());
+        EXPECT_EQ(status.find("  ·  scale "), step.expected < 1.0f ? status.rfind("  ·  scale ")
+                                                                   : std::string::npos)
+            << status;
+        if (step.expected < 1.0f)
+        {
+            EXPECT_EQ(status.substr(status.rfind(' ') + 1), RenderScale::label(step.expected));
+        }
+    }
+    for (int i = 0; i < 20; ++i)
+        press({'[', false});
+    EXPECT_FLOAT_EQ(scale.scale(), 0.25f) << "the lowest rung holds";
+
+    for (char key : {'[', ']'})
+    {
+        scale.setAutomatic(30);
+        press({key, false});
+        EXPECT_FALSE(scale.automatic()) << key << " ends the automatic scale";
+    }
+    EXPECT_EQ(camera.moveSpeed, 1.0f) << "neither key flies";
+}
+
+TEST_F(ControlsTest, ASlowPictureAtFullScaleSaysOnceHowToMakeItFluid)
+{
+    const auto feed = [](int fps, float scale, bool automatic, int fromMs, int toMs) {
+        for (int now = fromMs; now <= toMs; now += 100)
+        {
+            FrameStatus status;
+            status.width = 800;
+            status.height = 600;
+            status.nowMs = now;
+            status.fps = fps;
+            status.renderScale = scale;
+            status.automaticScale = automatic;
+            controls().frameDrawn(status);
+        }
+    };
+    struct Case
+    {
+        const char* name;
+        int fps;
+        float scale;
+        bool automatic;
+        int forMs;
+        bool said;
+    };
+    const Case cases[] = {
+        {"slow for long enough", 10, 1.0f, false, 6000, true},
+        {"slow, but not for long", 10, 1.0f, false, 4000, false},
+        {"fast enough", 15, 1.0f, false, 20000, false},
+        {"no rate yet", -1, 1.0f, false, 20000, false},
+        {"already scaled down", 10, 0.5f, false, 20000, false},
+        {"automatic", 10, 1.0f, true, 20000, false},
+    };
+    for (const Case& c : cases)
+    {
+        resetAll();
+        feed(c.fps, c.scale, c.automatic, 1000, 1000 + c.forMs);
+        EXPECT_EQ(controls().overlay().lastMessage() == Controls::slowHint, c.said) << c.name;
+    }
+
+    // A moment of speed starts the count again; once said, never again.
+    resetAll();
+    feed(10, 1.0f, false, 0, 4000);
+    feed(20, 1.0f, false, 4100, 4100);
+    feed(10, 1.0f, false, 4200, 8000);
+    EXPECT_EQ(controls().overlay().lastMessage(), "");
+    feed(10, 1.0f, false, 8100, 10000);
+    EXPECT_EQ(controls().overlay().lastMessage(), Controls::slowHint);
+    controls().overlay().showMessage("other", 10000);
+    feed(10, 1.0f, false, 10100, 30000);
+    EXPECT_EQ(controls().overlay().lastMessage(), "other");
 }
 
 // Two copies of a small scene whose counters start near a full turn: a
