@@ -83,7 +83,12 @@ std::map<std::string, ExpectedUniform> uniformsOf(Kind kind)
     switch (kind)
     {
     case Kind::Bloom:
-        return {{"pass", {GL_INT, 6}}, {"texOriginal", {GL_SAMPLER_2D, 0}}, {"texPost", {GL_SAMPLER_2D, 1}}};
+        // "renderScale" is set only while the scene is drawn below the
+        // window's size.
+        return {{"pass", {GL_INT, 6}},
+                {"texOriginal", {GL_SAMPLER_2D, 0}},
+                {"texPost", {GL_SAMPLER_2D, 1}},
+                {"renderScale", {GL_FLOAT_VEC2, 1}}};
     case Kind::Sun:
         return {{"offset", {GL_FLOAT, 0}},
                 {"texDiffuse0", {GL_SAMPLER_2D, 0}},
@@ -131,7 +136,7 @@ std::string loadQuietly(Shader& shader, const std::string& name)
 }
 
 // Sets every uniform the owner sets: samplers to their units, "offset" to a
-// mid-run value, "pass" to the given pass.
+// mid-run value, "pass" to the given pass, "renderScale" to the whole window.
 void setUniforms(GLuint program, Kind kind, float offset = 0.5f, int pass = 6)
 {
     for (const auto& [name, uniform] : uniformsOf(kind))
@@ -139,6 +144,8 @@ void setUniforms(GLuint program, Kind kind, float offset = 0.5f, int pass = 6)
         const GLint location = glGetUniformLocation(program, name.c_str());
         if (uniform.type == GL_FLOAT)
             glUniform1f(location, offset);
+        else if (uniform.type == GL_FLOAT_VEC2)
+            glUniform2f(location, static_cast<float>(uniform.value), static_cast<float>(uniform.value));
         else if (name == "pass")
             glUniform1i(location, pass);
         else
