@@ -45,7 +45,7 @@ struct Shown
 Shown runAt(const std::string& folder, const std::string& display,
             const std::vector<std::string>& args)
 {
-    AppRun app(folder, display, {}, {VELMORA_BINARY, args, ""});
+    AppRun app(folder, display, {}, {VELMORA_BINARY, args, "", ""});
     const std::string window = app.waitForWindow();
     EXPECT_FALSE(window.empty()) << app.errors();
     if (window.empty())
