@@ -110,7 +110,7 @@ TEST(AutoScaleTest, ARungThatProvedTooSlowWaitsLongerEachTime)
     // affordable from 0.7 but is not. The scale may try it, but ever more
     // rarely.
     const double budget = 1.0 / 30;
-    const Cost deceptive = [=](float scale) { return scale > 0.8f ? budget * 1.3 : budget * 0.6; };
+    const Cost deceptive = [=](float scale) { return scale > 0.8f ? budget * 1.3 : budget * 0.5; };
     Flight run(30);
     run.play(5.0, deceptive);
     const int early = run.play(60.0, deceptive);
