@@ -34,8 +34,8 @@ const float exposure = 1.0;
 // brightness, turns into smoothing; below 0.3 / edgeGain nothing changes.
 const float edgeGain = 6.0;
 // How far the last pass's read of a smaller scene moves towards the centre
-// of the scene pixel: 1 would be a plain enlargement of its pixels, 0.5 a
-// plain bilinear stretch.
+// of the scene pixel; at scale 0.5, 1 would be a plain enlargement of its
+// pixels and 0.5 a plain bilinear stretch.
 const float upscaleSharpness = 0.75;
 
 void main()
