@@ -131,10 +131,18 @@ int run(int argc, char* argv[])
         return 1;
     }
 
+    // Running in data that is not ours, nothing is written there and the
+    // settings stay the defaults.
+    Log::instance(!folder.isShared());
     Log::write("NORMAL", "Application Start", __LINE__, __FILE__);
+    if (folder.isShared())
+        Log::write("NORMAL", "No folder of its own (" + folder.problem() + "): running in " + folder.path() +
+                                 " with the default settings",
+                   __LINE__, __FILE__);
     setDefaults();
     Log::write("NORMAL", "Default Config set", __LINE__, __FILE__);
-    Config::instance().load("config.txt");
+    if (!folder.isShared())
+        Config::instance().load("config.txt");
     applyOptions(options);
     sizeOrDefault("res_x", 800);
     sizeOrDefault("res_y", 600);
@@ -172,6 +180,11 @@ int run(int argc, char* argv[])
     // event loop.
     Engine& engine = Engine::instance();
     Controls controls(engine.getTime());
+    const std::string screenshots = folder.isShared() ? RunFolder::makeTemporaryFolder() : folder.path();
+    controls.setScreenshotFolder(screenshots);
+    if (folder.isShared())
+        Log::write("NORMAL", "Screenshots go to " + (screenshots.empty() ? "nowhere" : screenshots), __LINE__,
+                   __FILE__);
     engine.setObserver(&controls);
     engine.init();
     FreshMemory::end(FreshMemory::firstFrameBytes);

@@ -15,7 +15,7 @@ namespace
 ACE_Thread_Mutex logLock;
 }
 
-Log::Log()
+Log::Log(bool toFile)
 {
     // Created or emptied on every start. An ordinary open for writing waits
     // forever on a FIFO nobody reads; a non-blocking one fails there, and
@@ -26,7 +26,8 @@ Log::Log()
     // name in between is written to, and holding it open keeps a reader of
     // a FIFO attached meanwhile.
     stream = new std::ofstream;
-    const int probe = ACE_OS::open("log.txt", O_WRONLY | O_CREAT | O_NONBLOCK | O_NOFOLLOW, 0666);
+    const int probe =
+        toFile ? ACE_OS::open("log.txt", O_WRONLY | O_CREAT | O_NONBLOCK | O_NOFOLLOW, 0666) : ACE_INVALID_HANDLE;
     if (probe != ACE_INVALID_HANDLE)
     {
         stream->open("/proc/self/fd/" + std::to_string(probe), std::ios::out | std::ios::trunc);
@@ -37,10 +38,10 @@ Log::Log()
     facility->set_flags(ACE_Log_Msg::OSTREAM);
 }
 
-Log& Log::instance()
+Log& Log::instance(bool toFile)
 {
     ACE_Guard<ACE_Thread_Mutex> guard(logLock);
-    static Log log;
+    static Log log(toFile);
     return log;
 }
 

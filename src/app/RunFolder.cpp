@@ -151,6 +151,15 @@ bool RunFolder::prepare()
     return true;
 }
 
+std::string RunFolder::makeTemporaryFolder()
+{
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp") + "/velmora-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr)
+        return "";
+    return pattern;
+}
+
 bool RunFolder::enter()
 {
     if (!prepare())

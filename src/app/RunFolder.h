@@ -52,6 +52,9 @@ public:
     static bool holdsData(const std::string& dir);
     // $XDG_DATA_HOME/velmora, or ~/.local/share/velmora.
     std::string userFolder() const;
+    // A new folder of this process's own under $TMPDIR (or /tmp), for
+    // files a shared run still makes; "" if none can be made.
+    static std::string makeTemporaryFolder();
 
 private:
     bool linkData(const std::string& dataDir, const std::string& folder);

@@ -27,8 +27,13 @@ std::string absolute(const std::string& path)
 } // namespace
 
 Controls::Controls(TimeControl& time, std::vector<std::string> fontFiles)
-    : sceneTime(time), windowOverlay(std::move(fontFiles))
+    : sceneTime(time), windowOverlay(std::move(fontFiles)), screenshotFolder(absolute("."))
 {
+}
+
+void Controls::setScreenshotFolder(const std::string& folder)
+{
+    screenshotFolder = folder.empty() ? "" : absolute(folder);
 }
 
 void Controls::keyDown(unsigned char key)
@@ -62,9 +67,11 @@ void Controls::frameDrawn(const FrameStatus& status)
     if (screenshotPending)
     {
         screenshotPending = false;
-        std::string error;
-        const std::string path = Screenshot::save(absolute(screenshotFolder), status.width,
-                                                  status.height, std::time(nullptr), error);
+        std::string error = "no folder to keep it in";
+        const std::string path = screenshotFolder.empty()
+                                     ? ""
+                                     : Screenshot::save(screenshotFolder, status.width, status.height,
+                                                        std::time(nullptr), error);
         windowOverlay.showMessage(path.empty() ? "screenshot failed: " + error
                                                : "screenshot saved to " + path,
                                   status.nowMs);

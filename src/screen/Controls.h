@@ -31,12 +31,14 @@ public:
 
     bool screenshotWanted() const { return screenshotPending; }
     // Where screenshots are written; the working folder unless changed.
-    void setScreenshotFolder(const std::string& folder) { screenshotFolder = folder; }
+    // Taken as a full path when set, so that messages name it in full even
+    // once the folder has gone; "" refuses every screenshot.
+    void setScreenshotFolder(const std::string& folder);
     Overlay& overlay() { return windowOverlay; }
 
 private:
     TimeControl& sceneTime;
     Overlay windowOverlay;
     bool screenshotPending = false;
-    std::string screenshotFolder = ".";
+    std::string screenshotFolder;
 };
