@@ -26,6 +26,7 @@ public:
 
     // A line shown above the status line for a few seconds from nowMs.
     void showMessage(const std::string& text, int nowMs);
+    const std::string& shownMessage() const { return message; }
 
     static std::string statusText(const FrameStatus& status);
     static const std::vector<std::pair<std::string, std::string>>& helpRows();
