@@ -232,6 +232,23 @@ unsigned char* loadBitmap(const char* path, BitmapInfo** info)
     return pixels;
 }
 
+bool readBitmapSize(const char* path, std::size_t& width, std::size_t& height)
+{
+    std::size_t size = 0;
+    const int file = FileBytes::openRegular(path, maxBitmapFileBytes, size);
+    if (file < 0)
+        return false;
+    // The checks read no further than the standard information header.
+    BitmapLayout layout;
+    unsigned char headers[fileHeaderSize + infoHeaderSize];
+    const bool ok = FileBytes::readExactly(file, headers, sizeof headers) &&
+                    checkFileHeader(headers, size, layout) && checkInfoBlock(headers + fileHeaderSize, size, layout);
+    ::close(file);
+    width = ok ? layout.width : 0;
+    height = ok ? layout.height : 0;
+    return ok;
+}
+
 void freeBitmap(unsigned char* pixels, BitmapInfo* info)
 {
     delete[] pixels;

@@ -45,6 +45,11 @@ unsigned char* decodeBitmap(const unsigned char* bytes, std::size_t size, Bitmap
 // Reads the file at path and decodes it as decodeBitmap does.
 unsigned char* loadBitmap(const char* path, BitmapInfo** info);
 
+// Reads only the headers of the file at path, with the checks loadBitmap
+// makes, and stores the image's size: false for a file loadBitmap would
+// refuse on its headers alone.
+bool readBitmapSize(const char* path, std::size_t& width, std::size_t& height);
+
 // Releases what loadBitmap/decodeBitmap handed out.
 void freeBitmap(unsigned char* pixels, BitmapInfo* info);
 

@@ -7,17 +7,28 @@
 #include <GL/glew.h>
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cstdlib>
-#include <sys/stat.h>
+
+namespace
+{
+// The file's pixels, the driver's copy at four bytes a texel with its
+// mipmaps, and the scaling library's working images: about twelve bytes a
+// texel in fresh memory.
+const std::size_t freshBytesPerTexel = 12;
+// The star map, the largest texture the scene has, needs about 100 MB; a
+// larger image pays for its pages as they are written, rather than making
+// gigabytes resident at once on a small machine.
+const std::size_t maxPreparedBytes = std::size_t(128) << 20;
+} // namespace
 
 unsigned int createTexture(const std::string& path, bool mipmaps)
 {
-    // The file's bytes, the driver's copy at four bytes a texel with its
-    // mipmaps, and the scaling library's working images: about four times
-    // the file in fresh memory.
-    struct stat file = {};
-    if (::stat(path.c_str(), &file) == 0 && file.st_size > 0)
-        FreshMemory::prepare(4 * static_cast<std::size_t>(file.st_size));
+    // Only for what is a BMP file the reader takes, as its headers say.
+    std::size_t width = 0;
+    std::size_t height = 0;
+    if (readBitmapSize(path.c_str(), width, height))
+        FreshMemory::prepare(std::min(freshBytesPerTexel * width * height, maxPreparedBytes));
 
     BitmapInfo* info = nullptr;
     unsigned char* pixels = loadBitmap(path.c_str(), &info);

@@ -8,6 +8,8 @@
 #include "gengine/Engine.h"
 #include "gengine/MilkshapeModel.h"
 #include "gengine/Shader.h"
+#include "gengine/Texture.h"
+#include "platform/FreshMemory.h"
 
 #include "FixtureAssets.h"
 #include "GlContext.h"
@@ -20,6 +22,9 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -82,6 +87,51 @@ INSTANTIATE_TEST_SUITE_P(Table, BitmapHuge, ::testing::ValuesIn(hugeCases),
                          [](const ::testing::TestParamInfo<HugeCase>& param) {
                              return testName(param.param.name);
                          });
+
+// Before a texture is read, start-up makes fresh memory resident for it;
+// a large file that is no BMP at all gets none (and ends the process, as
+// any unreadable texture does). The process says as it ends how far its
+// peak resident memory grew.
+long peakKiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string field;
+    long kib = 0;
+    while (status >> field)
+        if (field == "VmHWM:" && status >> kib)
+            return kib;
+    return 0;
+}
+
+long startPeak = 0;
+
+void reportPeak()
+{
+    std::fprintf(stderr, "the peak grew by %ld MiB\n", (peakKiB() - startPeak) / 1024);
+}
+
+TEST(CreateTexture, MakesNothingResidentForAFileThatIsNoBitmap)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator stands in for the one tuned here";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TempDir dir;
+    // 64 MiB of nothing, without taking the disk space.
+    const std::string path = dir.file("large.bmp");
+    const int file = open(path.c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(file, 0);
+    ASSERT_EQ(ftruncate(file, 64 << 20), 0);
+    close(file);
+    EXPECT_EXIT(
+        {
+            startPeak = peakKiB();
+            std::atexit(reportPeak);
+            FreshMemory::begin();
+            createTexture(path, true);
+        },
+        ::testing::ExitedWithCode(1), "the peak grew by [0-9] MiB");
+}
 
 // Rows carrying 3, 2 and 1 padding bytes, through createTexture: level 0
 // must read back as the file's colour in every texel, which fails if a row
