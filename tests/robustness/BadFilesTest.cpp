@@ -464,17 +464,18 @@ struct Reader
     std::string valid;     // a small file the reader accepts
     std::size_t maxBytes;  // the largest file of its kind
     std::function<int(const std::string&)> outcome;
+    bool readsToTheEnd;    // every byte of the file, or only what it parses
 };
 
 std::vector<Reader> readers()
 {
     return {
-        {"texture", solidBitmap(4, 4, 1, 2, 3), maxBitmapFileBytes, textureOutcome},
+        {"texture", solidBitmap(4, 4, 1, 2, 3), maxBitmapFileBytes, textureOutcome, true},
         {"shader", "void main() { gl_FragColor = vec4(1.0); }\n", maxShaderFileBytes,
-         shaderOutcome},
+         shaderOutcome, true},
         {"model", milkshapeBytes({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}}),
-         GE::MilkshapeModel::maxFileBytes, modelOutcome},
-        {"config", "res_x=1024\r\n", Config::maxFileBytes, configOutcome},
+         GE::MilkshapeModel::maxFileBytes, modelOutcome, false},
+        {"config", "res_x=1024\r\n", Config::maxFileBytes, configOutcome, true},
     };
 }
 
@@ -532,12 +533,13 @@ struct ReaderAndKind
 std::vector<ReaderAndKind> readersAndKinds()
 {
     // A texture file as large as allowed holds 805 MB, too slow to read in
-    // a test; the file one byte over it still shows its bound is there.
+    // a test; the file one byte over it still shows its bound is there. The
+    // model reader reads only the sections it parses, whatever the size.
     const std::size_t slowToRead = std::size_t(64) << 20;
     std::vector<ReaderAndKind> all;
     for (const Reader& reader : readers())
         for (const FileKind& kind : fileKinds())
-            if (!(kind.expected == accepted && reader.maxBytes > slowToRead))
+            if (!(kind.expected == accepted && reader.readsToTheEnd && reader.maxBytes > slowToRead))
                 all.push_back({reader, kind});
     return all;
 }
