@@ -20,18 +20,18 @@ const std::size_t freshBytesPerTexel = 12;
 // larger image pays for its pages as they are written, rather than making
 // gigabytes resident at once on a small machine.
 const std::size_t maxPreparedBytes = std::size_t(128) << 20;
+
+// Only for a file the reader takes, as its checked headers say.
+void prepareFor(std::size_t width, std::size_t height)
+{
+    FreshMemory::prepare(std::min(freshBytesPerTexel * width * height, maxPreparedBytes));
+}
 } // namespace
 
 unsigned int createTexture(const std::string& path, bool mipmaps)
 {
-    // Only for what is a BMP file the reader takes, as its headers say.
-    std::size_t width = 0;
-    std::size_t height = 0;
-    if (readBitmapSize(path.c_str(), width, height))
-        FreshMemory::prepare(std::min(freshBytesPerTexel * width * height, maxPreparedBytes));
-
     BitmapInfo* info = nullptr;
-    unsigned char* pixels = loadBitmap(path.c_str(), &info);
+    unsigned char* pixels = loadBitmap(path.c_str(), &info, prepareFor);
     if (pixels == nullptr)
         std::exit(1); // an unreadable texture is fatal, and silent
 
