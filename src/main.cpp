@@ -132,12 +132,14 @@ int run(int argc, char* argv[])
     }
 
     // Running in data that is not ours, nothing is written there and the
-    // settings stay the defaults.
+    // settings stay the defaults; screenshots go to a folder of their own.
+    const std::string screenshots = folder.isShared() ? RunFolder::makeTemporaryFolder() : folder.path();
     Log::instance(!folder.isShared());
     Log::write("NORMAL", "Application Start", __LINE__, __FILE__);
     if (folder.isShared())
         Log::write("NORMAL", "No folder of its own (" + folder.problem() + "): running in " + folder.path() +
-                                 " with the default settings",
+                                 " with the default settings, screenshots in " +
+                                 (screenshots.empty() ? "no folder" : screenshots),
                    __LINE__, __FILE__);
     setDefaults();
     Log::write("NORMAL", "Default Config set", __LINE__, __FILE__);
@@ -180,11 +182,7 @@ int run(int argc, char* argv[])
     // event loop.
     Engine& engine = Engine::instance();
     Controls controls(engine.getTime());
-    const std::string screenshots = folder.isShared() ? RunFolder::makeTemporaryFolder() : folder.path();
     controls.setScreenshotFolder(screenshots);
-    if (folder.isShared())
-        Log::write("NORMAL", "Screenshots go to " + (screenshots.empty() ? "nowhere" : screenshots), __LINE__,
-                   __FILE__);
     engine.setObserver(&controls);
     engine.init();
     FreshMemory::end(FreshMemory::firstFrameBytes);

@@ -183,7 +183,7 @@ TEST_F(OptionsInAWindow, WithoutAFolderOfItsOwnItRunsFromTheData)
     linkAssets(data);
     writeFile(data.file("config.txt"), "res_x=640\r\nres_y=480\r\n");
     AppRun app(dir.path(), server->display(), {"HOME=/proc/velmora-none", "XDG_DATA_HOME="},
-               {VELMORA_BINARY, {"--data", data.path()}, ""});
+               {VELMORA_BINARY, {"--data", data.path()}, "", ""});
     const std::string window = app.waitForWindow();
     ASSERT_FALSE(window.empty()) << app.errors();
     for (int i = 0; i < 600 && app.errors().find("entering main loop") == std::string::npos; ++i)
@@ -194,7 +194,7 @@ TEST_F(OptionsInAWindow, WithoutAFolderOfItsOwnItRunsFromTheData)
               std::string::npos)
         << log;
     EXPECT_EQ(app.geometry(window).width, 800) << "the data's config.txt is left unread";
-    const std::string named = "NORMAL  Screenshots go to ";
+    const std::string named = " with the default settings, screenshots in ";
     const std::size_t at = log.find(named);
     ASSERT_NE(at, std::string::npos) << log;
     const std::string shots = log.substr(at + named.size(), log.find('\n', at) - at - named.size());
