@@ -11,6 +11,10 @@ varying vec3 eyePos;
 varying vec3 eyeNormal;
 varying vec2 uv;
 
+// The clouds go three times round the map in this much offset, so the
+// look-up reads the offset modulo it: the same picture, from coordinates
+// that stay small and precise however large the offset grows.
+const float cloudPeriod = 10.0;
 const float sunLight = 1.8;
 const float cityLight = 4.0;
 const vec3 skyColour = vec3(0.28, 0.52, 1.0);
@@ -37,7 +41,7 @@ void main()
 
     // Clouds drift over the ground and darken it where their shadow falls,
     // a little beside them (the map holds that shifted cover in green).
-    vec2 cloudUv = uv + vec2(offset * 0.3, 0.0);
+    vec2 cloudUv = uv + vec2(mod(offset, cloudPeriod) * 0.3, 0.0);
     vec2 clouds = texture2D(texDiffuse2, cloudUv).rg;
     float cloud = clouds.r;
     float shade = clouds.g;

@@ -15,6 +15,16 @@ varying vec2 uv;
 
 const float sunLight = 1.5;
 const float flowSpeed = 0.02;
+// The drift is drawn the way flowing water is: two copies of the bands,
+// each dragged along for one flow period and then started again, half a
+// period apart and cross-faded so that each is gone by the time it
+// restarts. However long the program runs, no copy is ever dragged further
+// than half a period's worth, so neighbouring bands cannot shear apart.
+const float flowPeriod = 4.0;
+// The eddies' noise slides one whole map width in this much offset, so it
+// is read with the offset taken modulo that, which keeps the look-up small
+// and precise however large the offset grows.
+const float eddyPeriod = 25.0;
 const float planetRadius = 11.938;
 const vec3 hazeColour = vec3(0.95, 0.88, 0.72);
 // The green channel of the sheen map holds the rings' opacity from
@@ -29,15 +39,25 @@ vec3 decode(vec3 stored)
     return stored * stored;
 }
 
+// One copy of the bands, dragged for the share of its period given (at
+// half way it stands where the map has it).
+vec3 dragged(float phase, float speed, vec2 eddy)
+{
+    return decode(texture2D(texDiffuse0, uv + vec2((phase - 0.5) * flowPeriod * speed, 0.0) + eddy).rgb);
+}
+
 void main()
 {
     float flow = texture2D(texDiffuse1, uv).r;
     float lat = uv.y * 2.0 - 1.0;
     float calm = 1.0 - lat * lat * lat * lat;
-    float drift = offset * flowSpeed * flow * calm * cos(lat * 25.1);
-    vec2 eddy = (texture2D(texNoise, uv * vec2(3.0, 6.0) + vec2(offset * 0.04, 0.0)).rg - 0.5) *
+    float speed = flowSpeed * flow * calm * cos(lat * 25.1);
+    vec2 eddy = (texture2D(texNoise, uv * vec2(3.0, 6.0) + vec2(mod(offset, eddyPeriod) * 0.04, 0.0)).rg - 0.5) *
                 0.003 * flow;
-    vec3 bands = decode(texture2D(texDiffuse0, uv + vec2(drift, 0.0) + eddy).rgb);
+    // Each copy is whole half way through its period and gone at its ends.
+    float phase = fract(offset / flowPeriod);
+    float restarted = fract(phase + 0.5);
+    vec3 bands = mix(dragged(phase, speed, eddy), dragged(restarted, speed, eddy), abs(2.0 * phase - 1.0));
 
     vec3 n = normalize(eyeNormal);
     vec3 l = normalize(gl_LightSource[0].position.xyz - eyePos);

@@ -16,6 +16,10 @@ varying vec3 side;
 varying vec3 up;
 varying float sunDistance;
 
+// The streamers creep once round the noise map in this much offset, so
+// the look-up reads the offset modulo it: the same picture, from
+// coordinates that stay small and precise however large the offset grows.
+const float creepPeriod = 50.0;
 const float sunRadius = 16.0;
 const float glowRadius = 47.0;
 const float fadeStart = 28.0;
@@ -56,7 +60,7 @@ void main()
     // rise from the surface; over the disc, which only an eye inside the
     // Sun sees through, they fade out rather than meet in a point.
     vec2 around = vec2(dot(closest, side), dot(closest, up)) / max(miss, 0.0001);
-    float streak = texture2D(texNoise, around * 0.37 + vec2(r * 0.015 - offset * 0.02, 0.5)).r;
+    float streak = texture2D(texNoise, around * 0.37 + vec2(r * 0.015 - mod(offset, creepPeriod) * 0.02, 0.5)).r;
     float streamers = 1.0 + (0.4 * streak - 0.2) * smoothstep(0.5 * sunRadius, sunRadius, miss);
     // The share ahead, to about the power 2/3 like the glow, cheaply.
     glow *= streamers * sqrt(ahead) * (0.6 + 0.4 * ahead);

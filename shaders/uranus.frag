@@ -8,6 +8,12 @@ varying vec3 eyePos;
 varying vec3 eyeNormal;
 varying vec2 uv;
 
+// The drift is drawn the way flowing water is: two copies of the bands,
+// each dragged along for one flow period and then started again, half a
+// period apart and cross-faded so that each is gone by the time it
+// restarts. However long the program runs, no copy is ever dragged further
+// than half a period's worth, so neighbouring bands cannot shear apart.
+const float flowPeriod = 4.0;
 const float sunLight = 2.4;
 const vec3 hazeColour = vec3(0.7, 0.95, 1.0);
 
@@ -18,11 +24,21 @@ vec3 decode(vec3 stored)
     return stored * stored;
 }
 
+// One copy of the bands, dragged for the share of its period given (at
+// half way it stands where the map has it).
+vec3 dragged(float phase, float speed)
+{
+    return decode(texture2D(texDiffuse0, uv + vec2((phase - 0.5) * flowPeriod * speed, 0.0)).rgb);
+}
+
 void main()
 {
     float lat = uv.y * 2.0 - 1.0;
-    float drift = offset * 0.01 * (1.0 - lat * lat) * cos(lat * 12.0);
-    vec3 bands = decode(texture2D(texDiffuse0, uv + vec2(drift, 0.0)).rgb);
+    float speed = 0.01 * (1.0 - lat * lat) * cos(lat * 12.0);
+    // Each copy is whole half way through its period and gone at its ends.
+    float phase = fract(offset / flowPeriod);
+    float restarted = fract(phase + 0.5);
+    vec3 bands = mix(dragged(phase, speed), dragged(restarted, speed), abs(2.0 * phase - 1.0));
 
     vec3 n = normalize(eyeNormal);
     vec3 l = normalize(gl_LightSource[0].position.xyz - eyePos);

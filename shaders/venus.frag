@@ -11,6 +11,11 @@ varying vec3 eyePos;
 varying vec3 eyeNormal;
 varying vec2 uv;
 
+// Every drift below carries its map a whole number of widths in this
+// much offset, so the look-ups read the offset modulo it: the same
+// picture, from coordinates that stay small and precise however large
+// the offset grows.
+const float driftPeriod = 5.0;
 const float sunLight = 1.6;
 const vec3 hazeColour = vec3(1.0, 0.9, 0.66);
 const vec3 lavaColour = vec3(1.0, 0.25, 0.05);
@@ -31,8 +36,9 @@ void main()
     float nv = clamp(dot(n, v), 0.0, 1.0);
 
     // The upper clouds circle much faster than the ground below.
-    vec2 churn = (texture2D(texDiffuse2, uv * 1.5 + vec2(offset * 0.2, 0.0)).rg - 0.5) * 0.02;
-    vec3 deck = decode(texture2D(texDiffuse0, uv + churn + vec2(offset * 0.8, 0.0)).rgb);
+    float time = mod(offset, driftPeriod);
+    vec2 churn = (texture2D(texDiffuse2, uv * 1.5 + vec2(time * 0.2, 0.0)).rg - 0.5) * 0.02;
+    vec3 deck = decode(texture2D(texDiffuse0, uv + churn + vec2(time * 0.8, 0.0)).rgb);
 
     // The thick atmosphere scatters light well past the terminator.
     float day = clamp((nl + 0.15) / 1.15, 0.0, 1.0);

@@ -131,10 +131,20 @@ int run(int argc, char* argv[])
         return 1;
     }
 
+    // Running in data that is not ours, nothing is written there and the
+    // settings stay the defaults; screenshots go to a folder of their own.
+    const std::string screenshots = folder.isShared() ? RunFolder::makeTemporaryFolder() : folder.path();
+    Log::instance(!folder.isShared());
     Log::write("NORMAL", "Application Start", __LINE__, __FILE__);
+    if (folder.isShared())
+        Log::write("NORMAL", "No folder of its own (" + folder.problem() + "): running in " + folder.path() +
+                                 " with the default settings, screenshots in " +
+                                 (screenshots.empty() ? "no folder" : screenshots),
+                   __LINE__, __FILE__);
     setDefaults();
     Log::write("NORMAL", "Default Config set", __LINE__, __FILE__);
-    Config::instance().load("config.txt");
+    if (!folder.isShared())
+        Config::instance().load("config.txt");
     applyOptions(options);
     sizeOrDefault("res_x", 800);
     sizeOrDefault("res_y", 600);
@@ -176,6 +186,7 @@ int run(int argc, char* argv[])
     else
         engine.getScale().setFixed(options.renderScale());
     Controls controls(engine.getTime(), engine.getScale());
+    controls.setScreenshotFolder(screenshots);
     engine.setObserver(&controls);
     engine.init();
     FreshMemory::end(FreshMemory::firstFrameBytes);

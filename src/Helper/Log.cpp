@@ -8,23 +8,29 @@
 #include <ace/OS_NS_unistd.h>
 #include <ace/Thread_Mutex.h>
 
+#include <string>
+
 namespace
 {
 ACE_Thread_Mutex logLock;
 }
 
-Log::Log()
+Log::Log(bool toFile)
 {
     // Created or emptied on every start. An ordinary open for writing waits
     // forever on a FIFO nobody reads; a non-blocking one fails there, and
     // the stream then stays closed and drops what it is given, like one on a
-    // read-only folder. Where it succeeds, holding it open keeps a reader of
-    // a FIFO attached while the stream opens the same file.
+    // read-only folder. A symbolic link is never followed: whatever it
+    // points at belongs to someone else. Where the open succeeds, the stream
+    // opens that same file through its descriptor, so nothing put at the
+    // name in between is written to, and holding it open keeps a reader of
+    // a FIFO attached meanwhile.
     stream = new std::ofstream;
-    const int probe = ACE_OS::open("log.txt", O_WRONLY | O_CREAT | O_NONBLOCK, 0666);
+    const int probe =
+        toFile ? ACE_OS::open("log.txt", O_WRONLY | O_CREAT | O_NONBLOCK | O_NOFOLLOW, 0666) : ACE_INVALID_HANDLE;
     if (probe != ACE_INVALID_HANDLE)
     {
-        stream->open("log.txt", std::ios::out | std::ios::trunc);
+        stream->open("/proc/self/fd/" + std::to_string(probe), std::ios::out | std::ios::trunc);
         ACE_OS::close(probe);
     }
     ACE_Log_Msg* facility = ACE_Log_Msg::instance();
@@ -32,10 +38,10 @@ Log::Log()
     facility->set_flags(ACE_Log_Msg::OSTREAM);
 }
 
-Log& Log::instance()
+Log& Log::instance(bool toFile)
 {
     ACE_Guard<ACE_Thread_Mutex> guard(logLock);
-    static Log log;
+    static Log log(toFile);
     return log;
 }
 

@@ -11,7 +11,9 @@
 class Log
 {
 public:
-    static Log& instance();
+    // The first call decides whether log.txt is written at all; without it
+    // the lines go to standard error only.
+    static Log& instance(bool toFile = true);
     static void write(const std::string& level, const std::string& message, int line,
                       const std::string& file);
 
@@ -19,7 +21,7 @@ public:
     Log& operator=(const Log&) = delete;
 
 private:
-    Log();
+    explicit Log(bool toFile);
     ~Log() = default; // the stream belongs to the facility
 
     std::ofstream* stream = nullptr;

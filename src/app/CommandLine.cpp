@@ -180,11 +180,13 @@ std::string CommandLine::help()
                      "  --help               print this help and exit\n"
                      "  --version            print the version and exit\n"
                      "\n"
-                     "Started in a folder holding textures/, shaders/ and models/, Velmora reads\n"
-                     "config.txt and writes log.txt there. Started anywhere else it finds its data\n"
-                     "beside the program and keeps config.txt and log.txt in $XDG_DATA_HOME/velmora\n"
-                     "(~/.local/share/velmora). The window system's -display DISPLAY, -geometry,\n"
-                     "-iconic, -direct, -indirect, -sync and -gldebug are passed on to it.\n";
+                     "Started in a folder holding textures/, shaders/ and models/ (not the installed\n"
+                     "one), Velmora reads config.txt and writes log.txt there. Started anywhere\n"
+                     "else it finds its data beside the program and keeps config.txt and log.txt in\n"
+                     "$XDG_DATA_HOME/velmora (~/.local/share/velmora); with no such folder to be had\n"
+                     "it runs in the data with the default settings and logs to standard error.\n"
+                     "The window system's -display DISPLAY, -geometry, -iconic, -direct, -indirect,\n"
+                     "-sync and -gldebug are passed on to it.\n";
 }
 
 std::string CommandLine::version()

@@ -87,8 +87,18 @@ std::string RunFolder::userFolder() const
     return (fs::path(places.home) / ".local/share/velmora").string();
 }
 
+bool RunFolder::isInstalledData(const std::string& dir) const
+{
+    if (places.programDir.empty())
+        return false;
+    std::error_code error;
+    return fs::equivalent(fs::path(places.programDir) / installedDataFromProgram, dir, error);
+}
+
 bool RunFolder::prepare()
 {
+    shared = false;
+    fault.clear();
     const std::vector<std::string> dirs = candidates();
     std::string dataDir;
     for (const std::string& dir : dirs)
@@ -105,29 +115,49 @@ bool RunFolder::prepare()
         return false;
     }
 
+    // The installed data is the package's: a log or a configuration left
+    // there would outlive the package's removal.
     std::error_code error;
-    if (!places.workingDir.empty() && fs::equivalent(dataDir, places.workingDir, error))
+    if (!places.workingDir.empty() && fs::equivalent(dataDir, places.workingDir, error) &&
+        !isInstalledData(dataDir))
     {
         runPath = places.workingDir;
         return true;
     }
+    // The folder may go away between the checks above and here.
+    const fs::path resolved = fs::canonical(dataDir, error);
+    if (error)
+    {
+        fault = "cannot reach " + dataDir + ": " + error.message();
+        return false;
+    }
 
     const std::string folder = userFolder();
     if (folder.empty())
-    {
         fault = "no per-user folder: neither XDG_DATA_HOME nor HOME is set";
-        return false;
-    }
-    fs::create_directories(folder, error);
+    else
+        fs::create_directories(folder, error);
     if (error)
-    {
         fault = "cannot make the folder " + folder + ": " + error.message();
-        return false;
+    if (fault.empty() && linkData(resolved.string(), folder))
+    {
+        runPath = folder;
+        return true;
     }
-    if (!linkData(fs::canonical(dataDir).string(), folder))
-        return false;
-    runPath = folder;
+    // Nothing needs a folder of its own to show the scene: run from the
+    // data with the defaults, writing nothing there.
+    runPath = resolved.string();
+    shared = true;
     return true;
+}
+
+std::string RunFolder::makeTemporaryFolder()
+{
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp") + "/velmora-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr)
+        return "";
+    return pattern;
 }
 
 bool RunFolder::enter()
@@ -152,8 +182,18 @@ bool RunFolder::linkData(const std::string& dataDir, const std::string& folder)
         // A real folder of that name is the user's own data and wins.
         if (fs::exists(status) && !fs::is_symlink(status))
             continue;
-        if (fs::is_symlink(status) && fs::read_symlink(link, error) == target)
-            continue;
+        if (fs::is_symlink(status))
+        {
+            const fs::path current = fs::read_symlink(link, error);
+            if (current == target)
+                continue;
+            // The links this makes point at the folder of the same name in
+            // a data folder; any other link to a folder is the user's own.
+            const bool made = current.is_absolute() && current.filename() == name &&
+                              holdsData(current.parent_path().string());
+            if (!made && fs::is_directory(link, error))
+                continue;
+        }
         // Made beside it and renamed over it, so that a second instance
         // starting at the same moment never sees the link missing.
         const fs::path fresh =

@@ -197,10 +197,16 @@ unsigned char* decodeBitmap(const unsigned char* bytes, std::size_t size, Bitmap
     return pixels;
 }
 
+unsigned char* loadBitmap(const char* path, BitmapInfo** info)
+{
+    return loadBitmap(path, info, nullptr);
+}
+
 // Reads each block straight into the memory handed out, one read each, so
 // no copy of the whole file is ever held: the largest texture would
 // otherwise sit in memory twice while it is read.
-unsigned char* loadBitmap(const char* path, BitmapInfo** info)
+unsigned char* loadBitmap(const char* path, BitmapInfo** info,
+                          void (*beforePixels)(std::size_t width, std::size_t height))
 {
     *info = nullptr;
     std::size_t size = 0;
@@ -217,8 +223,10 @@ unsigned char* loadBitmap(const char* path, BitmapInfo** info)
               (infoBlock = newBlock(layout.infoLength)) != nullptr;
     BitmapInfo* header = ok ? new (infoBlock) BitmapInfo : nullptr;
     ok = ok && FileBytes::readExactly(file, infoBlock, layout.infoLength) &&
-         checkInfoBlock(infoBlock, size, layout) &&
-         (pixels = newBlock(layout.pixelLength)) != nullptr &&
+         checkInfoBlock(infoBlock, size, layout);
+    if (ok && beforePixels != nullptr)
+        beforePixels(layout.width, layout.height);
+    ok = ok && (pixels = newBlock(layout.pixelLength)) != nullptr &&
          FileBytes::readExactly(file, pixels, layout.pixelLength);
     ::close(file);
     if (!ok)

@@ -45,6 +45,12 @@ unsigned char* decodeBitmap(const unsigned char* bytes, std::size_t size, Bitmap
 // Reads the file at path and decodes it as decodeBitmap does.
 unsigned char* loadBitmap(const char* path, BitmapInfo** info);
 
+// The same, calling beforePixels with the image's width and height once
+// the headers have passed every check and before the pixel block is
+// allocated: the moment to get memory ready for it.
+unsigned char* loadBitmap(const char* path, BitmapInfo** info,
+                          void (*beforePixels)(std::size_t width, std::size_t height));
+
 // Releases what loadBitmap/decodeBitmap handed out.
 void freeBitmap(unsigned char* pixels, BitmapInfo* info);
 

@@ -1,14 +1,16 @@
 // GE::MilkshapeModel: fills a GE::Model from a MilkShape 3D file.
 //
-// The file is read whole and parsed from memory with the format's fixed
-// record strides. Counts and indices come from the file, so each is checked
+// The file is read section by section as its counts announce them, and
+// parsed from memory with the format's fixed record strides. Counts and indices come from the file, so each is checked
 // against the bytes left and the arrays filled before it is trusted: a file
 // that fails any check leaves the model empty, as a bad magic does.
 #include "gengine/MilkshapeModel.h"
 
 #include "platform/FileBytes.h"
 
+#include <algorithm>
 #include <cstring>
+#include <unistd.h>
 #include <vector>
 
 namespace GE
@@ -82,15 +84,58 @@ private:
 
 const std::size_t MilkshapeModel::maxFileBytes =
     headerLength + 4 * countLength +
-    maxCount * (vertexRecordLength + triangleRecordLength + groupFixedLength + indexLength +
-                materialRecordLength);
+    maxCount * (vertexRecordLength + triangleRecordLength + groupFixedLength + materialRecordLength) +
+    maxCount * maxCount * indexLength;
+
+namespace
+{
+// Reads the header, vertices, triangles, groups and materials, each as the
+// count before it announces, and nothing after them: the memory follows
+// the model, not the file, which may be as large as the format allows.
+// What a short file holds comes back for parse() to refuse; false if the
+// file cannot be opened under the readers' policy or a read fails.
+bool readSections(const char* path, std::vector<unsigned char>& bytes)
+{
+    std::size_t left = 0;
+    const int file = FileBytes::openRegular(path, MilkshapeModel::maxFileBytes, left);
+    if (file < 0)
+        return false;
+    bool failed = false;
+    // Appends the next length bytes, or what is left of the file; true
+    // when all of them were there.
+    const auto take = [&](std::size_t length) {
+        const std::size_t available = std::min(length, left);
+        const std::size_t at = bytes.size();
+        bytes.resize(at + available);
+        failed = failed || !FileBytes::readExactly(file, bytes.data() + at, available);
+        left -= available;
+        return !failed && available == length;
+    };
+    std::uint16_t count = 0;
+    const auto takeCount = [&]() {
+        if (!take(countLength))
+            return false;
+        count = FileBytes::little16(bytes.data() + bytes.size() - countLength);
+        return true;
+    };
+    bool whole = take(headerLength) && takeCount() && take(count * vertexRecordLength) && takeCount() &&
+                 take(count * triangleRecordLength) && takeCount();
+    const std::uint16_t groups = count;
+    for (std::uint16_t group = 0; whole && group < groups; ++group)
+        whole = take(1 + groupNameLength) && takeCount() && take(indexLength * std::size_t{count} + 1);
+    if (whole && takeCount())
+        take(count * materialRecordLength);
+    ::close(file);
+    return !failed;
+}
+} // namespace
 
 MilkshapeModel::~MilkshapeModel() = default;
 
 bool MilkshapeModel::load(const char* path)
 {
     std::vector<unsigned char> bytes;
-    if (!FileBytes::read(path, maxFileBytes, bytes) || !parse(bytes.data(), bytes.size()))
+    if (!readSections(path, bytes) || !parse(bytes.data(), bytes.size()))
         return false;
 
     loadMaterialTextures();

@@ -14,13 +14,14 @@ public:
     MilkshapeModel() = default;
     ~MilkshapeModel() override;
 
-    // Reads the file whole and parses it; false (model left empty) when the
-    // file cannot be opened or is not an accepted MilkShape 3D file.
+    // Reads the parts of the file that parse() takes and parses them; false
+    // (model left empty) when the file cannot be opened or is not an
+    // accepted MilkShape 3D file.
     bool load(const char* path) override;
 
-    // The largest model file read: every count at its 16-bit limit, with
-    // each triangle in one group. Whatever a file carries past the
-    // materials (joints, animation) is never read.
+    // The largest model file read: every count at its 16-bit limit and
+    // every group holding 65535 triangle indices. Whatever a file carries
+    // past the materials (joints, animation) is never read.
     static const std::size_t maxFileBytes;
 
     // Parses a whole file held in memory, without creating any texture.

@@ -24,6 +24,9 @@ public:
 
     float getRadius() const { return radius; }
     float getAxialTilt() const { return axialTilt; }
+    // Puts the animation value where a long run leaves it, for tools that
+    // show the look after hours without running them.
+    void setOffset(float value) { offset = value; }
 
 private:
     // textures: three diffuse slots, specular and noise on units 0..4

@@ -31,6 +31,9 @@ public:
     void init() override;
 
     float getAxialTilt() const { return axialTilt; }
+    // Puts the animation value where a long run leaves it, for tools that
+    // show the look after hours without running them.
+    void setOffset(float value) { offset = value; }
     const MilkshapeModel* getModel() const { return model; }
 
 private:

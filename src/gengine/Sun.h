@@ -27,6 +27,9 @@ public:
     void init() override;
 
     unsigned int getCount() const { return count; }
+    // Puts the animation value where a long run leaves it, for tools that
+    // show the look after hours without running them.
+    void setOffset(float value) { offset = value; }
 
 private:
     GLUquadric* bodyQuadric = nullptr;

@@ -7,20 +7,31 @@
 #include <GL/glew.h>
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cstdlib>
-#include <sys/stat.h>
+
+namespace
+{
+// The file's pixels, the driver's copy at four bytes a texel with its
+// mipmaps, and the scaling library's working images: about twelve bytes a
+// texel in fresh memory.
+const std::size_t freshBytesPerTexel = 12;
+// The star map, the largest texture the scene has, needs about 100 MB; a
+// larger image pays for its pages as they are written, rather than making
+// gigabytes resident at once on a small machine.
+const std::size_t maxPreparedBytes = std::size_t(128) << 20;
+
+// Only for a file the reader takes, as its checked headers say.
+void prepareFor(std::size_t width, std::size_t height)
+{
+    FreshMemory::prepare(std::min(freshBytesPerTexel * width * height, maxPreparedBytes));
+}
+} // namespace
 
 unsigned int createTexture(const std::string& path, bool mipmaps)
 {
-    // The file's bytes, the driver's copy at four bytes a texel with its
-    // mipmaps, and the scaling library's working images: about four times
-    // the file in fresh memory.
-    struct stat file = {};
-    if (::stat(path.c_str(), &file) == 0 && file.st_size > 0)
-        FreshMemory::prepare(4 * static_cast<std::size_t>(file.st_size));
-
     BitmapInfo* info = nullptr;
-    unsigned char* pixels = loadBitmap(path.c_str(), &info);
+    unsigned char* pixels = loadBitmap(path.c_str(), &info, prepareFor);
     if (pixels == nullptr)
         std::exit(1); // an unreadable texture is fatal, and silent
 

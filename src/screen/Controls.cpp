@@ -30,8 +30,14 @@ std::string absolute(const std::string& path)
 const char* const Controls::slowHint = "slow? [ lowers the render scale; --render-scale auto keeps it fluid";
 
 Controls::Controls(TimeControl& time, ScaleControl& scale, std::vector<std::string> fontFiles)
-    : sceneTime(time), renderScale(scale), windowOverlay(std::move(fontFiles))
+    : sceneTime(time), renderScale(scale), windowOverlay(std::move(fontFiles)),
+      screenshotFolder(absolute("."))
 {
+}
+
+void Controls::setScreenshotFolder(const std::string& folder)
+{
+    screenshotFolder = folder.empty() ? "" : absolute(folder);
 }
 
 void Controls::keyDown(unsigned char key)
@@ -67,9 +73,11 @@ void Controls::frameDrawn(const FrameStatus& status)
     if (screenshotPending)
     {
         screenshotPending = false;
-        std::string error;
-        const std::string path = Screenshot::save(absolute(screenshotFolder), status.width,
-                                                  status.height, std::time(nullptr), error);
+        std::string error = "no folder to keep it in";
+        const std::string path = screenshotFolder.empty()
+                                     ? ""
+                                     : Screenshot::save(screenshotFolder, status.width, status.height,
+                                                        std::time(nullptr), error);
         windowOverlay.showMessage(path.empty() ? "screenshot failed: " + error
                                                : "screenshot saved to " + path,
                                   status.nowMs);

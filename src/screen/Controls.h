@@ -37,7 +37,9 @@ public:
 
     bool screenshotWanted() const { return screenshotPending; }
     // Where screenshots are written; the working folder unless changed.
-    void setScreenshotFolder(const std::string& folder) { screenshotFolder = folder; }
+    // Taken as a full path when set, so that messages name it in full even
+    // once the folder has gone; "" refuses every screenshot.
+    void setScreenshotFolder(const std::string& folder);
     Overlay& overlay() { return windowOverlay; }
 
 private:
@@ -49,5 +51,5 @@ private:
     int slowSinceMs = -1;
     bool slowHintGiven = false;
     bool screenshotPending = false;
-    std::string screenshotFolder = ".";
+    std::string screenshotFolder;
 };

@@ -26,6 +26,22 @@ void pngError(png_structp png, png_const_charp message)
 
 void pngWarning(png_structp, png_const_charp) {}
 
+// libpng's own writer says only "Write Error"; this one gives the system's
+// reason, such as a full disk.
+void pngWrite(png_structp png, png_bytep data, png_size_t length)
+{
+    auto* file = static_cast<std::FILE*>(png_get_io_ptr(png));
+    if (std::fwrite(data, 1, length, file) != length)
+        png_error(png, std::strerror(errno));
+}
+
+void pngFlush(png_structp png)
+{
+    auto* file = static_cast<std::FILE*>(png_get_io_ptr(png));
+    if (std::fflush(file) != 0)
+        png_error(png, std::strerror(errno));
+}
+
 // libpng's error path long-jumps; nothing with a destructor lives in the
 // frame that set the jump.
 bool encode(std::FILE* file, int width, int height, const unsigned char* rgb, std::string* error)
@@ -42,7 +58,7 @@ bool encode(std::FILE* file, int width, int height, const unsigned char* rgb, st
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, file);
+    png_set_write_fn(png, file, pngWrite, pngFlush);
     // Quick to write: the frame waits for it.
     png_set_compression_level(png, 1);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,

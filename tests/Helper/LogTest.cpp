@@ -51,6 +51,34 @@ TEST(Log, EveryStartReplacesTheFile)
     EXPECT_EQ(readFile(dir.file("log.txt")), "NORMAL  second run\n");
 }
 
+// A log.txt that is a symbolic link is someone else's: neither what it
+// points at nor a file at a dangling target is written; the lines go to
+// standard error only.
+TEST(Log, NeverFollowsALink)
+{
+    struct Case
+    {
+        const char* name;
+        bool targetExists;
+    };
+    for (const Case& c : {Case{"a link to a file the user can write", true}, Case{"a dangling link", false}})
+    {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        if (c.targetExists)
+            writeFile(dir.file("precious"), "the user's own words\n");
+        ASSERT_EQ(symlink(dir.file("precious").c_str(), dir.file("log.txt").c_str()), 0);
+        const ProcessResult run = probe(dir, {"NORMAL", "first"});
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.err, "NORMAL  first\n");
+        EXPECT_TRUE(std::filesystem::is_symlink(dir.file("log.txt")));
+        if (c.targetExists)
+            EXPECT_EQ(readFile(dir.file("precious")), "the user's own words\n");
+        else
+            EXPECT_FALSE(std::filesystem::exists(dir.file("precious")));
+    }
+}
+
 // ---- a log.txt that cannot be written ----------------------------------
 
 struct UnwritableLog

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -158,15 +161,20 @@ TEST(RunFolder, RelinksMovedDataAndKeepsTheUsersOwnFolders)
     const std::string user = layout.root.file("home/.local/share/velmora");
     writeFile(user + "/config.txt", "res_x=1024\r\n");
 
-    // Installed later: the links follow, the user's own shaders stay.
+    // Installed later: the links follow; the user's own shaders folder and
+    // the user's own link to models stay.
     fs::remove(user + "/shaders");
     fs::create_directory(user + "/shaders");
+    const std::string ownModels = layout.root.file("my models");
+    writeFile(ownModels + "/ship.ms3d", "");
+    fs::remove(user + "/models");
+    fs::create_directory_symlink(ownModels, user + "/models");
     makeData(layout.installedData);
     RunFolder folder(placesOf(layout, false, "", ""));
     ASSERT_TRUE(folder.prepare()) << folder.problem();
     const fs::path installed = fs::canonical(layout.installedData);
     EXPECT_EQ(fs::read_symlink(user + "/textures"), installed / "textures");
-    EXPECT_EQ(fs::read_symlink(user + "/models"), installed / "models");
+    EXPECT_EQ(fs::read_symlink(user + "/models"), ownModels);
     EXPECT_FALSE(fs::is_symlink(user + "/shaders"));
     EXPECT_EQ(readFile(user + "/config.txt"), "res_x=1024\r\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(user), fs::directory_iterator()), 4)
@@ -191,23 +199,85 @@ TEST(RunFolder, SaysWhatItLookedForAndWhere)
     EXPECT_FALSE(fs::exists(layout.home + "/.local"));
 }
 
-TEST(RunFolder, SaysWhenThePerUserFolderCannotBeMade)
+// Without a per-user folder (none named, or one that cannot be made or
+// linked) the program runs from the data itself, with nothing made.
+TEST(RunFolder, WithoutAPerUserFolderRunsFromTheData)
 {
     Layout layout;
     makeData(layout.installedData);
     writeFile(layout.root.file("file"), "");
-    RunFolder blocked(placesOf(layout, false, "", layout.root.file("file")));
-    EXPECT_FALSE(blocked.prepare());
-    EXPECT_EQ(blocked.problem().rfind("cannot make the folder " + layout.root.file("file/velmora") +
-                                          ": ",
-                                      0),
-              0u)
-        << blocked.problem();
+    struct Unmade
+    {
+        const char* name;
+        std::string xdg;
+        bool homeless;
+        std::string problem; // how it begins
+    };
+    const Unmade unmade[] = {
+        {"XDG data home is a file", layout.root.file("file"), false,
+         "cannot make the folder " + layout.root.file("file/velmora") + ": "},
+        {"HOME under /proc", "", false, "cannot make the folder /proc/velmora-test/.local/share/velmora: "},
+        {"neither XDG_DATA_HOME nor HOME", "", true, "no per-user folder: neither XDG_DATA_HOME nor HOME is set"},
+    };
+    for (const Unmade& c : unmade)
+    {
+        SCOPED_TRACE(c.name);
+        RunFolder::Places places = placesOf(layout, false, "", c.xdg);
+        if (c.homeless)
+            places.home.clear();
+        else if (c.xdg.empty())
+            places.home = "/proc/velmora-test";
+        RunFolder folder(places);
+        ASSERT_TRUE(folder.prepare()) << folder.problem();
+        EXPECT_TRUE(folder.isShared());
+        EXPECT_EQ(folder.path(), fs::canonical(layout.installedData).string());
+        EXPECT_EQ(folder.problem().rfind(c.problem, 0), 0u) << folder.problem();
+    }
+    EXPECT_TRUE(fs::is_empty(layout.home));
+}
 
-    RunFolder::Places homeless = placesOf(layout, false, "", "");
-    homeless.home.clear();
-    RunFolder nowhere(homeless);
-    EXPECT_FALSE(nowhere.prepare());
-    EXPECT_EQ(nowhere.problem(), "no per-user folder: neither XDG_DATA_HOME nor HOME is set");
+// Started in the installed data, the program still runs in the per-user
+// folder: nothing it writes is left behind when the package goes.
+TEST(RunFolder, TheInstalledDataIsNeverTheRunFolder)
+{
+    Layout layout;
+    makeData(layout.installedData);
+    RunFolder::Places places = placesOf(layout, false, "", "");
+    places.workingDir = layout.installedData;
+    RunFolder folder(places);
+    ASSERT_TRUE(folder.prepare()) << folder.problem();
+    EXPECT_FALSE(folder.isShared());
+    EXPECT_EQ(folder.path(), layout.root.file("home/.local/share/velmora"));
+    EXPECT_EQ(fs::read_symlink(folder.path() + "/textures"), fs::canonical(layout.installedData) / "textures");
+}
+
+// The data going away while the folder is prepared ends in an answer,
+// never in an exception: one thread moves it away and back while the other
+// prepares, for long enough to catch it in between many times over.
+TEST(RunFolder, DataVanishingWhilePreparingIsAnAnswer)
+{
+    Layout layout;
+    const std::string data = layout.root.file("elsewhere");
+    makeData(data);
+    std::atomic<bool> done{false};
+    std::thread mover([&] {
+        std::error_code error;
+        while (!done)
+        {
+            fs::rename(data, data + ".away", error);
+            fs::rename(data + ".away", data, error);
+        }
+    });
+    int answered = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (std::chrono::steady_clock::now() < until)
+    {
+        RunFolder folder(placesOf(layout, false, data, ""));
+        folder.prepare();
+        ++answered;
+    }
+    done = true;
+    mover.join();
+    EXPECT_GT(answered, 100);
 }
 } // namespace

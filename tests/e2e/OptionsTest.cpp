@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 namespace
 {
@@ -181,5 +183,49 @@ TEST_F(OptionsInAWindow, DataFromAnotherFolderAndTheWindowSystemsDisplayOption)
     EXPECT_FALSE(std::filesystem::exists(dir.file("log.txt")));
     app.requestClose(window);
     EXPECT_EQ(app.wait(20000), 0);
+}
+// Without a folder of its own (a HOME where nothing can be made) the
+// program runs from the data it was given, writing nothing there and not
+// reading a config.txt there: the log goes to standard error only, and a
+// screenshot is kept in a temporary folder that the log names.
+TEST_F(OptionsInAWindow, WithoutAFolderOfItsOwnItRunsFromTheData)
+{
+    TempDir data;
+    linkAssets(data);
+    writeFile(data.file("config.txt"), "res_x=640\r\nres_y=480\r\n");
+    AppRun app(dir.path(), server->display(), {"HOME=/proc/velmora-none", "XDG_DATA_HOME="},
+               {VELMORA_BINARY, {"--data", data.path()}, "", ""});
+    const std::string window = app.waitForWindow();
+    ASSERT_FALSE(window.empty()) << app.errors();
+    for (int i = 0; i < 600 && app.errors().find("entering main loop") == std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const std::string log = app.errors();
+    EXPECT_NE(log.find("NORMAL  No folder of its own (cannot make the folder /proc/velmora-none/.local/share/"
+                       "velmora: "),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(app.geometry(window).width, 800) << "the data's config.txt is left unread";
+    const std::string named = " with the default settings, screenshots in ";
+    const std::size_t at = log.find(named);
+    ASSERT_NE(at, std::string::npos) << log;
+    const std::string shots = log.substr(at + named.size(), log.find('\n', at) - at - named.size());
+    EXPECT_EQ(shots.rfind("/tmp/velmora-", 0), 0u) << shots;
+
+    app.press("F12", 200);
+    bool saved = false;
+    for (int i = 0; i < 100 && !saved; ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::error_code error;
+        saved = !std::filesystem::is_empty(shots, error) && !error;
+    }
+    EXPECT_TRUE(saved) << "a screenshot in " << shots;
+    app.requestClose(window);
+    EXPECT_EQ(app.wait(20000), 0);
+    EXPECT_FALSE(std::filesystem::exists(data.file("log.txt")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("log.txt")));
+    std::error_code error;
+    if (shots.rfind("/tmp/velmora-", 0) == 0)
+        std::filesystem::remove_all(shots, error);
 }
 } // namespace

@@ -461,6 +461,31 @@ TEST(Milkshape, NanAndInfiniteFloatsLoadWithoutHarm)
     drawnCorners(model); // no GL error, no crash
 }
 
+// Every group may name up to 65535 triangles, repeats allowed, so the
+// groups of a valid file can hold far more indices between them than a
+// single 16-bit count: here 243 full groups, 32 MB, which no other part of
+// the file could reach. Read from a real file, as the scene reads it, it
+// loads whole; and the same file ending one byte early does not.
+TEST(Milkshape, GroupsHoldingMoreThan65535IndicesBetweenThemLoad)
+{
+    Ms3d file;
+    file.vertices = {vertexAt(0.0f, 0.0f)};
+    file.triangles = {triangleOf(0, 0, 0)};
+    file.groups.assign(243, {std::vector<unsigned>(65535, 0), 0});
+    const std::string bytes = file.bytes();
+    TempDir dir;
+    writeFile(dir.file("groups.ms3d"), bytes);
+    GE::MilkshapeModel model;
+    ASSERT_TRUE(model.load(dir.file("groups.ms3d").c_str()));
+    ASSERT_EQ(model.meshCount, 243);
+    EXPECT_EQ(model.meshes[242].triangleCount, 65535);
+
+    writeFile(dir.file("short.ms3d"), bytes.substr(0, bytes.size() - 1));
+    GE::MilkshapeModel shortModel;
+    EXPECT_FALSE(shortModel.load(dir.file("short.ms3d").c_str()));
+    expectEmpty(shortModel);
+}
+
 TEST(Milkshape, UnopenableFilesAreRefused)
 {
     TempDir dir;

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <iostream>
 #include <map>
+#include <numeric>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -156,7 +157,8 @@ void setUniforms(GLuint program, Kind kind, float offset = 0.5f, int pass = 6)
 // A GLU sphere drawn with a program as the bodies draw theirs: distance
 // units straight ahead, its pole turned by poleTilt degrees about x (-90
 // stands it up the screen), seen from outside or, for the corona, inside.
-void drawSphere(Shader& shader, Kind kind, double radius, float distance, float poleTilt, GLenum orientation)
+void drawSphere(Shader& shader, Kind kind, double radius, float distance, float poleTilt, GLenum orientation,
+                float offset = 0.5f)
 {
     GLUquadric* quadric = gluNewQuadric();
     gluQuadricOrientation(quadric, orientation);
@@ -166,7 +168,7 @@ void drawSphere(Shader& shader, Kind kind, double radius, float distance, float 
     glTranslatef(0.0f, 0.0f, -distance);
     glRotatef(poleTilt, 1.0f, 0.0f, 0.0f);
     shader.bind();
-    setUniforms(shader.getProgram(), kind);
+    setUniforms(shader.getProgram(), kind, offset);
     gluSphere(quadric, radius, 64, 32);
     shader.unbind();
     glPopMatrix();
@@ -793,6 +795,177 @@ TEST_F(ShaderPrograms, SaturnsRingsShadowTheHemisphereAwayFromTheSun)
     glDeleteTextures(1, &clear);
     glDeleteTextures(1, &grey);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// The banded giants after a long run. The animation value grows for as
+// long as the program runs (1e4 is two days at x1, 32768 where the single
+// float stops growing by its step), and what the bands look like must not
+// depend on how long that has been: the same belts at the same latitudes
+// in the same colours, with as much fine detail as at the start, neither
+// sheared into streaks nor smeared into pale noise.
+class LongRun : public ShaderPrograms
+{
+protected:
+    static constexpr int size = 128;
+    // The sphere's disc spans about 45 pixels either side of the centre;
+    // the band region is the square of half that round the centre.
+    static constexpr int half = 22;
+
+    // A number from 0 to 1 that looks random, the same for the same cell.
+    static float hashed(int x, int y, int seed)
+    {
+        unsigned int h = static_cast<unsigned int>(x) * 374761393u + static_cast<unsigned int>(y) * 668265263u +
+                         static_cast<unsigned int>(seed) * 2246822519u;
+        h = (h ^ (h >> 13)) * 1274126177u;
+        return static_cast<float>((h ^ (h >> 16)) & 0xffffu) / 65535.0f;
+    }
+
+    // Smooth noise over a lattice of cells cells wide, repeating across the map.
+    static float smooth(float s, float t, int cells, int seed)
+    {
+        const float x = s * static_cast<float>(cells);
+        const float y = t * static_cast<float>(cells);
+        const int x0 = static_cast<int>(std::floor(x));
+        const int y0 = static_cast<int>(std::floor(y));
+        const float fx = x - static_cast<float>(x0);
+        const float fy = y - static_cast<float>(y0);
+        const auto at = [&](int cx, int cy) { return hashed((cx % cells + cells) % cells, cy, seed); };
+        const float top = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * fx;
+        const float bottom = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * fx;
+        return top + (bottom - top) * fy;
+    }
+
+    // A map made as the engine makes its planet maps: mipmapped, repeating.
+    static GLuint mipmapped(int width, int height, unsigned char (*texel)(float s, float t, int channel))
+    {
+        std::vector<unsigned char> pixels(static_cast<size_t>(width * height * 3));
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                for (int k = 0; k < 3; ++k)
+                    pixels[static_cast<size_t>((y * width + x) * 3 + k)] =
+                        texel((static_cast<float>(x) + 0.5f) / static_cast<float>(width),
+                              (static_cast<float>(y) + 0.5f) / static_cast<float>(height), k);
+        GLuint name = 0;
+        glGenTextures(1, &name);
+        glBindTexture(GL_TEXTURE_2D, name);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gluBuild2DMipmaps(GL_TEXTURE_2D, 3, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+        glBindTexture(GL_TEXTURE_2D, 0);
+        return name;
+    }
+
+    // Sixteen belts and zones, cream and brown, with mottling along them.
+    static unsigned char bandTexel(float s, float t, int channel)
+    {
+        const bool zone = static_cast<int>(t * 16.0f) % 2 == 0;
+        const float cream[3] = {225.0f, 205.0f, 170.0f};
+        const float brown[3] = {165.0f, 110.0f, 70.0f};
+        const float base = zone ? cream[channel] : brown[channel];
+        return static_cast<unsigned char>(base + 60.0f * (smooth(s, t, 32, 1) - 0.5f));
+    }
+
+    // Mostly calm, turbulent in patches, about twice as turbulent overall
+    // as the generated masks.
+    static unsigned char flowTexel(float s, float t, int)
+    {
+        const float turbulence = smooth(s, t, 8, 2);
+        return static_cast<unsigned char>(200.0f * turbulence * turbulence);
+    }
+
+    static unsigned char noiseTexel(float s, float t, int channel)
+    {
+        return static_cast<unsigned char>(255.0f * smooth(s, t, 16, 3 + channel));
+    }
+
+    struct Statistics
+    {
+        std::vector<float> rows; // mean brightness of each row of the region
+        float contrast = 0.0f;   // how much the rows differ: the bands
+        float detail = 0.0f;     // mean step between neighbours along a row
+    };
+
+    // The program drawn on a sphere 40 units ahead, pole up, lit from
+    // behind the eye, with the animation value given.
+    Statistics render(const char* program, float offset)
+    {
+        Shader shader;
+        EXPECT_EQ(loadQuietly(shader, program), "");
+        const GLuint bands = mipmapped(256, 128, bandTexel);
+        const GLuint flow = mipmapped(64, 32, flowTexel);
+        const GLuint noise = mipmapped(64, 64, noiseTexel);
+        const GLuint black = greyTexture(0);
+        FloatTarget target(size, size);
+        target.clear();
+        setCamera(size, size, 0.0f, 0.0f, 1000.0f);
+        const GLuint units[5] = {bands, flow, black, black, noise};
+        for (int i = 0; i < 5; ++i)
+        {
+            glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + i));
+            glBindTexture(GL_TEXTURE_2D, units[i]);
+        }
+        glActiveTexture(GL_TEXTURE0);
+        drawSphere(shader, Kind::Planet, 11.2, 40.0f, -90.0f, GLU_OUTSIDE, offset);
+        unbindUnits(5);
+        const std::vector<float> pixels = target.read();
+        for (const GLuint name : {bands, flow, noise, black})
+            glDeleteTextures(1, &name);
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+
+        const auto lum = [&](int x, int y) {
+            const float* p = target.at(pixels, x, y);
+            return (p[0] + p[1] + p[2]) / 3.0f;
+        };
+        Statistics stats;
+        const int from = size / 2 - half;
+        const int to = size / 2 + half;
+        int steps = 0;
+        for (int y = from; y < to; ++y)
+        {
+            float row = 0.0f;
+            for (int x = from; x < to; ++x)
+            {
+                row += lum(x, y);
+                if (x + 1 < to)
+                {
+                    stats.detail += std::fabs(lum(x + 1, y) - lum(x, y));
+                    ++steps;
+                }
+            }
+            stats.rows.push_back(row / static_cast<float>(to - from));
+        }
+        stats.detail /= static_cast<float>(steps);
+        const float mean = std::accumulate(stats.rows.begin(), stats.rows.end(), 0.0f) /
+                           static_cast<float>(stats.rows.size());
+        for (const float row : stats.rows)
+            stats.contrast += (row - mean) * (row - mean);
+        stats.contrast = std::sqrt(stats.contrast / static_cast<float>(stats.rows.size()));
+        return stats;
+    }
+};
+
+TEST_F(LongRun, BandsKeepTheirLookHoweverLongTheyHaveDrifted)
+{
+    const float offsets[] = {10000.0f, 10000.5f, 10001.0f, 12345.678f, 32768.0f};
+    for (const char* program : {"jupiter", "saturn", "uranus", "neptune"})
+    {
+        const Statistics start = render(program, 0.0f);
+        ASSERT_GT(start.contrast, 0.01f) << program << ": the bands show at the start";
+        for (const float offset : offsets)
+        {
+            const Statistics later = render(program, offset);
+            float moved = 0.0f;
+            for (size_t i = 0; i < start.rows.size(); ++i)
+                moved += (later.rows[i] - start.rows[i]) * (later.rows[i] - start.rows[i]);
+            moved = std::sqrt(moved / static_cast<float>(start.rows.size()));
+            EXPECT_LT(moved, 0.25f * start.contrast)
+                << program << " at " << offset << ": the belts keep their latitudes and colours";
+            EXPECT_GT(later.detail, 0.7f * start.detail) << program << " at " << offset << ": smeared pale";
+            EXPECT_LT(later.detail, 1.4f * start.detail) << program << " at " << offset << ": sheared into streaks";
+        }
+    }
 }
 
 // The bloom program run through its six passes as the engine runs them.

@@ -8,6 +8,8 @@
 #include "gengine/Engine.h"
 #include "gengine/MilkshapeModel.h"
 #include "gengine/Shader.h"
+#include "gengine/Texture.h"
+#include "platform/FreshMemory.h"
 
 #include "FixtureAssets.h"
 #include "GlContext.h"
@@ -20,6 +22,9 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -82,6 +87,51 @@ INSTANTIATE_TEST_SUITE_P(Table, BitmapHuge, ::testing::ValuesIn(hugeCases),
                          [](const ::testing::TestParamInfo<HugeCase>& param) {
                              return testName(param.param.name);
                          });
+
+// Before a texture is read, start-up makes fresh memory resident for it;
+// a large file that is no BMP at all gets none (and ends the process, as
+// any unreadable texture does). The process says as it ends how far its
+// peak resident memory grew.
+long peakKiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string field;
+    long kib = 0;
+    while (status >> field)
+        if (field == "VmHWM:" && status >> kib)
+            return kib;
+    return 0;
+}
+
+long startPeak = 0;
+
+void reportPeak()
+{
+    std::fprintf(stderr, "the peak grew by %ld MiB\n", (peakKiB() - startPeak) / 1024);
+}
+
+TEST(CreateTexture, MakesNothingResidentForAFileThatIsNoBitmap)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator stands in for the one tuned here";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TempDir dir;
+    // 64 MiB of nothing, without taking the disk space.
+    const std::string path = dir.file("large.bmp");
+    const int file = open(path.c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(file, 0);
+    ASSERT_EQ(ftruncate(file, 64 << 20), 0);
+    close(file);
+    EXPECT_EXIT(
+        {
+            startPeak = peakKiB();
+            std::atexit(reportPeak);
+            FreshMemory::begin();
+            createTexture(path, true);
+        },
+        ::testing::ExitedWithCode(1), "the peak grew by [0-9] MiB");
+}
 
 // Rows carrying 3, 2 and 1 padding bytes, through createTexture: level 0
 // must read back as the file's colour in every texel, which fails if a row
@@ -414,17 +464,18 @@ struct Reader
     std::string valid;     // a small file the reader accepts
     std::size_t maxBytes;  // the largest file of its kind
     std::function<int(const std::string&)> outcome;
+    bool readsToTheEnd;    // every byte of the file, or only what it parses
 };
 
 std::vector<Reader> readers()
 {
     return {
-        {"texture", solidBitmap(4, 4, 1, 2, 3), maxBitmapFileBytes, textureOutcome},
+        {"texture", solidBitmap(4, 4, 1, 2, 3), maxBitmapFileBytes, textureOutcome, true},
         {"shader", "void main() { gl_FragColor = vec4(1.0); }\n", maxShaderFileBytes,
-         shaderOutcome},
+         shaderOutcome, true},
         {"model", milkshapeBytes({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}}),
-         GE::MilkshapeModel::maxFileBytes, modelOutcome},
-        {"config", "res_x=1024\r\n", Config::maxFileBytes, configOutcome},
+         GE::MilkshapeModel::maxFileBytes, modelOutcome, false},
+        {"config", "res_x=1024\r\n", Config::maxFileBytes, configOutcome, true},
     };
 }
 
@@ -482,12 +533,13 @@ struct ReaderAndKind
 std::vector<ReaderAndKind> readersAndKinds()
 {
     // A texture file as large as allowed holds 805 MB, too slow to read in
-    // a test; the file one byte over it still shows its bound is there.
+    // a test; the file one byte over it still shows its bound is there. The
+    // model reader reads only the sections it parses, whatever the size.
     const std::size_t slowToRead = std::size_t(64) << 20;
     std::vector<ReaderAndKind> all;
     for (const Reader& reader : readers())
         for (const FileKind& kind : fileKinds())
-            if (!(kind.expected == accepted && reader.maxBytes > slowToRead))
+            if (!(kind.expected == accepted && reader.readsToTheEnd && reader.maxBytes > slowToRead))
                 all.push_back({reader, kind});
     return all;
 }

@@ -2,6 +2,9 @@
 // every piece of state it borrowed, hidden it draws nothing, both fonts
 // draw, and a screenshot is a PNG of exactly the window's pixels that never
 // replaces an earlier one.
+#include "gengine/TimeControl.h"
+#include "screen/Controls.h"
+#include "gengine/ScaleControl.h"
 #include "screen/Overlay.h"
 #include "screen/Screenshot.h"
 
@@ -14,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -358,5 +362,36 @@ TEST_F(OverlayTest, ScreenshotNamesAndAFolderThatCannotTakeThem)
         EXPECT_FALSE(error.empty());
     }
     chmod(dir.path().c_str(), 0700);
+}
+// What a failed screenshot says: the system's reason (a full disk, not the
+// encoder's "Write Error"), and the file's full path even once the folder
+// the program runs in has gone.
+TEST_F(OverlayTest, AFailedScreenshotGivesTheFullPathAndTheSystemsReason)
+{
+    // Noise, so that the file is far larger than one buffer of writes.
+    std::vector<unsigned char> noise(256 * 256 * 3);
+    unsigned int seed = 1;
+    for (unsigned char& byte : noise)
+        byte = static_cast<unsigned char>((seed = seed * 1103515245u + 12345u) >> 16);
+    std::string error;
+    const int full = open("/dev/full", O_WRONLY);
+    ASSERT_GE(full, 0);
+    EXPECT_FALSE(Screenshot::writePng(full, 256, 256, noise, error));
+    EXPECT_EQ(error, "No space left on device");
+
+    const std::filesystem::path before = std::filesystem::current_path();
+    TempDir gone;
+    const std::string folder = std::filesystem::canonical(gone.path()).string();
+    ASSERT_EQ(chdir(folder.c_str()), 0);
+    TimeControl time;
+    ScaleControl scale;
+    Controls controls(time, scale, {});
+    std::filesystem::remove_all(folder);
+    controls.specialDown(GLUT_KEY_F12);
+    controls.frameDrawn(statusAt(width, height, 0));
+    const std::string shown = controls.overlay().lastMessage();
+    EXPECT_EQ(shown.rfind("screenshot failed: " + folder + "/velmora-", 0), 0u) << shown;
+    EXPECT_NE(shown.find(": No such file or directory"), std::string::npos) << shown;
+    std::filesystem::current_path(before);
 }
 } // namespace

@@ -264,11 +264,42 @@ TEST_F(Snapshot, TheOverlayOnlyWhenAsked)
     EXPECT_LT(shown.share(0.45, 0.4, 0.55, 0.6, bright), plainSun / 2);
 }
 
+// Following Jupiter, started where two days at x1 leave the animation:
+// the same belts as at the start, with edges as sharp, not pale noise.
+// Jupiter fills about x 145 to 290 and y 60 to 235, lit from the left; the
+// box is lit ground well inside the disc. The shading changes little from
+// one row to the next, the belts' edges a lot.
+TEST_F(Snapshot, JupitersBandsOutlastALongRun)
+{
+    const auto edgesOf = [](const Picture& shot) {
+        std::vector<double> rows;
+        for (int y = 75; y < 195; ++y)
+        {
+            double row = 0.0;
+            for (int x = 165; x < 245; ++x)
+                row += shot.brightness(x, y);
+            rows.push_back(row / 80.0);
+        }
+        double edges = 0.0;
+        for (size_t i = 1; i < rows.size(); ++i)
+            edges += std::fabs(rows[i] - rows[i - 1]);
+        return edges / static_cast<double>(rows.size() - 1);
+    };
+    const double start = edgesOf(take({"--frames", "3", "--follow", "11"}));
+    ASSERT_GT(start, 1.0) << "belts and zones at the start";
+    for (const char* offset : {"10000", "10001"})
+    {
+        const double later = edgesOf(take({"--frames", "3", "--follow", "11", "--offset", offset}));
+        EXPECT_GT(later, 0.8 * start) << "the belts stay marked at " << offset;
+        EXPECT_LT(later, 1.25 * start) << "no streaks across the belts at " << offset;
+    }
+}
+
 TEST_F(Snapshot, RefusesBadArgumentsAndUnwritableOutput)
 {
     const std::vector<std::vector<std::string>> bad = {
         {"--frames", "0"}, {"--frames", "x"}, {"--size", "640"}, {"--follow", "99"}, {"--what", "1"}, {"--out"},
-        {"--path", "no-such.path"}};
+        {"--path", "no-such.path"}, {"--offset", "x"}, {"--offset", "-1"}};
     for (const auto& args : bad)
     {
         const ProcessResult run = snap(args);

@@ -19,7 +19,9 @@ LoadTotals& loadTotals()
 // Shader::load is a member; on this ABI a member call is a plain call with
 // the object as the first argument, which is how the wrappers declare it.
 extern "C" {
-unsigned char* __real__Z10loadBitmapPKcPP10BitmapInfo(const char* path, BitmapInfo** info);
+// The texture module reads through the form that prepares memory.
+unsigned char* __real__Z10loadBitmapPKcPP10BitmapInfoPFvmmE(const char* path, BitmapInfo** info,
+                                                             void (*beforePixels)(std::size_t, std::size_t));
 GLint __real_gluBuild2DMipmaps(GLenum target, GLint components, GLint width, GLint height,
                                GLenum format, GLenum type, const void* data);
 void __real_glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width,
@@ -28,10 +30,11 @@ void __real_glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsiz
 void __real__ZN6Shader4loadEPKcS1_(Shader* self, const char* vertexPath,
                                     const char* fragmentPath);
 
-unsigned char* __wrap__Z10loadBitmapPKcPP10BitmapInfo(const char* path, BitmapInfo** info)
+unsigned char* __wrap__Z10loadBitmapPKcPP10BitmapInfoPFvmmE(const char* path, BitmapInfo** info,
+                                                             void (*beforePixels)(std::size_t, std::size_t))
 {
     const std::int64_t start = monotonicNs();
-    unsigned char* pixels = __real__Z10loadBitmapPKcPP10BitmapInfo(path, info);
+    unsigned char* pixels = __real__Z10loadBitmapPKcPP10BitmapInfoPFvmmE(path, info, beforePixels);
     loadTotals().bitmapNs += monotonicNs() - start;
     ++loadTotals().bitmapCalls;
     return pixels;

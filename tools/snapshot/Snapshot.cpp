@@ -3,14 +3,16 @@
 // body as the 'n' key does), and writes the last picture as a BMP file.
 //
 //   velmora_snapshot [--frames N] [--follow INDEX] [--size WIDTHxHEIGHT] [--out FILE]
-//                    [--overlay] [--font FILE] [--render-scale S]
+//                    [--overlay] [--font FILE] [--render-scale S] [--offset VALUE]
 //   velmora_snapshot --path FILE [--size WIDTHxHEIGHT] [--out PREFIX]
 //
 // Defaults: 3 frames, the free start camera, 800x600, "snapshot.bmp", no
 // overlay, render scale 1 (below 1 the scene is drawn smaller, as with the
 // program's --render-scale). --overlay draws the status line and the help
 // over the picture, with the font file given (a file that cannot be read
-// gives the bitmap font). With no usable DISPLAY it starts a private Xvfb for the run.
+// gives the bitmap font). --offset starts every body's animation value
+// there, as a run of VALUE / 0.001 frames would leave it, to show the look
+// after hours. With no usable DISPLAY it starts a private Xvfb for the run.
 //
 // A path file lists camera waypoints, one a line ('#' starts a comment):
 //   LABEL BODY EYE_X EYE_Y EYE_Z CENTRE_X CENTRE_Y CENTRE_Z
@@ -23,6 +25,9 @@
 #include "Helper/Config.h"
 #include "gengine/Engine.h"
 #include "gengine/RenderScale.h"
+#include "gengine/Planet.h"
+#include "gengine/Rings.h"
+#include "gengine/Sun.h"
 #include "screen/Controls.h"
 #include "platform/WindowStart.h"
 #include "Xvfb.h"
@@ -54,6 +59,7 @@ struct Options
     std::string path;
     bool overlay = false;
     float scale = 1.0f;
+    float offset = 0.0f;
     std::vector<std::string> fonts = TextRenderer::defaultFontFiles();
 };
 
@@ -69,7 +75,7 @@ void usage()
 {
     std::fprintf(stderr,
                  "usage: velmora_snapshot [--frames N] [--follow INDEX] [--size WIDTHxHEIGHT] [--out FILE]\n"
-                 "                        [--overlay] [--font FILE] [--render-scale S]\n"
+                 "                        [--overlay] [--font FILE] [--render-scale S] [--offset VALUE]\n"
                  "       velmora_snapshot --path FILE [--size WIDTHxHEIGHT] [--out PREFIX]\n");
 }
 
@@ -132,6 +138,13 @@ bool parse(int argc, char** argv, Options& options)
         {
             bool automatic = false;
             if (!RenderScale::parse(value, options.scale, automatic) || automatic)
+                return false;
+        }
+        else if (arg == "--offset")
+        {
+            char* end = nullptr;
+            options.offset = std::strtof(value, &end);
+            if (end == value || *end != '\0' || !(options.offset >= 0.0f && options.offset <= 1e6f))
                 return false;
         }
         else
@@ -257,6 +270,17 @@ int main(int argc, char** argv)
             return leave(2);
         }
         engine.getCamera().follow(options.follow);
+    }
+
+    // Only the kinds that animate have the value; the others ignore time.
+    for (GE::Object* object : engine.objects)
+    {
+        if (auto* planet = dynamic_cast<GE::Planet*>(object))
+            planet->setOffset(options.offset);
+        else if (auto* rings = dynamic_cast<GE::Rings*>(object))
+            rings->setOffset(options.offset);
+        else if (auto* sun = dynamic_cast<GE::Sun*>(object))
+            sun->setOffset(options.offset);
     }
 
     // The overlay draws over the last frame only, with the help shown.
