@@ -189,6 +189,17 @@ void Overlay::drawPieces(const FrameStatus& status, float hint, bool messageShow
         const int gap = 2 * line;
         const int panelWidth = keysWidth + gap + textWidth + 4 * pad;
         const int panelHeight = static_cast<int>(rows.size() + 2) * line + 2 * pad;
+        if (panelWidth > width || panelHeight > height)
+        {
+            // Cut by the window's edges the help would tell nothing.
+            const std::string tooSmall = "window too small for help";
+            const int x = (width - renderer.width(tooSmall)) / 2;
+            const int y = (height - line) / 2 + descent;
+            drawPanel(x - pad, y - descent - pad / 2, renderer.width(tooSmall) + 2 * pad,
+                      line + pad, 0.7f);
+            drawText(x, y, tooSmall, white, 1.0f, false);
+            return;
+        }
         const int left = (width - panelWidth) / 2;
         const int top = (height + panelHeight) / 2;
         drawPanel(left, top - panelHeight, panelWidth, panelHeight, 0.7f);

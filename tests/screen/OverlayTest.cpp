@@ -248,6 +248,38 @@ TEST_F(OverlayTest, ShownItDrawsWithEitherFontAndHiddenNothing)
     }
 }
 
+// In a window too small for the help panel, one line says so instead of a
+// panel cut by the window's edges: the window's top and bottom rows stay
+// as the picture had them.
+TEST_F(OverlayTest, AWindowTooSmallForTheHelpSaysSoInOneLine)
+{
+    const int small[2] = {100, 80};
+    Overlay overlay;
+    overlay.toggleStatus();
+    overlay.toggleHelp();
+    glViewport(0, 0, small[0], small[1]);
+    glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    overlay.draw(statusAt(small[0], small[1], 60000));
+    std::vector<unsigned char> rgb(static_cast<std::size_t>(small[0] * small[1] * 3));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, small[0], small[1], GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    glViewport(0, 0, width, height);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    int touched = 0;
+    int edgeTouched = 0;
+    for (int y = 0; y < small[1]; ++y)
+        for (int x = 0; x < small[0]; ++x)
+        {
+            const unsigned char* p = &rgb[static_cast<std::size_t>((y * small[0] + x) * 3)];
+            const bool changed = p[0] != 127 && p[0] != 128;
+            touched += changed;
+            edgeTouched += changed && (y < 10 || y >= small[1] - 10);
+        }
+    EXPECT_GT(touched, 0) << "something is said";
+    EXPECT_EQ(edgeTouched, 0) << "nothing runs into the window's top or bottom";
+}
+
 // Font paths holding what no font file is are passed over, quickly: the
 // alarm ends the test process if one of them blocks the read.
 TEST_F(OverlayTest, FontPathsThatAreNoFontFallThrough)
