@@ -189,6 +189,8 @@ int run(int argc, char* argv[])
     controls.setScreenshotFolder(screenshots);
     engine.setObserver(&controls);
     engine.init();
+    // The font with everything else, before the first frame.
+    controls.overlay().prepareText(engine.getScreenHeight());
     FreshMemory::end(FreshMemory::firstFrameBytes);
     Log::write("NORMAL", "Init Complete, entering main loop", __LINE__, __FILE__);
     // Closing the window returns from the loop instead of ending the process.

@@ -87,6 +87,15 @@ float Overlay::hintOpacity(int nowMs) const
     return 1.0f - static_cast<float>(shown - hintFullMs) / static_cast<float>(hintFadeMs);
 }
 
+void Overlay::prepareText(int windowHeight)
+{
+    glPushAttrib(GL_TEXTURE_BIT);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    renderer.prepare(textPixels(windowHeight));
+    glPopClientAttrib();
+    glPopAttrib();
+}
+
 void Overlay::draw(const FrameStatus& status)
 {
     const int width = status.width;

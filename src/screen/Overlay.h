@@ -34,6 +34,10 @@ public:
     // The hint's opacity at nowMs: 1 for the first seconds, then fading to 0.
     float hintOpacity(int nowMs) const;
 
+    // The font read and its glyphs made for a window windowHeight pixels
+    // high, before the first frame; GL state is given back.
+    void prepareText(int windowHeight);
+
     // Draws what is shown over the bound framebuffer, the window of the
     // status's size; the first call starts the hint's clock.
     void draw(const FrameStatus& status);

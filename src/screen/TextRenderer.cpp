@@ -78,19 +78,27 @@ void TextRenderer::prepare(int pixelHeight)
     if (pixelHeight == preparedHeight)
         return;
     preparedHeight = pixelHeight;
+    // The font file is read once; a new size is made from the same bytes.
+    if (!fontBytes.empty() && rasterise(fontBytes, pixelHeight))
+        return;
     for (const std::string& file : files)
-        if (rasterise(file, pixelHeight))
+    {
+        // Read the way every other file is, so nothing at a font's path
+        // can stall the frame.
+        std::vector<unsigned char> bytes;
+        if (GE::FileBytes::read(file.c_str(), maxFontFileBytes, bytes) &&
+            rasterise(bytes, pixelHeight))
+        {
+            fontBytes = std::move(bytes);
             return;
+        }
+    }
+    fontBytes.clear();
     useBitmapFont(pixelHeight);
 }
 
-bool TextRenderer::rasterise(const std::string& file, int pixelHeight)
+bool TextRenderer::rasterise(const std::vector<unsigned char>& bytes, int pixelHeight)
 {
-    // Read the way every other file is, so nothing at a font's path can
-    // stall the frame; the face reads from these bytes until it is done.
-    std::vector<unsigned char> bytes;
-    if (!GE::FileBytes::read(file.c_str(), maxFontFileBytes, bytes))
-        return false;
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0)
         return false;

@@ -21,7 +21,7 @@ public:
     explicit TextRenderer(std::vector<std::string> fontFiles = defaultFontFiles());
 
     // Glyphs for text pixelHeight pixels tall; nothing to do when they
-    // exist. Needs the GL context, and changes the unpack alignment and the
+    // exist. The font file is read on the first call only. Needs the GL context, and changes the unpack alignment and the
     // texture bound to the active unit, which the caller restores.
     void prepare(int pixelHeight);
     bool usesFontFile() const { return fromFile; }
@@ -52,11 +52,12 @@ private:
         float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
     };
 
-    bool rasterise(const std::string& file, int pixelHeight);
+    bool rasterise(const std::vector<unsigned char>& bytes, int pixelHeight);
     void useBitmapFont(int pixelHeight);
     const Glyph& glyph(unsigned int codePoint) const;
 
     std::vector<std::string> files;
+    std::vector<unsigned char> fontBytes; // the font file in use, read once
     int preparedHeight = 0;
     bool fromFile = false;
     void* bitmapFont = nullptr;

@@ -280,6 +280,22 @@ TEST_F(OverlayTest, AWindowTooSmallForTheHelpSaysSoInOneLine)
     EXPECT_EQ(edgeTouched, 0) << "nothing runs into the window's top or bottom";
 }
 
+// The font file is read once, before the first frame: a resize makes the
+// new size from the bytes already read, even when the file has gone since.
+TEST_F(OverlayTest, TheFontIsReadOnceBeforeTheFirstFrame)
+{
+    TempDir dir;
+    const std::string font = dir.file("font.ttf");
+    std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", font);
+    Overlay overlay({font});
+    overlay.prepareText(height);
+    EXPECT_TRUE(overlay.text().usesFontFile());
+    std::filesystem::remove(font);
+    overlay.draw(statusAt(width, height, 0));
+    overlay.draw(statusAt(width, 2 * height, 0)); // a resize: another text size
+    EXPECT_TRUE(overlay.text().usesFontFile()) << "the font was read again";
+}
+
 // Font paths holding what no font file is are passed over, quickly: the
 // alarm ends the test process if one of them blocks the read.
 TEST_F(OverlayTest, FontPathsThatAreNoFontFallThrough)
