@@ -5,6 +5,7 @@
 // frame saw.
 #include "flight/FlightFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -225,7 +226,9 @@ bool FlightFile::parse(const std::string& text, FlightRecord& record, std::strin
         const std::string lineNumber = "line " + std::to_string(number + 1);
         if (end == std::string::npos)
         {
-            error = number < 1 && text.compare(0, std::strlen(magic), magic) != 0
+            // A first line cut off inside the magic word is still a cut.
+            const std::size_t shared = std::min(text.size(), std::strlen(magic));
+            error = number < 1 && text.compare(0, shared, magic, shared) != 0
                         ? "not a flight file"
                         : lineNumber + " is cut off: the file is truncated";
             return false;
