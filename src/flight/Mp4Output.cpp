@@ -107,6 +107,7 @@ bool Mp4Output::setUp(std::string& error)
     if ((code = avcodec_parameters_from_context(stream->codecpar, codec)) < 0)
         return failed("cannot describe the video", code, error);
     stream->time_base = codec->time_base;
+    stream->avg_frame_rate = codec->framerate;
 
     picture->format = codec->pix_fmt;
     picture->width = codec->width;
@@ -155,6 +156,10 @@ bool Mp4Output::encode(const AVFrame* frame, std::string& error)
             return true;
         if (code < 0)
             return failed("cannot encode", code, error);
+        // Every frame lasts 1/fps, the last one too, so the video is as
+        // long as its frames say.
+        if (packet->duration == 0)
+            packet->duration = 1;
         av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
         packet->stream_index = stream->index;
         code = av_interleaved_write_frame(format, packet);

@@ -76,9 +76,11 @@ bool PngFolderOutput::addFrame(const unsigned char* rgb, std::string& error)
     for (int row = 0; row < height; ++row)
         std::memcpy(&topDown[static_cast<std::size_t>(height - 1 - row) * rowBytes],
                     rgb + static_cast<std::size_t>(row) * rowBytes, rowBytes);
+    // libpng reports a failed write as just that; the system says why.
+    errno = 0;
     if (!Screenshot::writePng(fd, width, height, topDown, error))
     {
-        error = path + ": " + error;
+        error = path + ": " + (errno != 0 ? std::string(std::strerror(errno)) : error);
         return false;
     }
     return true;
