@@ -3,7 +3,7 @@
 #include "flight/FlightRecorder.h"
 
 #include "flight/FlightFile.h"
-#include "flight/StampedFile.h"
+#include "platform/StampedFile.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,8 +1,8 @@
-// PngFolderOutput: the PNG encoding is the screenshots'; only the order of
-// the rows differs.
+// PngFolderOutput: the PNG encoding is the screenshots'; the rows are
+// handed over bottom-up as they are, no copy turned over.
 #include "flight/PngFolderOutput.h"
 
-#include "Screenshot.h"
+#include "platform/PngFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -71,16 +71,12 @@ bool PngFolderOutput::addFrame(const unsigned char* rgb, std::string& error)
         return false;
     }
     written.push_back(path);
-    const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
-    topDown.resize(rowBytes * static_cast<std::size_t>(height));
-    for (int row = 0; row < height; ++row)
-        std::memcpy(&topDown[static_cast<std::size_t>(height - 1 - row) * rowBytes],
-                    rgb + static_cast<std::size_t>(row) * rowBytes, rowBytes);
-    // libpng reports a failed write as just that; the system says why.
-    errno = 0;
-    if (!Screenshot::writePng(fd, width, height, topDown, error))
+    // The rows come bottom-up: start at the last and walk back.
+    const std::ptrdiff_t rowBytes = static_cast<std::ptrdiff_t>(width) * 3;
+    const unsigned char* top = rgb + (height - 1) * rowBytes;
+    if (!PngFile::write(fd, width, height, top, -rowBytes, error))
     {
-        error = path + ": " + (errno != 0 ? std::string(std::strerror(errno)) : error);
+        error = path + ": " + error;
         return false;
     }
     return true;

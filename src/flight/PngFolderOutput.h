@@ -36,7 +36,6 @@ private:
     bool madeFolder = false;
     bool finished = false;
     std::vector<std::string> written;
-    std::vector<unsigned char> topDown;
 };
 
 } // namespace Flight

@@ -3,7 +3,7 @@
 // crash still a flight.
 #include "flight/FlightFile.h"
 #include "flight/FlightRecorder.h"
-#include "flight/StampedFile.h"
+#include "platform/StampedFile.h"
 
 #include "TestFiles.h"
 
@@ -18,7 +18,6 @@ using Flight::FlightFile;
 using Flight::FlightFrame;
 using Flight::FlightRecord;
 using Flight::FlightRecorder;
-using Flight::StampedFile;
 
 namespace
 {

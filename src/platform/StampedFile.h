@@ -6,9 +6,6 @@
 #include <ctime>
 #include <string>
 
-namespace Flight
-{
-
 class StampedFile
 {
 public:
@@ -23,5 +20,3 @@ public:
                       const std::string& extension, std::time_t when, std::string& path,
                       std::string& error);
 };
-
-} // namespace Flight

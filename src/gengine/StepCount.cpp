@@ -1,7 +1,7 @@
 // StepCount: the wrap's test is the exact product in double precision, so
 // the count that reaches the turn is found from the quotient and then
 // checked against the same product.
-#include "flight/StepCount.h"
+#include "gengine/StepCount.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 // The counter after n steps, worked out at once, against the steps and
 // wraps taken one by one as the frame loop takes them, at the scene's rates.
-#include "flight/StepCount.h"
+#include "gengine/StepCount.h"
 
-#include "DrawProtocol.h"
+#include "gengine/DrawProtocol.h"
 
 #include <gtest/gtest.h>
 

@@ -1,17 +1,15 @@
 // StampedFile: O_EXCL does the "never replace"; the suffix walks on past
 // names that are taken, for a while.
-#include "flight/StampedFile.h"
+#include "platform/StampedFile.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace Flight
-{
-
 namespace
 {
+// Names tried for one second before giving up.
 const int maxSuffix = 1000;
 } // namespace
 
@@ -48,5 +46,3 @@ int StampedFile::create(const std::string& folder, const std::string& prefix,
     path.clear();
     return -1;
 }
-
-} // namespace Flight
