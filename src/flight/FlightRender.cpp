@@ -32,9 +32,12 @@ std::string FlightRender::check(const FlightScene& scene) const
 
 FlightRender::Outcome FlightRender::run(FlightScene& scene, VideoOutput& output,
                                         RenderProgress& progress, StopRequest& stop,
-                                        double (*elapsed)())
+                                        const std::function<double()>& clock)
 {
     done = 0;
+    drawing = 0.0;
+    writing = 0.0;
+    const double start = clock();
     fault = check(scene);
     if (!fault.empty())
         return Outcome::Failed;
@@ -55,17 +58,23 @@ FlightRender::Outcome FlightRender::run(FlightScene& scene, VideoOutput& output,
             stopped = true;
             break;
         }
+        const double drawStart = clock();
         scene.draw(timeline.sample(FlightTimeline::frameTimeMs(done, fps), bodyAt), rgb.data());
-        if (!output.addFrame(rgb.data(), fault))
+        const double drawEnd = clock();
+        drawing += drawEnd - drawStart;
+        const bool added = output.addFrame(rgb.data(), fault);
+        writing += clock() - drawEnd;
+        if (!added)
         {
             progress.finish();
             output.discard();
             return Outcome::Failed;
         }
         ++done;
-        progress.frameDone(done, elapsed());
+        progress.frameDone(done, clock() - start);
     }
     progress.finish();
+    const double finishStart = clock();
     // Stopped before the first frame: there is no video to keep.
     if (done == 0 || !output.finish(fault))
     {
@@ -74,6 +83,7 @@ FlightRender::Outcome FlightRender::run(FlightScene& scene, VideoOutput& output,
         output.discard();
         return Outcome::Failed;
     }
+    writing += clock() - finishStart;
     return stopped ? Outcome::Stopped : Outcome::Done;
 }
 

@@ -7,6 +7,7 @@
 #include "flight/FlightFrame.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace Flight
@@ -36,13 +37,17 @@ public:
     // or "".
     std::string check(const FlightScene& scene) const;
 
-    // Renders into output, which is opened here; elapsed gives seconds
-    // since the render began.
+    // Renders into output, which is opened here; clock gives seconds on a
+    // steady clock.
     Outcome run(FlightScene& scene, VideoOutput& output, RenderProgress& progress,
-                StopRequest& stop, double (*elapsed)());
+                StopRequest& stop, const std::function<double()>& clock);
 
     std::size_t framesDone() const { return done; }
     const std::string& error() const { return fault; }
+    // Seconds spent drawing and reading back, and handing frames to the
+    // output (encoding and writing).
+    double drawingSeconds() const { return drawing; }
+    double writingSeconds() const { return writing; }
 
 private:
     const FlightRecord& flight;
@@ -52,6 +57,8 @@ private:
     std::size_t frames;
     std::size_t done = 0;
     std::string fault;
+    double drawing = 0.0;
+    double writing = 0.0;
 };
 
 } // namespace Flight

@@ -69,7 +69,7 @@ FlightRecord twoSeconds()
 
 double noTime()
 {
-    return 1.0;
+    return 0.0;
 }
 
 std::size_t fileCount(const std::string& folder)
