@@ -44,10 +44,16 @@ bool FlightRecorder::add(FlightFrame frame, std::string& error)
     {
         started = true;
         firstMs = frame.ms;
+        lastSteps = 0.0;
         lastFlushMs = frame.ms;
     }
     const std::int64_t liveMs = frame.ms;
     frame.ms = liveMs - firstMs;
+    // A new rate counts its frames afresh, dropping the part of a step
+    // already waited for; the flight's time never goes back.
+    if (frame.steps < lastSteps)
+        frame.steps = lastSteps;
+    lastSteps = frame.steps;
     pending += FlightFile::line(frame);
     // The first frame goes out at once with the header: from then on the
     // file on disk is a flight.

@@ -45,6 +45,7 @@ private:
     bool started = false;
     std::int64_t firstMs = 0;
     std::int64_t lastFlushMs = 0;
+    double lastSteps = 0.0;
 };
 
 } // namespace Flight

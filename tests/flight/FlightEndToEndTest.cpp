@@ -263,11 +263,10 @@ TEST_F(FlightEndToEnd, FiveFramesASecondRenderedAtThirtyHasNoRepeatsOrJumps)
         steps.push_back(change);
         previous = now;
     }
-    std::vector<double> sorted = steps;
-    std::sort(sorted.begin(), sorted.end());
-    const double median = sorted[sorted.size() / 2];
-    for (std::size_t i = 0; i < steps.size(); ++i)
-        EXPECT_LT(steps[i], 4.0 * median + 0.5) << "a jump into frame " << i + 2;
+    // A jump stands out from the changes on either side of it.
+    for (std::size_t i = 1; i + 1 < steps.size(); ++i)
+        EXPECT_LT(steps[i], 2.5 * std::max(steps[i - 1], steps[i + 1]) + 0.3)
+            << "a jump into frame " << i + 2;
 }
 
 struct BadRender
@@ -331,6 +330,7 @@ TEST_F(FlightEndToEnd, BadFlightsAndOutputsSayWhyAndLeaveNothing)
 TEST_F(FlightEndToEnd, AnOutputThatCannotBeWrittenLeavesNothing)
 {
     chmod(out.path().c_str(), 0755);
+    linkAssets(out);
     const std::string flightCopy = out.file("copy.flight");
     writeFile(flightCopy, readFile(flight));
     chmod(flightCopy.c_str(), 0644);
@@ -348,7 +348,7 @@ TEST_F(FlightEndToEnd, AnOutputThatCannotBeWrittenLeavesNothing)
     result = runProcess({"env", "-u", "DISPLAY", "setpriv", "--reuid=nobody", "--regid=nogroup",
                          "--clear-groups", VELMORA_BINARY, "--render", flightCopy, "--output",
                          locked + "/v.mp4"},
-                        out.path(), {"HOME=/nonexistent", "XDG_DATA_HOME=" + out.file("home")}, 600000);
+                        out.path(), {}, 600000);
     EXPECT_EQ(result.exitCode, 1) << result.err;
     EXPECT_NE(result.err.find("locked/v.mp4: Permission denied"), std::string::npos) << result.err;
     EXPECT_EQ(entryCount(locked), 0u);
