@@ -7,6 +7,7 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace
@@ -44,7 +45,7 @@ void Overlay::showMessage(const std::string& text, int nowMs)
 std::string Overlay::statusText(const FrameStatus& status)
 {
     const std::string recording =
-        status.recording ? "● " + recordedTime(status.recordedMs) + "  ·  " : "";
+        status.recording ? recordedTime(status.recordedMs) + "  ·  " : "";
     const std::string rate = status.fps < 0 ? "--" : std::to_string(status.fps);
     // While paused, j, k and l still change the rate: say what it will be.
     std::string time = "time " + status.timeRate;
@@ -178,13 +179,16 @@ void Overlay::drawPieces(const FrameStatus& status, float hint, bool messageShow
     // time at the line's start.
     if (statusShown || status.recording)
     {
-        const std::string dot = status.recording ? "● " : "";
-        const std::string statusLine = statusText(status).substr(dot.size());
-        const int dotWidth = renderer.width(dot);
-        drawPanel(0, 0, dotWidth + renderer.width(statusLine) + 2 * pad, line + pad, 0.55f);
-        if (!dot.empty())
-            drawText(pad, pad / 2 + descent, dot, recordingRed, 1.0f, false);
-        drawText(pad + dotWidth, pad / 2 + descent, statusLine, white, 1.0f, false);
+        // With the status line off a recording still shows its dot and time.
+        const std::string statusLine =
+            statusShown ? statusText(status) : recordedTime(status.recordedMs);
+        // The dot is drawn, not a glyph: the font holds Latin-1 only.
+        const int dot = status.recording ? renderer.ascent() * 2 / 3 : 0;
+        const int dotSpace = status.recording ? dot + renderer.width(" ") : 0;
+        drawPanel(0, 0, dotSpace + renderer.width(statusLine) + 2 * pad, line + pad, 0.55f);
+        if (status.recording)
+            drawDot(pad, pad / 2 + descent, dot, recordingRed);
+        drawText(pad + dotSpace, pad / 2 + descent, statusLine, white, 1.0f, false);
         bottom = line + pad;
     }
     if (messageShown)
@@ -239,6 +243,19 @@ void Overlay::drawPieces(const FrameStatus& status, float hint, bool messageShow
             drawText(left + 2 * pad + keysWidth + gap, baseline, row.second, white, 1.0f, false);
             baseline -= line;
         }
+    }
+}
+
+void Overlay::drawDot(int x, int baseline, int size, const float colour[3]) const
+{
+    // A disc of size pixels standing on the baseline, a row at a time.
+    glColor4f(colour[0], colour[1], colour[2], 1.0f);
+    const float radius = static_cast<float>(size) / 2.0f;
+    for (int row = 0; row < size; ++row)
+    {
+        const float dy = static_cast<float>(row) + 0.5f - radius;
+        const int half = static_cast<int>(std::lround(std::sqrt(radius * radius - dy * dy)));
+        renderer.rect(x + size / 2 - half, baseline + row, 2 * half, 1);
     }
 }
 

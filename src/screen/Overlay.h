@@ -30,7 +30,7 @@ public:
     // The last message given, shown or not any more.
     const std::string& lastMessage() const { return message; }
 
-    // "● 0:42  ·  " first while recording, the dot drawn red.
+    // "0:42  ·  " first while recording; a red dot is drawn before it.
     static std::string statusText(const FrameStatus& status);
     // "0:42", "12:05": minutes and seconds recorded.
     static std::string recordedTime(int ms);
@@ -50,6 +50,7 @@ public:
 private:
     void drawPieces(const FrameStatus& status, float hint, bool messageShown);
     void drawPanel(int x, int y, int width, int height, float alpha) const;
+    void drawDot(int x, int baseline, int size, const float colour[3]) const;
     void drawText(int x, int y, const std::string& line, const float colour[3], float alpha,
                   bool shadow) const;
 
