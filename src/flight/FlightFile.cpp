@@ -110,13 +110,6 @@ bool readRate(const std::string& word, FlightFrame& frame)
     return readInt(word, FlightFile::maxRate, frame.rateSteps) && frame.rateSteps >= 1;
 }
 
-std::string formatFloat(float value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
-    return text;
-}
-
 std::string formatRate(const FlightFrame& frame)
 {
     if (frame.paused)
@@ -200,13 +193,16 @@ std::string FlightFile::header(int width, int height)
 
 std::string FlightFile::line(const FlightFrame& frame)
 {
-    char steps[40];
-    std::snprintf(steps, sizeof steps, "%.17g", frame.steps);
-    return std::to_string(frame.ms) + " " + formatFloat(frame.eye.x) + " " +
-           formatFloat(frame.eye.y) + " " + formatFloat(frame.eye.z) + " " +
-           formatFloat(frame.centre.x) + " " + formatFloat(frame.centre.y) + " " +
-           formatFloat(frame.centre.z) + " " + (frame.following ? "follow" : "free") + " " +
-           std::to_string(frame.body) + " " + formatRate(frame) + " " + steps + "\n";
+    // One formatting call: the live frame pays for this line.
+    char text[maxLineBytes + 1];
+    const int length = std::snprintf(
+        text, sizeof text, "%lld %.9g %.9g %.9g %.9g %.9g %.9g %s %d %s %.17g\n",
+        static_cast<long long>(frame.ms), static_cast<double>(frame.eye.x),
+        static_cast<double>(frame.eye.y), static_cast<double>(frame.eye.z),
+        static_cast<double>(frame.centre.x), static_cast<double>(frame.centre.y),
+        static_cast<double>(frame.centre.z), frame.following ? "follow" : "free", frame.body,
+        formatRate(frame).c_str(), frame.steps);
+    return std::string(text, static_cast<std::size_t>(std::min<int>(length, maxLineBytes)));
 }
 
 bool FlightFile::parse(const std::string& text, FlightRecord& record, std::string& error)
