@@ -15,6 +15,9 @@
 #include "flight/VideoOutput.h"
 #include "gengine/Engine.h"
 #include "platform/WindowSize.h"
+#include "platform/WindowStart.h"
+
+#include <GL/freeglut.h>
 
 #include <chrono>
 #include <csignal>
@@ -36,6 +39,30 @@ std::string startFolder()
     const std::string folder = here != nullptr ? here : ".";
     std::free(here);
     return folder;
+}
+
+// Mesa's EGL without a display first; where that platform is missing, a
+// small hidden window on the display there is (everything is drawn off
+// screen all the same).
+bool openContext(HeadlessContext& headless, std::string& error)
+{
+    if (headless.open(error))
+        return true;
+    if (std::getenv("DISPLAY") == nullptr)
+        return false;
+    char name[] = "velmora";
+    char* argv[] = {name, nullptr};
+    int argc = 1;
+    WindowStart window;
+    window.width = 64;
+    window.height = 64;
+    if (!window.open(argc, argv))
+    {
+        error += "; the display offers no OpenGL 2.0 either";
+        return false;
+    }
+    glutHideWindow();
+    return true;
 }
 
 double steadySeconds()
@@ -84,8 +111,8 @@ int FlightRenderMode::run()
         return fail(folder.problem());
 
     HeadlessContext context;
-    if (!context.open(error))
-        return fail("no OpenGL without a display here (" + error +
+    if (!openContext(context, error))
+        return fail("no OpenGL context (" + error +
                     "); run it on a virtual display: xvfb-run -a velmora --render ...");
     const int largest = largestTargetSide();
     if (width > largest || height > largest)

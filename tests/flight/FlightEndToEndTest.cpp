@@ -354,6 +354,36 @@ TEST_F(FlightEndToEnd, AnOutputThatCannotBeWrittenLeavesNothing)
     EXPECT_EQ(entryCount(locked), 0u);
 }
 
+// Where Mesa's EGL is missing (no vendor library here), a display serves
+// instead, with the same pictures; with neither the program says how to
+// get one.
+TEST_F(FlightEndToEnd, WithoutEglADisplayServesOrIsAskedFor)
+{
+    const std::string noEgl = "__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent";
+    const std::vector<std::string> render = {VELMORA_BINARY, "--render", flight, "--output"};
+    std::vector<std::string> args = {"env", "-u", "DISPLAY", noEgl};
+    args.insert(args.end(), render.begin(), render.end());
+    args.push_back(out.file("none"));
+    ProcessResult result = runProcess(args, out.path(), {}, 60000);
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_NE(result.err.find("run it on a virtual display: xvfb-run"), std::string::npos)
+        << result.err;
+    EXPECT_FALSE(std::filesystem::exists(out.file("none")));
+
+    args = {"env", "DISPLAY=" + server->display(), noEgl};
+    args.insert(args.end(), render.begin(), render.end());
+    args.insert(args.end(), {out.file("windowed"), "--fps", "5"});
+    result = runProcess(args, out.path(), {}, 600000);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    ASSERT_EQ(renderOffline({"--render", flight, "--output", out.file("headless"), "--fps", "5"},
+                            out.path())
+                  .exitCode,
+              0);
+    EXPECT_LT(meanDifference(readPngFile(frameFile(out.file("windowed"), 3)),
+                             readPngFile(frameFile(out.file("headless"), 3))),
+              0.5);
+}
+
 // Ctrl+C part way: the render stops after the frame in hand and the video
 // it leaves plays.
 TEST_F(FlightEndToEnd, CtrlCLeavesAVideoThatPlays)
