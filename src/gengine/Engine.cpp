@@ -136,6 +136,8 @@ void Engine::update()
     glGetFloatv(GL_MODELVIEW_MATRIX, view);
     if (cameraControl.applyHeldKeys(view))
     {
+        if (observer != nullptr)
+            observer->ending();
         glutLeaveGameMode();
         std::exit(0);
     }

@@ -84,6 +84,12 @@ void Controls::specialDown(int key)
 
 void Controls::specialUp(int) {}
 
+void Controls::ending()
+{
+    std::string ignored;
+    recorder.stop(ignored);
+}
+
 void Controls::frameDrawn(const FrameStatus& status)
 {
     if (screenshotPending)

@@ -33,6 +33,8 @@ public:
     // is drawn. A picture that has stayed slow at full scale says once how
     // to make it fluid.
     void frameDrawn(const FrameStatus& status) override;
+    // A recording running is closed with every frame in it.
+    void ending() override;
 
     static const char* const slowHint;
     static const int slowFps = 15;
