@@ -2,6 +2,7 @@
 #include "gengine/Engine.h"
 
 #include "Helper/Config.h"
+#include "gengine/FrameObserver.h"
 #include "gengine/SceneTable.h"
 #include "gengine/Texture.h"
 
