@@ -12,6 +12,7 @@
 #include "flight/HeadlessContext.h"
 #include "flight/RenderProgress.h"
 #include "flight/StopRequest.h"
+#include "flight/OutputKind.h"
 #include "flight/VideoOutput.h"
 #include "gengine/Engine.h"
 #include "platform/WindowSize.h"
@@ -131,7 +132,7 @@ int FlightRenderMode::run()
 
     FlightRender render(flight, width, height, fps);
     const std::unique_ptr<VideoOutput> output =
-        VideoOutput::forPath(outputPath, width, height, fps, render.frameCount());
+        OutputKind::forPath(outputPath, width, height, fps, render.frameCount());
     RenderProgress progress(stderr, isatty(STDERR_FILENO) != 0, render.frameCount());
     const double start = steadySeconds();
     const FlightRender::Outcome outcome = render.run(scene, *output, progress, stop, steadySeconds);

@@ -1,11 +1,9 @@
-// VideoOutput: where rendered frames go. A path ending in ".mp4" is an
-// H.264 video in an MP4 file; any other path is a folder of numbered PNG
-// files. Nothing already there is replaced, and after a failure nothing
+// VideoOutput: where rendered frames go (OutputKind picks one for a
+// path). Nothing already there is replaced, and after a failure nothing
 // half-made is left behind.
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <string>
 
 namespace Flight
@@ -15,12 +13,6 @@ class VideoOutput
 {
 public:
     virtual ~VideoOutput() = default;
-
-    // The output for frames of width x height at fps frames a second, of
-    // which there will be about expectedFrames.
-    static std::unique_ptr<VideoOutput> forPath(const std::string& path, int width, int height,
-                                                int fps, std::size_t expectedFrames);
-    static bool isVideoPath(const std::string& path);
 
     // Creates the file or folder. False, with nothing left behind, when it
     // cannot be made or is already there.

@@ -5,6 +5,7 @@
 #include "flight/FlightScene.h"
 #include "flight/RenderProgress.h"
 #include "flight/StopRequest.h"
+#include "flight/OutputKind.h"
 #include "flight/VideoOutput.h"
 
 #include "TestFiles.h"
@@ -88,7 +89,7 @@ TEST(FlightRender, AFreshPictureForEveryFrameOfTheFlight)
     FlightRender render(record, width, height, 30);
     ASSERT_EQ(render.frameCount(), 61u);
     const std::string folder = dir.file("frames");
-    auto output = VideoOutput::forPath(folder, width, height, 30, render.frameCount());
+    auto output = OutputKind::forPath(folder, width, height, 30, render.frameCount());
     PaintedScene scene;
     StopRequest stop;
     RenderProgress progress(stderr, false, render.frameCount());
@@ -115,7 +116,7 @@ TEST(FlightRender, CtrlCLeavesAVideoThatPlays)
     const FlightRecord record = twoSeconds();
     FlightRender render(record, width, height, 30);
     const std::string path = dir.file("cut.mp4");
-    auto output = VideoOutput::forPath(path, width, height, 30, render.frameCount());
+    auto output = OutputKind::forPath(path, width, height, 30, render.frameCount());
     PaintedScene scene;
     scene.interruptAt = 20;
     StopRequest stop;
@@ -138,7 +139,7 @@ TEST(FlightRender, FailuresLeaveNothingBehind)
         // The fifth frame's name is taken: the four before it go again.
         writeFile(dir.file("frames/frame-000005.png"), "the user's");
         FlightRender render(record, width, height, 30);
-        auto output = VideoOutput::forPath(dir.file("frames"), width, height, 30, 61);
+        auto output = OutputKind::forPath(dir.file("frames"), width, height, 30, 61);
         EXPECT_EQ(render.run(scene, *output, progress, stop, noTime),
                   FlightRender::Outcome::Failed);
         EXPECT_EQ(render.error(), dir.file("frames/frame-000005.png") + ": already exists");
@@ -147,7 +148,7 @@ TEST(FlightRender, FailuresLeaveNothingBehind)
     {
         record.frames[3].body = 19;
         FlightRender render(record, width, height, 30);
-        auto output = VideoOutput::forPath(dir.file("out.mp4"), width, height, 30, 61);
+        auto output = OutputKind::forPath(dir.file("out.mp4"), width, height, 30, 61);
         EXPECT_EQ(render.run(scene, *output, progress, stop, noTime),
                   FlightRender::Outcome::Failed);
         EXPECT_EQ(render.error(), "frame 4 names body 19, the scene has 19");

@@ -3,6 +3,7 @@
 // a full disk among them, leaves nothing behind.
 #include "flight/Mp4Output.h"
 #include "flight/PngFolderOutput.h"
+#include "flight/OutputKind.h"
 #include "flight/VideoOutput.h"
 
 #include "TestFiles.h"
@@ -19,6 +20,7 @@
 
 using Flight::Mp4Output;
 using Flight::PngFolderOutput;
+using Flight::OutputKind;
 using Flight::VideoOutput;
 
 namespace
@@ -80,11 +82,11 @@ bool render(VideoOutput& output, int width, int height, int frames, std::string&
 
 TEST(VideoOutput, TheKindFollowsThePath)
 {
-    EXPECT_TRUE(VideoOutput::isVideoPath("out.mp4"));
-    EXPECT_TRUE(VideoOutput::isVideoPath("/tmp/Out.MP4"));
-    EXPECT_FALSE(VideoOutput::isVideoPath(".mp4"));
-    EXPECT_FALSE(VideoOutput::isVideoPath("frames"));
-    EXPECT_FALSE(VideoOutput::isVideoPath("video.mp4/"));
+    EXPECT_TRUE(OutputKind::isVideo("out.mp4"));
+    EXPECT_TRUE(OutputKind::isVideo("/tmp/Out.MP4"));
+    EXPECT_FALSE(OutputKind::isVideo(".mp4"));
+    EXPECT_FALSE(OutputKind::isVideo("frames"));
+    EXPECT_FALSE(OutputKind::isVideo("video.mp4/"));
     EXPECT_EQ(PngFolderOutput::frameName(1, 900), "frame-000001.png");
     EXPECT_EQ(PngFolderOutput::frameName(42, 12345678), "frame-00000042.png");
 }
@@ -179,7 +181,7 @@ TEST(VideoOutput, BadOutputsSayWhyAndLeaveNothingBehind)
             writeFile(dir.file(name), "the user's");
         const std::vector<std::string> was = entries(dir.path());
         const std::string path = dir.file(c.path);
-        std::unique_ptr<VideoOutput> output = VideoOutput::forPath(path, c.width, 36, 30, 5);
+        std::unique_ptr<VideoOutput> output = OutputKind::forPath(path, c.width, 36, 30, 5);
         std::string error;
         EXPECT_FALSE(render(*output, c.width, 36, 5, error)) << c.name;
         output->discard();
@@ -212,7 +214,7 @@ TEST(VideoOutput, AFullDiskLeavesNothingBehind)
             // Below one frame's PNG, and a few frames' H.264.
             const rlimit limit = {64 * 1024, 64 * 1024};
             setrlimit(RLIMIT_FSIZE, &limit);
-            std::unique_ptr<VideoOutput> output = VideoOutput::forPath(path, 320, 180, 30, 200);
+            std::unique_ptr<VideoOutput> output = OutputKind::forPath(path, 320, 180, 30, 200);
             std::string error;
             bool ok = output->open(error);
             for (unsigned i = 0; ok && i < 200; ++i)

@@ -1,5 +1,5 @@
-// VideoOutput: the kind of output follows the path's ending.
-#include "flight/VideoOutput.h"
+// OutputKind: the ending decides, in any case of letters.
+#include "flight/OutputKind.h"
 
 #include "flight/Mp4Output.h"
 #include "flight/PngFolderOutput.h"
@@ -10,7 +10,7 @@
 namespace Flight
 {
 
-bool VideoOutput::isVideoPath(const std::string& path)
+bool OutputKind::isVideo(const std::string& path)
 {
     const std::string ending = ".mp4";
     if (path.size() <= ending.size())
@@ -21,10 +21,10 @@ bool VideoOutput::isVideoPath(const std::string& path)
     return tail == ending;
 }
 
-std::unique_ptr<VideoOutput> VideoOutput::forPath(const std::string& path, int width, int height,
-                                                  int fps, std::size_t expectedFrames)
+std::unique_ptr<VideoOutput> OutputKind::forPath(const std::string& path, int width, int height,
+                                                 int fps, std::size_t expectedFrames)
 {
-    if (isVideoPath(path))
+    if (isVideo(path))
         return std::make_unique<Mp4Output>(path, width, height, fps);
     return std::make_unique<PngFolderOutput>(path, width, height, expectedFrames);
 }
