@@ -28,7 +28,7 @@ public:
     float getAxialTilt() const { return axialTilt; }
     // Puts the animation value where a long run leaves it, for tools that
     // show the look after hours without running them.
-    void setOffset(float value) { offset = value; }
+    void setOffset(float value) { offset.set(value); }
 
 protected:
     void placeBody() override;

@@ -12,6 +12,12 @@ void StepOffset::reset()
     part = 0.0f;
 }
 
+void StepOffset::set(float value)
+{
+    sum = value;
+    part = 0.0f;
+}
+
 void StepOffset::step()
 {
     sum += size;

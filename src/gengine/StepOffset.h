@@ -16,6 +16,8 @@ public:
     explicit StepOffset(float stepSize) : size(stepSize) {}
 
     void reset();
+    // The value a long run leaves, put in directly.
+    void set(float value);
     // One step of the running scene.
     void step();
     // The offset at steps steps from the start; a fraction of a step adds

@@ -31,7 +31,7 @@ public:
     unsigned int getCount() const { return count; }
     // Puts the animation value where a long run leaves it, for tools that
     // show the look after hours without running them.
-    void setOffset(float value) { offset = value; }
+    void setOffset(float value) { offset.set(value); }
 
 private:
     GLUquadric* bodyQuadric = nullptr;
