@@ -3,6 +3,7 @@
 #include "Helper/Config.h"
 #include "Helper/Log.h"
 #include "app/CommandLine.h"
+#include "app/FlightRenderMode.h"
 #include "app/RunFolder.h"
 #include "gengine/Engine.h"
 #include "platform/FreshMemory.h"
@@ -120,6 +121,8 @@ int run(int argc, char* argv[])
         std::fprintf(stderr, "velmora: %s; %s\n", options.problem().c_str(),
                      CommandLine::usage().c_str());
         return 2;
+    case CommandLine::Action::Render:
+        return FlightRenderMode(options).run();
     case CommandLine::Action::Run:
         break;
     }

@@ -113,6 +113,22 @@ CommandLine::CommandLine(int argc, char* argv[])
                 fail("bad target frame rate '" + text + "' (1 to " + std::to_string(maxTargetFps) +
                      " frames a second)");
         }
+        else if (name == "--render" || name == "--output")
+        {
+            std::string& into = name == "--render" ? flight : output;
+            if (value(into) && into.empty())
+                fail("option '" + name + "' needs a file");
+        }
+        else if (name == "--fps")
+        {
+            std::string text;
+            if (!value(text))
+                break;
+            renderFpsGiven = parseSide(text, maxFps, renderFps);
+            if (!renderFpsGiven)
+                fail("bad frame rate '" + text + "' (frames a second, 1 to " +
+                     std::to_string(maxFps) + ")");
+        }
         else if (name == "--data")
         {
             if (value(data) && data.empty())
@@ -134,6 +150,26 @@ CommandLine::CommandLine(int argc, char* argv[])
         else
             fail("unexpected argument '" + arg + "'");
     }
+    if (todo == Action::Run)
+        checkRender();
+}
+
+void CommandLine::checkRender()
+{
+    if (flight.empty())
+    {
+        if (!output.empty())
+            fail("option '--output' goes with '--render'");
+        else if (renderFpsGiven)
+            fail("option '--fps' goes with '--render'");
+        return;
+    }
+    if (output.empty())
+        fail("option '--render' needs '--output FILE'");
+    else if (fullscreenGiven)
+        fail("option '--fullscreen' does not go with '--render'");
+    else
+        todo = Action::Render;
 }
 
 void CommandLine::fail(const std::string& what)
@@ -159,7 +195,7 @@ bool CommandLine::parseSize(const std::string& text, int& width, int& height)
 std::string CommandLine::usage()
 {
     return "usage: velmora [--size WIDTHxHEIGHT] [--fullscreen] [--render-scale S|auto] [--target-fps N]"
-           " [--data DIR] [--help] [--version]";
+           " [--data DIR] [--render FLIGHT --output FILE [--fps N]] [--help] [--version]";
 }
 
 std::string CommandLine::help()
@@ -167,9 +203,10 @@ std::string CommandLine::help()
     return usage() + "\n"
                      "A real-time 3D solar system: fly with w, a, s, d and the mouse, + and - change\n"
                      "speed, n follows the next planet or moon, f frees the camera, [ and ] lower and\n"
-                     "raise the render scale, Escape quits.\n"
+                     "raise the render scale, r records the flight, Escape quits.\n"
                      "\n"
-                     "  --size WIDTHxHEIGHT  window or full-screen size, over config.txt\n"
+                     "  --size WIDTHxHEIGHT  window or full-screen size, over config.txt; with\n"
+                     "                       --render, the video's size (default: the flight's)\n"
                      "  --fullscreen         full screen, over config.txt\n"
                      "  --render-scale S     draw the scene at S (0.25 to 1) of the window's width and\n"
                      "                       height and bring it up to the window; auto picks the\n"
@@ -177,8 +214,16 @@ std::string CommandLine::help()
                      "  --target-fps N       the frame rate auto holds, 1 to 1000, at most one frame\n"
                      "                       every 16 ms (default 30)\n"
                      "  --data DIR           read textures/, shaders/ and models/ from DIR\n"
+                     "  --render FLIGHT      render a flight recorded with r, offline, with no\n"
+                     "                       window; every frame fresh at the pace it was flown\n"
+                     "  --output FILE        FILE.mp4: an H.264 video; anything else: a folder of\n"
+                     "                       numbered PNG files (made if missing); never replaces\n"
+                     "  --fps N              video frames a second, 1 to 240 (default 30)\n"
                      "  --help               print this help and exit\n"
                      "  --version            print the version and exit\n"
+                     "\n"
+                     "Example: a flight recorded with r, as a video of its window's size:\n"
+                     "  velmora --render velmora-flight-2026-12-16-08-41-07.flight --output a.mp4\n"
                      "\n"
                      "Started in a folder holding textures/, shaders/ and models/ (not the installed\n"
                      "one), Velmora reads config.txt and writes log.txt there. Started anywhere\n"

@@ -15,6 +15,7 @@ public:
     enum class Action
     {
         Run,
+        Render, // a recorded flight into a video, no window
         ShowHelp,
         ShowVersion,
         BadUsage
@@ -39,6 +40,12 @@ public:
     int targetFps() const { return fps; }
     static const int defaultTargetFps = 30;
     static const int maxTargetFps = 1000;
+    // For Render: the flight, the output and the frame rate.
+    const std::string& flightPath() const { return flight; }
+    const std::string& outputPath() const { return output; }
+    int framesPerSecond() const { return renderFps; }
+    static const int defaultFps = 30;
+    static const int maxFps = 240;
 
     // The program name and the window library's options, for glutInit.
     std::vector<char*>& windowLibraryArguments() { return passedOn; }
@@ -53,6 +60,8 @@ public:
 
 private:
     void fail(const std::string& what);
+    // The options' combination, once all are read.
+    void checkRender();
 
     Action todo = Action::Run;
     std::string fault;
@@ -64,5 +73,9 @@ private:
     float scale = 1.0f;
     bool automatic = false;
     int fps = defaultTargetFps;
+    std::string flight;
+    std::string output;
+    int renderFps = defaultFps;
+    bool renderFpsGiven = false;
     std::vector<char*> passedOn;
 };

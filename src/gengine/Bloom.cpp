@@ -116,7 +116,7 @@ void Bloom::setScaleUniform(GLuint program, int screenWidth, int screenHeight)
     scaleUniformSet = scaled();
 }
 
-void Bloom::run(int screenWidth, int screenHeight)
+void Bloom::run(int screenWidth, int screenHeight, GLuint target)
 {
     struct Pass
     {
@@ -132,7 +132,7 @@ void Bloom::run(int screenWidth, int screenHeight)
         {bloomFramebufferA, GL_TEXTURE1, bloomTextureB},
         {bloomFramebufferB, GL_TEXTURE1, bloomTextureA},
         {bloomFramebufferA, GL_TEXTURE1, bloomTextureB},
-        {0, GL_TEXTURE1, bloomTextureA},
+        {target, GL_TEXTURE1, bloomTextureA},
     };
 
     glEnable(GL_TEXTURE_2D);
@@ -155,8 +155,8 @@ void Bloom::run(int screenWidth, int screenHeight)
         }
         else
         {
-            // The window: cleared, then drawn at full size.
-            glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+            // The window (or the target): cleared, then drawn at full size.
+            glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, target);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             glPopAttrib();
         }

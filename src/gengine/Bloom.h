@@ -22,8 +22,10 @@ public:
     // that, replacing (and deleting) the previous ones. Below render scale
     // 1 the scene target is that share of width x height instead.
     void createRenderTargets(int width, int height);
-    // The six passes, for a window of width x height pixels.
-    void run(int width, int height);
+    // The six passes, for a picture of width x height pixels; the last one
+    // writes into target, the window's framebuffer 0 unless another is
+    // given (an off-screen picture of that size).
+    void run(int width, int height, GLuint target = 0);
 
     // The render scale the next createRenderTargets uses; 1 by default.
     void setScale(float newScale) { scale = newScale; }

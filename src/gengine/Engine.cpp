@@ -2,6 +2,7 @@
 #include "gengine/Engine.h"
 
 #include "Helper/Config.h"
+#include "gengine/FrameObserver.h"
 #include "gengine/SceneTable.h"
 #include "gengine/Texture.h"
 
@@ -48,6 +49,17 @@ FrameStatus Engine::status() const
     status.timeRate = sceneTime.rateText();
     status.renderScale = bloom.getScale();
     status.automaticScale = scaleControl.automatic();
+    status.eye[0] = view.eyeX;
+    status.eye[1] = view.eyeY;
+    status.eye[2] = view.eyeZ;
+    status.centre[0] = view.centerX;
+    status.centre[1] = view.centerY;
+    status.centre[2] = view.centerZ;
+    status.following = view.following;
+    status.targetIndex = view.targetIndex;
+    status.rateSteps = sceneTime.rateSteps();
+    status.rateFrames = sceneTime.rateFrames();
+    status.sceneSteps = sceneTime.sceneSteps();
     return status;
 }
 
@@ -77,14 +89,7 @@ void Engine::init()
     // and its key stays held).
     // Nothing reacts to the right button.
 
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glutSetCursor(GLUT_CURSOR_NONE);
-    glShadeModel(GL_SMOOTH);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
 
     glutDisplayFunc(display);
     glutReshapeFunc(reshape);
@@ -98,6 +103,22 @@ void Engine::init()
     glutSpecialUpFunc(onSpecialUp);
     glutPositionFunc(onWindowPosition);
     input.windowPlaced();
+
+    initScene();
+}
+
+void Engine::initScene()
+{
+    Config::instance().getValue("res_x", screenWidth);
+    Config::instance().getValue("res_y", screenHeight);
+
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glShadeModel(GL_SMOOTH);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
 
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
@@ -116,6 +137,8 @@ void Engine::update()
     glGetFloatv(GL_MODELVIEW_MATRIX, view);
     if (cameraControl.applyHeldKeys(view))
     {
+        if (observer != nullptr)
+            observer->ending();
         glutLeaveGameMode();
         std::exit(0);
     }
@@ -202,6 +225,17 @@ void Engine::applyRenderScale()
 void Engine::postProcess()
 {
     bloom.run(screenWidth, screenHeight);
+}
+
+void Engine::postProcessInto(unsigned int framebuffer)
+{
+    bloom.run(screenWidth, screenHeight, framebuffer);
+}
+
+void Engine::placeScene(double steps)
+{
+    for (GE::Object* object : objects)
+        object->setSceneTime(steps);
 }
 
 unsigned int Engine::createTexture(std::string path, bool mipmaps)

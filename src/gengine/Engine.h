@@ -29,7 +29,11 @@ class Engine : public FrameSteps
 public:
     static Engine& instance();
 
+    // The window's part (pointer, cursor, callbacks), then initScene.
     void init();
+    // Everything that needs no window: GL state, the bloom with render
+    // targets of the configured size, the scene.
+    void initScene();
     void update() override;
     void followTarget(int index);
     void renderScene() override;
@@ -39,6 +43,10 @@ public:
     void applyRenderScale();
     void postProcess() override;
     void frameShown(int nowMs) override;
+    void postProcessInto(unsigned int framebuffer) override;
+    // Every object where steps steps of scene time put it (a fraction goes
+    // part of the way to the next), instead of stepping.
+    void placeScene(double steps) override;
     unsigned int createTexture(std::string path, bool mipmaps);
 
     GLuint getSceneFramebuffer() const { return bloom.getSceneFramebuffer(); }

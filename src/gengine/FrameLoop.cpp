@@ -46,6 +46,14 @@ void FrameLoop::frame(Present present)
     steps.frameShown(lastFrameTime);
 }
 
+void FrameLoop::frameAt(double sceneSteps, GLuint target)
+{
+    steps.placeScene(sceneSteps);
+    steps.renderScene();
+    steps.postProcessInto(target);
+    glFlush();
+}
+
 void FrameLoop::reshape(int width, int height)
 {
     glViewport(0, 0, width, height);

@@ -9,6 +9,8 @@
 
 #include "gengine/FrameStatus.h"
 
+#include <GL/glew.h>
+
 class FrameSteps;
 
 class FrameLoop
@@ -31,6 +33,11 @@ public:
     void display();
     // One frame, unpaced.
     void frame(Present present = Present::Swap);
+    // One frame of a recorded flight: instead of the frame's step the
+    // bodies are placed at sceneSteps of scene time, and with the camera as it
+    // is set the picture goes into target, an off-screen framebuffer of the
+    // screen's size. Nothing is shown and no observer hears of it.
+    void frameAt(double sceneSteps, GLuint target);
     // The window has a new size: viewport, configuration, the engine's
     // screen size and new render targets.
     void reshape(int width, int height);

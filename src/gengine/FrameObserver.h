@@ -19,4 +19,8 @@ public:
     // The bloom has written the picture into the window's back buffer,
     // which is bound; it is shown right after this returns.
     virtual void frameDrawn(const FrameStatus& status) = 0;
+
+    // The process ends right after this returns (Escape): what is kept in
+    // memory goes to disk now.
+    virtual void ending() {}
 };

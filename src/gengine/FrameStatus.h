@@ -16,4 +16,17 @@ struct FrameStatus
     int fps = -1;                // presented frames over the last second; -1 before one
     float renderScale = 1.0f;    // the share of the window the scene is drawn at
     bool automaticScale = false; // the scale follows the frame rate
+
+    // What a recording keeps of the frame: the camera as drawn, what it
+    // follows, the bodies' rate and their time in steps.
+    float eye[3] = {0.0f, 0.0f, 150.0f};
+    float centre[3] = {0.0f, 0.0f, 0.0f};
+    bool following = false;
+    int targetIndex = 1;
+    int rateSteps = 1; // steps every rateFrames frames
+    int rateFrames = 1;
+    double sceneSteps = 0.0;
+    // Recording, shown on the status line with its time so far.
+    bool recording = false;
+    int recordedMs = 0;
 };

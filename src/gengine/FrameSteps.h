@@ -17,6 +17,11 @@ public:
     virtual void renderScene() = 0;
     // The bloom passes into the window.
     virtual void postProcess() = 0;
+    // The same into an off-screen framebuffer of the screen's size.
+    virtual void postProcessInto(unsigned int framebuffer) = 0;
+    // Instead of the step: every object where steps steps of scene time
+    // put it (a recorded flight played back).
+    virtual void placeScene(double steps) = 0;
     // The window has a new size: the screen size and render targets follow.
     virtual void resize(int width, int height) = 0;
     // The status of the frame being made, without the loop's own figures.

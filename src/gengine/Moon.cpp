@@ -37,7 +37,12 @@ void Moon::init()
 void Moon::update()
 {
     ++count;
-    placeOnOrbit(static_cast<float>(count) * circlingRate, moonDistance);
+    placeBody();
+}
+
+void Moon::placeBody()
+{
+    placeOnOrbit(turned(circlingRate), moonDistance);
 }
 
 void Moon::draw()
@@ -45,9 +50,9 @@ void Moon::draw()
     textures.begin();
     glPushMatrix();
     applyOrbit();
-    glRotatef(static_cast<float>(count) * circlingRate, 0.0f, 1.0f, 0.0f);
+    glRotatef(turned(circlingRate), 0.0f, 1.0f, 0.0f);
     glTranslatef(moonDistance, 0.0f, 0.0f);
-    glRotatef(static_cast<float>(count) * spinRate, 0.0f, 1.0f, 0.0f);
+    glRotatef(turned(spinRate), 0.0f, 1.0f, 0.0f);
     glRotatef(-90.0f, 1.0f, 0.0f, 0.0f); // poles from GLU's Z onto Y; no tilt
 
     useProgram(0.0f);

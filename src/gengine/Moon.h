@@ -31,6 +31,9 @@ public:
     float getPlanetDistance() const { return orbitDistance; }
     float getMoonDistance() const { return moonDistance; }
 
+protected:
+    void placeBody() override;
+
 private:
     // textures: one diffuse slot, specular and noise on units 0..2
     GLUquadric* quadric = nullptr;

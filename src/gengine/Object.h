@@ -32,6 +32,11 @@ public:
     // turn starts again. Lets the engine run several steps between two
     // draws and wrap exactly where single steps would.
     virtual void wrapCount() {}
+    // The object as the running scene shows it after steps steps from the
+    // start (a recorded flight played back), without taking them; a
+    // fraction of a step goes that far towards the next. Objects that do
+    // not move ignore it.
+    virtual void setSceneTime(double) {}
 
 protected:
     Object() = default;

@@ -3,15 +3,19 @@
 #include "gengine/OrbitingBody.h"
 
 #include "gengine/DrawProtocol.h"
+#include "gengine/StepCount.h"
 
 #include <GL/glew.h>
+
+#include <cmath>
 
 namespace GE
 {
 
-OrbitingBody::OrbitingBody(int diffuseSlots, float distance, float speed, unsigned int startCount)
-    : ShadedObject(diffuseSlots, true), count(startCount), orbitDistance(distance),
-      orbitSpeed(speed)
+OrbitingBody::OrbitingBody(int diffuseSlots, float distance, float speed,
+                           unsigned int startCountValue)
+    : ShadedObject(diffuseSlots, true), count(startCountValue), orbitDistance(distance),
+      orbitSpeed(speed), initialCount(startCountValue)
 {
 }
 
@@ -27,16 +31,29 @@ void OrbitingBody::getPosition(float& x, float& y, float& z)
     z = position[2];
 }
 
+void OrbitingBody::setSceneTime(double steps)
+{
+    placeCount(steps);
+    placeBody();
+}
+
+void OrbitingBody::placeCount(double steps)
+{
+    const double whole = std::floor(steps);
+    count = countAfterSteps(initialCount, static_cast<std::uint64_t>(whole), orbitSpeed);
+    countFraction = static_cast<float>(steps - whole);
+}
+
 void OrbitingBody::applyOrbit() const
 {
-    glRotatef(static_cast<float>(count) * orbitSpeed, 0.0f, 1.0f, 0.0f);
+    glRotatef(turned(orbitSpeed), 0.0f, 1.0f, 0.0f);
     glTranslatef(orbitDistance, 0.0f, 0.0f);
 }
 
 void OrbitingBody::startChain()
 {
     orbitMatrix.identity();
-    rotate(orbitMatrix, static_cast<float>(count) * orbitSpeed, 0.0f, 1.0f, 0.0f);
+    rotate(orbitMatrix, turned(orbitSpeed), 0.0f, 1.0f, 0.0f);
     translate(orbitMatrix, orbitDistance, 0.0f, 0.0f);
 }
 

@@ -17,6 +17,9 @@ public:
     void getPosition(float& x, float& y, float& z) override;
 
     unsigned int getCount() const { return count; }
+    // The body where steps steps from its start put it; a fraction of a
+    // step turns it that far towards the next.
+    void setSceneTime(double steps) override;
     float getOrbitDistance() const { return orbitDistance; }
     float getOrbitSpeed() const { return orbitSpeed; }
 
@@ -24,6 +27,17 @@ protected:
     OrbitingBody(int diffuseSlots, float orbitDistance, float orbitSpeed,
                  unsigned int startCount);
     ~OrbitingBody() = default;
+
+    // The counter's angle at rate degrees a step, with the placed fraction.
+    float turned(float rate) const
+    {
+        return (static_cast<float>(count) + countFraction) * rate;
+    }
+    // The counter and fraction for a scene time; the kinds then place
+    // themselves from them.
+    void placeCount(double steps);
+    // Where the kind stands at its counter (update's own placement).
+    virtual void placeBody() {}
 
     // The orbit's turn and distance on the modelview matrix.
     void applyOrbit() const;
@@ -34,11 +48,14 @@ protected:
     void placeOnOrbit(float circlingAngle, float moonDistance);
 
     unsigned int count = 1;
+    float countFraction = 0.0f; // 0 while running; set only by a placed time
     float orbitDistance = 0.0f; // negative: starts on the far side
     float orbitSpeed = 0.0f;    // orbital degrees per frame
 
 private:
     void startChain();
+
+    unsigned int initialCount; // the counter before the first step
     void takePosition();
 
     float position[3] = {};

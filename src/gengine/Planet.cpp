@@ -18,7 +18,8 @@ const int diffuseSlots = 3;
 
 Planet::Planet(float radiusValue, float orbitDistanceValue, float orbitSpeedValue,
                float axialTiltValue)
-    : OrbitingBody(diffuseSlots, orbitDistanceValue, orbitSpeedValue, 1), radius(radiusValue),
+    : OrbitingBody(diffuseSlots, orbitDistanceValue, orbitSpeedValue, 1), offset(offsetStep),
+      radius(radiusValue),
       axialTilt(axialTiltValue)
 {
     init();
@@ -36,13 +37,24 @@ void Planet::init()
     quadric = gluNewQuadric();
     gluQuadricNormals(quadric, GLU_SMOOTH);
     gluQuadricTexture(quadric, GL_TRUE);
-    offset = 0.0f;
+    offset.reset();
 }
 
 void Planet::update()
 {
     ++count;
-    offset += offsetStep;
+    offset.step();
+    placeOnOrbit();
+}
+
+void Planet::setSceneTime(double steps)
+{
+    OrbitingBody::setSceneTime(steps);
+    offset.setSteps(steps);
+}
+
+void Planet::placeBody()
+{
     placeOnOrbit();
 }
 
@@ -52,11 +64,11 @@ void Planet::draw()
     glPushMatrix();
     applyOrbit();
     glRotatef(axialTilt, 1.0f, 0.0f, 0.0f);
-    glRotatef(static_cast<float>(count) * spinRate, 0.0f, 1.0f, 0.0f);
+    glRotatef(turned(spinRate), 0.0f, 1.0f, 0.0f);
     // GLU's sphere has its poles on Z; turn them onto the tilted Y axis.
     glRotatef(-90.0f, 1.0f, 0.0f, 0.0f);
 
-    setUniform(useProgram(0.0f), "offset", offset);
+    setUniform(useProgram(0.0f), "offset", offset.value());
 
     gluSphere(quadric, radius, sphereSlices, sphereStacks);
 

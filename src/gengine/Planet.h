@@ -3,6 +3,7 @@
 #pragma once
 
 #include "gengine/OrbitingBody.h"
+#include "gengine/StepOffset.h"
 
 #include <GL/glew.h>
 #include <GL/glu.h>
@@ -21,17 +22,21 @@ public:
     void draw() override;
     void update() override;
     void init() override;
+    void setSceneTime(double steps) override;
 
     float getRadius() const { return radius; }
     float getAxialTilt() const { return axialTilt; }
     // Puts the animation value where a long run leaves it, for tools that
     // show the look after hours without running them.
-    void setOffset(float value) { offset = value; }
+    void setOffset(float value) { offset.set(value); }
+
+protected:
+    void placeBody() override;
 
 private:
     // textures: three diffuse slots, specular and noise on units 0..4
     GLUquadric* quadric = nullptr;
-    float offset = 0.0f;
+    StepOffset offset;
     float radius = 0.0f;
     float axialTilt = 0.0f; // degrees about X
 };

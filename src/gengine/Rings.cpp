@@ -17,7 +17,7 @@ const int diffuseSlots = 2;
 Rings::Rings(float axialTiltValue, float orbitDistanceValue, float orbitSpeedValue,
              const std::string& modelPathValue, unsigned int startCount)
     : OrbitingBody(diffuseSlots, orbitDistanceValue, orbitSpeedValue, startCount),
-      axialTilt(axialTiltValue), modelPath(modelPathValue)
+      offset(offsetStep), axialTilt(axialTiltValue), modelPath(modelPathValue)
 {
     init();
 }
@@ -29,7 +29,7 @@ Rings::~Rings()
 
 void Rings::init()
 {
-    offset = 0.0f;
+    offset.reset();
     model = new MilkshapeModel();
     // A missing or bad model leaves the mesh empty: the rings simply draw
     // nothing while the rest of the scene runs.
@@ -39,7 +39,13 @@ void Rings::init()
 void Rings::update()
 {
     ++count;
-    offset += offsetStep;
+    offset.step();
+}
+
+void Rings::setSceneTime(double steps)
+{
+    OrbitingBody::setSceneTime(steps);
+    offset.setSteps(steps);
 }
 
 void Rings::draw()
@@ -50,9 +56,9 @@ void Rings::draw()
     glPushMatrix();
     applyOrbit();
     glRotatef(axialTilt, 1.0f, 0.0f, 0.0f);
-    glRotatef(static_cast<float>(count) * spinRate, 0.0f, 1.0f, 0.0f);
+    glRotatef(turned(spinRate), 0.0f, 1.0f, 0.0f);
 
-    setUniform(useProgram(0.0f), "offset", offset);
+    setUniform(useProgram(0.0f), "offset", offset.value());
 
     model->draw();
 

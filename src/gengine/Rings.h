@@ -7,6 +7,7 @@
 
 #include "gengine/MilkshapeModel.h"
 #include "gengine/OrbitingBody.h"
+#include "gengine/StepOffset.h"
 
 #include <GL/glew.h>
 
@@ -29,17 +30,18 @@ public:
     // A ring system is never followed for itself: it reports the origin.
     void getPosition(float& x, float& y, float& z) override;
     void init() override;
+    void setSceneTime(double steps) override;
 
     float getAxialTilt() const { return axialTilt; }
     // Puts the animation value where a long run leaves it, for tools that
     // show the look after hours without running them.
-    void setOffset(float value) { offset = value; }
+    void setOffset(float value) { offset.set(value); }
     const MilkshapeModel* getModel() const { return model; }
 
 private:
     // textures: two diffuse slots, specular and noise on units 0..3
     MilkshapeModel* model = nullptr;
-    float offset = 0.0f;
+    StepOffset offset;
     float axialTilt = 0.0f;
     std::string modelPath;
 };

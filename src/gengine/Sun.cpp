@@ -3,6 +3,9 @@
 
 #include "gengine/DrawProtocol.h"
 #include "gengine/SceneTable.h"
+#include "gengine/StepCount.h"
+
+#include <cmath>
 
 namespace GE
 {
@@ -23,7 +26,7 @@ void loadProgram(Shader& shader, const char* stem)
 }
 } // namespace
 
-Sun::Sun()
+Sun::Sun() : offset(offsetStep)
 {
     init();
 }
@@ -51,20 +54,28 @@ void Sun::init()
 
     loadProgram(shader, row.programs[0]);
     loadProgram(coronaShader, row.programs[1]);
-    offset = 0.0f;
+    offset.reset();
 }
 
 void Sun::update()
 {
     ++count;
-    offset += offsetStep;
+    offset.step();
+}
+
+void Sun::setSceneTime(double steps)
+{
+    const double whole = std::floor(steps);
+    count = countAfterSteps(1, static_cast<std::uint64_t>(whole), spinRate);
+    countFraction = static_cast<float>(steps - whole);
+    offset.setSteps(steps);
 }
 
 void Sun::draw()
 {
     textures.begin();
     glPushMatrix();
-    glRotatef(static_cast<float>(count) * spinRate, 0.0f, 1.0f, 0.0f);
+    glRotatef((static_cast<float>(count) + countFraction) * spinRate, 0.0f, 1.0f, 0.0f);
     glRotatef(90.0f, 1.0f, 0.0f, 0.0f); // GLU's polar axis onto the world's vertical
 
     // The corona faces inward, so only its far half survives culling: a
@@ -72,14 +83,14 @@ void Sun::draw()
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     coronaShader.bind();
-    setUniform(coronaShader.getProgram(), "offset", offset);
+    setUniform(coronaShader.getProgram(), "offset", offset.value());
     textures.setSamplers(coronaShader.getProgram());
     gluSphere(coronaQuadric, coronaRadius, sphereSlices, sphereStacks);
     coronaShader.unbind();
     glDisable(GL_BLEND);
 
     shader.bind();
-    setUniform(shader.getProgram(), "offset", offset);
+    setUniform(shader.getProgram(), "offset", offset.value());
     textures.setSamplers(shader.getProgram());
     gluSphere(bodyQuadric, bodyRadius, sphereSlices, sphereStacks);
     shader.unbind();

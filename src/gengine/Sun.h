@@ -4,6 +4,7 @@
 
 #include "gengine/Object.h"
 #include "gengine/Shader.h"
+#include "gengine/StepOffset.h"
 #include "gengine/TextureSlots.h"
 
 #include <GL/glew.h>
@@ -25,18 +26,20 @@ public:
     void wrapCount() override;
     void getPosition(float& x, float& y, float& z) override;
     void init() override;
+    void setSceneTime(double steps) override;
 
     unsigned int getCount() const { return count; }
     // Puts the animation value where a long run leaves it, for tools that
     // show the look after hours without running them.
-    void setOffset(float value) { offset = value; }
+    void setOffset(float value) { offset.set(value); }
 
 private:
     GLUquadric* bodyQuadric = nullptr;
     GLUquadric* coronaQuadric = nullptr;
     TextureSlots textures{2, false}; // surface, spots, noise on units 0..2
-    float offset = 0.0f;
+    StepOffset offset;
     unsigned int count = 1;
+    float countFraction = 0.0f; // 0 while running; set only by a placed time
     Shader shader;
     Shader coronaShader;
 };

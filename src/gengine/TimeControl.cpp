@@ -28,7 +28,14 @@ int TimeControl::stepsThisFrame()
     if (++framesWaited < current.frames)
         return 0;
     framesWaited = 0;
+    stepsTaken += static_cast<std::uint64_t>(current.steps);
     return current.steps;
+}
+
+double TimeControl::sceneSteps() const
+{
+    return static_cast<double>(stepsTaken) +
+           static_cast<double>(framesWaited) / ladder[rung].frames;
 }
 
 void TimeControl::setRung(int newRung)

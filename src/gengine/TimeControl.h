@@ -4,6 +4,7 @@
 // keeps flying.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 class TimeControl
@@ -27,6 +28,9 @@ public:
     // Steps per frame as a fraction: steps every frames frames.
     int rateSteps() const;
     int rateFrames() const;
+    // The bodies' time in steps: those taken since the start, and at a rate
+    // below one step a frame the part of the next one already waited for.
+    double sceneSteps() const;
 
 private:
     void setRung(int newRung);
@@ -34,4 +38,5 @@ private:
     int rung;
     bool paused = false;
     int framesWaited = 0;
+    std::uint64_t stepsTaken = 0;
 };

@@ -25,6 +25,21 @@ std::string absolute(const std::string& path)
     std::free(resolved);
     return full;
 }
+// What a recording keeps of a frame.
+Flight::FlightFrame flightFrame(const FrameStatus& status)
+{
+    Flight::FlightFrame frame;
+    frame.ms = status.nowMs;
+    frame.eye = {status.eye[0], status.eye[1], status.eye[2]};
+    frame.centre = {status.centre[0], status.centre[1], status.centre[2]};
+    frame.following = status.following;
+    frame.body = status.targetIndex;
+    frame.paused = status.paused;
+    frame.rateSteps = status.rateSteps;
+    frame.rateFrames = status.rateFrames;
+    frame.steps = status.sceneSteps;
+    return frame;
+}
 } // namespace
 
 const char* const Controls::slowHint = "slow? [ lowers the render scale; --render-scale auto keeps it fluid";
@@ -52,6 +67,7 @@ void Controls::keyDown(unsigned char key)
     case 'h': windowOverlay.toggleHelp(); break;
     case '[': renderScale.stepDown(); break;
     case ']': renderScale.stepUp(); break;
+    case 'r': recordingToggled = !recordingToggled; break;
     default: break;
     }
 }
@@ -68,6 +84,12 @@ void Controls::specialDown(int key)
 
 void Controls::specialUp(int) {}
 
+void Controls::ending()
+{
+    std::string ignored;
+    recorder.stop(ignored);
+}
+
 void Controls::frameDrawn(const FrameStatus& status)
 {
     if (screenshotPending)
@@ -83,7 +105,35 @@ void Controls::frameDrawn(const FrameStatus& status)
                                   status.nowMs);
     }
     watchFrameRate(status);
-    windowOverlay.draw(status);
+    if (recordingToggled)
+    {
+        recordingToggled = false;
+        std::string error;
+        if (recorder.recording())
+            windowOverlay.showMessage(recorder.stop(error) ? "flight saved to " + recorder.path()
+                                                           : "recording failed: " + error,
+                                      status.nowMs);
+        else if (screenshotFolder.empty())
+            windowOverlay.showMessage("recording failed: no folder to write into", status.nowMs);
+        else if (recorder.start(screenshotFolder, std::time(nullptr), status.width,
+                                status.height, error))
+            windowOverlay.showMessage("recording to " + recorder.path(), status.nowMs);
+        else
+            windowOverlay.showMessage("recording failed: " + error, status.nowMs);
+    }
+    FrameStatus shown = status;
+    if (recorder.recording())
+    {
+        std::string error;
+        if (recorder.add(flightFrame(status), error))
+        {
+            shown.recording = true;
+            shown.recordedMs = static_cast<int>(recorder.elapsedMs(status.nowMs));
+        }
+        else
+            windowOverlay.showMessage("recording stopped: " + error, status.nowMs);
+    }
+    windowOverlay.draw(shown);
 }
 
 void Controls::watchFrameRate(const FrameStatus& status)

@@ -1,9 +1,11 @@
 // Controls: the keys on top of flying, and the end of every frame. Time
 // (Space, j, k, l), the render scale ([, ]), the status line (Tab), help
-// (h, F1) and the screenshot (F12). None of them is a key that flying uses; the engine hands them
+// (h, F1), the screenshot (F12) and recording the flight (r). None of them
+// is a key that flying uses; the engine hands them
 // over after its camera has taken its own.
 #pragma once
 
+#include "flight/FlightRecorder.h"
 #include "gengine/FrameObserver.h"
 #include "screen/Overlay.h"
 
@@ -26,19 +28,23 @@ public:
     void specialUp(int key) override;
 
     // The bloom has written the frame into the window and it is not shown
-    // yet: a screenshot asked for is taken (without the overlay), then the
-    // overlay is drawn. A picture that has stayed slow at full scale says
-    // once how to make it fluid.
+    // yet: a screenshot asked for is taken (without the overlay), a
+    // recording started or stopped, the frame recorded, then the overlay
+    // is drawn. A picture that has stayed slow at full scale says once how
+    // to make it fluid.
     void frameDrawn(const FrameStatus& status) override;
+    // A recording running is closed with every frame in it.
+    void ending() override;
 
     static const char* const slowHint;
     static const int slowFps = 15;
     static const int slowForMs = 5000;
 
     bool screenshotWanted() const { return screenshotPending; }
-    // Where screenshots are written; the working folder unless changed.
-    // Taken as a full path when set, so that messages name it in full even
-    // once the folder has gone; "" refuses every screenshot.
+    bool recording() const { return recorder.recording(); }
+    // Where screenshots and flights are written; the working folder unless
+    // changed. Taken as a full path when set, so that messages name it in
+    // full even once the folder has gone; "" refuses every screenshot.
     void setScreenshotFolder(const std::string& folder);
     Overlay& overlay() { return windowOverlay; }
 
@@ -51,5 +57,7 @@ private:
     int slowSinceMs = -1;
     bool slowHintGiven = false;
     bool screenshotPending = false;
+    bool recordingToggled = false;
+    Flight::FlightRecorder recorder;
     std::string screenshotFolder;
 };

@@ -7,6 +7,7 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace
@@ -17,6 +18,7 @@ const int messageShowMs = 6000;
 
 const float white[3] = {0.96f, 0.96f, 0.92f};
 const float keyColour[3] = {1.0f, 0.82f, 0.45f};
+const float recordingRed[3] = {0.95f, 0.12f, 0.1f};
 
 // Text height for a window: about 1/42 of its height, never tiny.
 int textPixels(int windowHeight)
@@ -42,15 +44,25 @@ void Overlay::showMessage(const std::string& text, int nowMs)
 
 std::string Overlay::statusText(const FrameStatus& status)
 {
+    const std::string recording =
+        status.recording ? recordedTime(status.recordedMs) + "  ·  " : "";
     const std::string rate = status.fps < 0 ? "--" : std::to_string(status.fps);
     // While paused, j, k and l still change the rate: say what it will be.
     std::string time = "time " + status.timeRate;
     if (status.paused)
         time = status.timeRate == "×1" ? "paused" : "paused, " + status.timeRate + " on resume";
-    std::string text = status.body + "  ·  speed " + speedText(status.flyingSpeed) + "  ·  " +
-                       time + "  ·  " + rate + " fps";
+    std::string text = recording + status.body + "  ·  speed " + speedText(status.flyingSpeed) +
+                       "  ·  " + time + "  ·  " + rate + " fps";
     if (status.renderScale < 1.0f)
         text += "  ·  scale " + RenderScale::label(status.renderScale);
+    return text;
+}
+
+std::string Overlay::recordedTime(int ms)
+{
+    const int seconds = ms / 1000;
+    char text[32];
+    std::snprintf(text, sizeof text, "%d:%02d", seconds / 60, seconds % 60);
     return text;
 }
 
@@ -70,6 +82,7 @@ const std::vector<std::pair<std::string, std::string>>& Overlay::helpRows()
         {"Tab", "status line on or off"},
         {"h or F1", "this help"},
         {"F12", "save a screenshot (PNG)"},
+        {"r", "record the flight, or stop (velmora --render)"},
         {"Escape", "quit"},
     };
     return rows;
@@ -105,7 +118,7 @@ void Overlay::draw(const FrameStatus& status)
         startMs = nowMs;
     const float hint = helpShown ? 0.0f : hintOpacity(nowMs);
     const bool messageShown = !message.empty() && nowMs - messageMs < messageShowMs;
-    if (!statusShown && !helpShown && hint <= 0.0f && !messageShown)
+    if (!statusShown && !status.recording && !helpShown && hint <= 0.0f && !messageShown)
         return;
     // A window with no area shows nothing, and its flat projection would be
     // an OpenGL error.
@@ -162,11 +175,20 @@ void Overlay::drawPieces(const FrameStatus& status, float hint, bool messageShow
     const int descent = renderer.descent();
 
     int bottom = 0;
-    if (statusShown)
+    // A recording shows even with the status line off: a red dot and its
+    // time at the line's start.
+    if (statusShown || status.recording)
     {
-        const std::string statusLine = statusText(status);
-        drawPanel(0, 0, renderer.width(statusLine) + 2 * pad, line + pad, 0.55f);
-        drawText(pad, pad / 2 + descent, statusLine, white, 1.0f, false);
+        // With the status line off a recording still shows its dot and time.
+        const std::string statusLine =
+            statusShown ? statusText(status) : recordedTime(status.recordedMs);
+        // The dot is drawn, not a glyph: the font holds Latin-1 only.
+        const int dot = status.recording ? renderer.ascent() * 2 / 3 : 0;
+        const int dotSpace = status.recording ? dot + renderer.width(" ") : 0;
+        drawPanel(0, 0, dotSpace + renderer.width(statusLine) + 2 * pad, line + pad, 0.55f);
+        if (status.recording)
+            drawDot(pad, pad / 2 + descent, dot, recordingRed);
+        drawText(pad + dotSpace, pad / 2 + descent, statusLine, white, 1.0f, false);
         bottom = line + pad;
     }
     if (messageShown)
@@ -221,6 +243,19 @@ void Overlay::drawPieces(const FrameStatus& status, float hint, bool messageShow
             drawText(left + 2 * pad + keysWidth + gap, baseline, row.second, white, 1.0f, false);
             baseline -= line;
         }
+    }
+}
+
+void Overlay::drawDot(int x, int baseline, int size, const float colour[3]) const
+{
+    // A disc of size pixels standing on the baseline, a row at a time.
+    glColor4f(colour[0], colour[1], colour[2], 1.0f);
+    const float radius = static_cast<float>(size) / 2.0f;
+    for (int row = 0; row < size; ++row)
+    {
+        const float dy = static_cast<float>(row) + 0.5f - radius;
+        const int half = static_cast<int>(std::lround(std::sqrt(radius * radius - dy * dy)));
+        renderer.rect(x + size / 2 - half, baseline + row, 2 * half, 1);
     }
 }
 

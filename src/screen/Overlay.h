@@ -1,6 +1,7 @@
 // Overlay: what the window says about itself, drawn over the finished
 // picture in window pixels: a status line (followed body, flying speed,
-// time rate, frames per second, from the frame's status), the help listing
+// time rate, frames per second, from the frame's status; a red dot and
+// the time while a flight is recorded), the help listing
 // every key, a start-up hint that fades, and a short message such as where
 // a screenshot went.
 //
@@ -29,7 +30,10 @@ public:
     // The last message given, shown or not any more.
     const std::string& lastMessage() const { return message; }
 
+    // "0:42  ·  " first while recording; a red dot is drawn before it.
     static std::string statusText(const FrameStatus& status);
+    // "0:42", "12:05": minutes and seconds recorded.
+    static std::string recordedTime(int ms);
     static const std::vector<std::pair<std::string, std::string>>& helpRows();
     // The hint's opacity at nowMs: 1 for the first seconds, then fading to 0.
     float hintOpacity(int nowMs) const;
@@ -46,6 +50,7 @@ public:
 private:
     void drawPieces(const FrameStatus& status, float hint, bool messageShown);
     void drawPanel(int x, int y, int width, int height, float alpha) const;
+    void drawDot(int x, int baseline, int size, const float colour[3]) const;
     void drawText(int x, int y, const std::string& line, const float colour[3], float alpha,
                   bool shadow) const;
 

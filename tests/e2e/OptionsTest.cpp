@@ -12,8 +12,8 @@
 namespace
 {
 const std::string usageLine = "usage: velmora [--size WIDTHxHEIGHT] [--fullscreen] "
-                              "[--render-scale S|auto] [--target-fps N] [--data DIR] [--help] "
-                              "[--version]";
+                              "[--render-scale S|auto] [--target-fps N] [--data DIR] "
+                              "[--render FLIGHT --output FILE [--fps N]] [--help] [--version]";
 
 struct PrintCase
 {

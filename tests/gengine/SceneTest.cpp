@@ -122,6 +122,57 @@ TEST_F(Scene, MoonCirclesItsPlanetInLockStep)
     }
 }
 
+// A recorded flight places the bodies at a time instead of stepping them:
+// at a whole number of steps they stand exactly where the steps, each
+// closed by its wrap, lead; half a step on they stand half way.
+TEST_F(Scene, APlacedTimeIsWhereTheStepsLead)
+{
+    const unsigned int stepCounts[] = {1, 359, 360, 361, 36000, 36001, 36002, 90000};
+    for (const unsigned int steps : stepCounts)
+    {
+        GE::Planet planet(1.0f, 152.0f, 0.01f, 23.4f);
+        GE::Moon moon(0.3f, 152.0f, 3.0f, 0.01f, planet.getCount());
+        for (unsigned int i = 0; i < steps; ++i)
+        {
+            planet.update();
+            moon.update();
+            if (i + 1 < steps)
+            {
+                planet.wrapCount();
+                moon.wrapCount();
+            }
+        }
+        GE::Planet placedPlanet(1.0f, 152.0f, 0.01f, 23.4f);
+        GE::Moon placedMoon(0.3f, 152.0f, 3.0f, 0.01f, placedPlanet.getCount());
+        placedPlanet.setSceneTime(steps);
+        placedMoon.setSceneTime(steps);
+        EXPECT_EQ(placedPlanet.getCount(), planet.getCount()) << steps;
+        EXPECT_EQ(placedMoon.getCount(), moon.getCount()) << steps;
+        float a[3], b[3], c[3], d[3];
+        planet.getPosition(a[0], a[1], a[2]);
+        placedPlanet.getPosition(b[0], b[1], b[2]);
+        moon.getPosition(c[0], c[1], c[2]);
+        placedMoon.getPosition(d[0], d[1], d[2]);
+        for (int k = 0; k < 3; ++k)
+        {
+            EXPECT_EQ(a[k], b[k]) << steps;
+            EXPECT_EQ(c[k], d[k]) << steps;
+        }
+
+        GE::Planet next(1.0f, 152.0f, 0.01f, 23.4f);
+        next.setSceneTime(steps + 1);
+        placedPlanet.setSceneTime(steps + 0.5);
+        float e[3], f[3];
+        next.getPosition(e[0], e[1], e[2]);
+        placedPlanet.getPosition(f[0], f[1], f[2]);
+        if (next.getCount() > placedPlanet.getCount()) // not across a wrap
+        {
+            EXPECT_NEAR(f[0], (b[0] + e[0]) / 2.0f, 1e-3) << steps;
+            EXPECT_NEAR(f[2], (b[2] + e[2]) / 2.0f, 1e-3) << steps;
+        }
+    }
+}
+
 TEST_F(Scene, CountersWrapAtAFullOrbitOnTheExactProduct)
 {
     struct Case

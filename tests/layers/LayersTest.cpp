@@ -23,8 +23,10 @@ const fs::path sourceRoot = fs::path(VELMORA_SOURCE_DIR) / "src";
 // Lower numbers are lower layers. Folders of one height are siblings and
 // do not include each other.
 const std::map<std::string, int> layerHeights = {
-    {"platform", 0}, {"Helper", 1}, {"gengine", 2}, {"screen", 3}, {"flight", 3}, {"app", 4},
-    {"", 5}, // main.cpp
+    // The on-screen interface records flights (its r key), so the flight
+    // layer sits under it.
+    {"platform", 0}, {"Helper", 1}, {"gengine", 2}, {"flight", 3}, {"screen", 4}, {"app", 5},
+    {"", 6}, // main.cpp
 };
 
 struct Include

@@ -12,10 +12,13 @@
 #include "gengine/TimeControl.h"
 
 #include "GlContext.h"
+#include "TestFiles.h"
+#include "flight/FlightFile.h"
 
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -461,3 +464,39 @@ TEST_F(ControlsTest, JumpKeysGiveTheCameraOfReachingThePlanetWithN)
     EXPECT_EQ(Overlay::statusText(Engine::instance().getFrameLoop().status()).rfind("free camera", 0), 0u);
 }
 } // namespace
+
+// r starts a flight at the next frame and the frames go into it; ending the
+// process (Escape) closes it with every frame, also those of the last second.
+TEST_F(ControlsTest, RRecordsTheFramesUntilTheEnd)
+{
+    TempDir dir;
+    controls().setScreenshotFolder(dir.path());
+    controls().keyDown('r');
+    FrameStatus status = Engine::instance().getFrameLoop().status();
+    status.width = 800;
+    status.height = 600;
+    for (int i = 0; i < 10; ++i)
+    {
+        status.nowMs = 5000 + 100 * i;
+        status.eye[2] = 150.0f - static_cast<float>(i);
+        status.sceneSteps = 40.0 + i;
+        controls().frameDrawn(status);
+        EXPECT_TRUE(controls().recording());
+    }
+    controls().ending();
+    EXPECT_FALSE(controls().recording());
+
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        files.push_back(entry.path().string());
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].find(dir.path() + "/velmora-flight-"), 0u);
+    Flight::FlightRecord record;
+    std::string error;
+    ASSERT_TRUE(Flight::FlightFile::read(files[0], record, error)) << error;
+    EXPECT_EQ(record.width, 800);
+    ASSERT_EQ(record.frames.size(), 10u);
+    EXPECT_EQ(record.frames.back().ms, 900);
+    EXPECT_EQ(record.frames.back().eye.z, 141.0f);
+    EXPECT_EQ(record.frames.back().steps, 49.0);
+}

@@ -1,0 +1,156 @@
+// FlightRenderMode: paths are made absolute before the program moves into
+// its run folder, the stop request is in place before any thread starts,
+// and every failure is one line on the standard error.
+#include "app/FlightRenderMode.h"
+
+#include "Helper/Config.h"
+#include "app/CommandLine.h"
+#include "app/RunFolder.h"
+#include "flight/EngineScene.h"
+#include "flight/FlightFile.h"
+#include "flight/FlightRender.h"
+#include "flight/HeadlessContext.h"
+#include "flight/RenderProgress.h"
+#include "flight/StopRequest.h"
+#include "flight/OutputKind.h"
+#include "flight/VideoOutput.h"
+#include "gengine/Engine.h"
+#include "platform/WindowSize.h"
+#include "platform/WindowStart.h"
+
+#include <GL/freeglut.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <unistd.h>
+
+using namespace Flight;
+
+namespace
+{
+// Exit status of a render stopped by Ctrl+C, as a shell reports SIGINT.
+const int stoppedStatus = 128 + SIGINT;
+
+std::string startFolder()
+{
+    char* here = getcwd(nullptr, 0);
+    const std::string folder = here != nullptr ? here : ".";
+    std::free(here);
+    return folder;
+}
+
+// Mesa's EGL without a display first; where that platform is missing, a
+// small hidden window on the display there is (everything is drawn off
+// screen all the same).
+bool openContext(HeadlessContext& headless, std::string& error)
+{
+    if (headless.open(error))
+        return true;
+    if (std::getenv("DISPLAY") == nullptr)
+        return false;
+    char name[] = "velmora";
+    char* argv[] = {name, nullptr};
+    int argc = 1;
+    WindowStart window;
+    window.width = 64;
+    window.height = 64;
+    if (!window.open(argc, argv))
+    {
+        error += "; the display offers no OpenGL 2.0 either";
+        return false;
+    }
+    glutHideWindow();
+    return true;
+}
+
+double steadySeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+} // namespace
+
+FlightRenderMode::FlightRenderMode(const CommandLine& given) : options(given) {}
+
+std::string FlightRenderMode::fromStartFolder(const std::string& path, const std::string& folder)
+{
+    if (path.empty() || path[0] == '/')
+        return path;
+    return folder + "/" + path;
+}
+
+int FlightRenderMode::fail(const std::string& message) const
+{
+    std::fprintf(stderr, "velmora: %s\n", message.c_str());
+    return 1;
+}
+
+int FlightRenderMode::run()
+{
+    // Before the GL driver's and the encoder's threads, which inherit it.
+    StopRequest stop;
+    // A file size limit then fails the write with its reason instead of
+    // ending the process with half a file.
+    std::signal(SIGXFSZ, SIG_IGN);
+
+    const std::string here = startFolder();
+    const std::string flightPath = fromStartFolder(options.flightPath(), here);
+    const std::string outputPath = fromStartFolder(options.outputPath(), here);
+    FlightRecord flight;
+    std::string error;
+    if (!FlightFile::read(flightPath, flight, error))
+        return fail(error);
+    const int width = options.hasSize() ? options.width() : flight.width;
+    const int height = options.hasSize() ? options.height() : flight.height;
+    const int fps = options.framesPerSecond();
+
+    RunFolder folder(RunFolder::ofThisProcess(options.dataFolder()));
+    if (!folder.enter())
+        return fail(folder.problem());
+
+    HeadlessContext context;
+    if (!openContext(context, error))
+        return fail("no OpenGL context (" + error +
+                    "); run it on a virtual display: xvfb-run -a velmora --render ...");
+    const int largest = largestTargetSide();
+    if (width > largest || height > largest)
+        return fail("the driver draws pictures up to " + std::to_string(largest) + "x" +
+                    std::to_string(largest) + ", not " + std::to_string(width) + "x" +
+                    std::to_string(height));
+
+    setDefaults();
+    Config::instance().update("res_x", toString(width));
+    Config::instance().update("res_y", toString(height));
+    Engine& engine = Engine::instance();
+    engine.initScene();
+    EngineScene scene(engine, width, height);
+    if (!scene.ready(error))
+        return fail(error);
+
+    FlightRender render(flight, width, height, fps);
+    const std::unique_ptr<VideoOutput> output =
+        OutputKind::forPath(outputPath, width, height, fps, render.frameCount());
+    RenderProgress progress(stderr, isatty(STDERR_FILENO) != 0, render.frameCount());
+    const double start = steadySeconds();
+    const FlightRender::Outcome outcome = render.run(scene, *output, progress, stop, steadySeconds);
+    if (outcome == FlightRender::Outcome::Failed)
+        return fail(render.error());
+
+    const double seconds = steadySeconds() - start;
+    char summary[200];
+    std::snprintf(summary, sizeof summary,
+                  "%zu of %zu frames in %s, %.1f a second (drawing %.1f s, writing %.1f s)",
+                  render.framesDone(), render.frameCount(), RenderProgress::duration(seconds).c_str(),
+                  seconds > 0.0 ? static_cast<double>(render.framesDone()) / seconds : 0.0,
+                  render.drawingSeconds(), render.writingSeconds());
+    if (outcome == FlightRender::Outcome::Stopped)
+    {
+        std::fprintf(stderr, "velmora: stopped: %s, kept in %s\n", summary, output->path().c_str());
+        return stoppedStatus;
+    }
+    std::fprintf(stderr, "velmora: %s, written to %s\n", summary, output->path().c_str());
+    return 0;
+}

@@ -1,0 +1,44 @@
+// EngineScene: the engine as a flight's scene. Each picture is one frame of
+// the engine's own at scale 1, the bloom included and no overlay, drawn
+// into an off-screen target of the video's size whatever the screen's, and
+// read back.
+#pragma once
+
+#include "flight/FlightScene.h"
+
+#include <GL/glew.h>
+
+#include <string>
+
+class Engine;
+
+namespace Flight
+{
+
+class EngineScene : public FlightScene
+{
+public:
+    // The engine's scene is built (Engine::initScene) with render targets
+    // of width x height in the current context.
+    EngineScene(Engine& engine, int width, int height);
+    ~EngineScene() override; // releases the target
+    EngineScene(const EngineScene&) = delete;
+    EngineScene& operator=(const EngineScene&) = delete;
+
+    // False, with the reason, when the driver cannot make the target.
+    bool ready(std::string& error) const;
+
+    int bodyCount() const override;
+    Point bodyPosition(int body, double steps) override;
+    void draw(const FlightSample& sample, unsigned char* rgb) override;
+
+private:
+    Engine& engine;
+    int width;
+    int height;
+    bool firstFrame = true;
+    GLuint framebuffer = 0;
+    GLuint colour = 0;
+};
+
+} // namespace Flight

@@ -1,0 +1,43 @@
+// FlightFrame: what one recorded frame keeps to be made again offline.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace Flight
+{
+
+struct Point
+{
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+};
+
+struct FlightFrame
+{
+    // Milliseconds of the wall clock since the recording began.
+    std::int64_t ms = 0;
+    Point eye;
+    Point centre;
+    bool following = false;
+    // The followed body's index in the scene; kept while free, since the
+    // next follow goes on from it.
+    int body = 1;
+    bool paused = false;
+    // The time rate: rateSteps body steps every rateFrames frames.
+    int rateSteps = 1;
+    int rateFrames = 1;
+    // The scene's time in body steps: the steps taken, and at a rate below
+    // one step a frame the part of the next step already waited for.
+    double steps = 0.0;
+};
+
+struct FlightRecord
+{
+    int width = 0;
+    int height = 0;
+    std::vector<FlightFrame> frames;
+};
+
+} // namespace Flight

@@ -1,0 +1,51 @@
+// FlightRecorder: writes the frames of a live flight as they are made.
+// Lines gather in memory and go to the file at least once a second, so a
+// crash loses at most the last second and a frame costs a line's printing.
+#pragma once
+
+#include "flight/FlightFrame.h"
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+namespace Flight
+{
+
+class FlightRecorder
+{
+public:
+    FlightRecorder() = default;
+    ~FlightRecorder(); // stops a recording still running
+    FlightRecorder(const FlightRecorder&) = delete;
+    FlightRecorder& operator=(const FlightRecorder&) = delete;
+
+    // Creates velmora-flight-<when>.flight in folder (never over a file
+    // that is there) with the header for a width x height window.
+    bool start(const std::string& folder, std::time_t when, int width, int height,
+               std::string& error);
+    // A frame; its ms is the live clock's, counted here from the first.
+    // False when the file cannot take more (the recording has then
+    // stopped, keeping what was written).
+    bool add(FlightFrame frame, std::string& error);
+    // Writes what is gathered and closes the file.
+    bool stop(std::string& error);
+
+    bool recording() const { return fd >= 0; }
+    const std::string& path() const { return filePath; }
+    // Milliseconds recorded up to nowMs on the same clock as add's.
+    std::int64_t elapsedMs(std::int64_t nowMs) const;
+
+private:
+    bool flush(std::string& error);
+
+    int fd = -1;
+    std::string filePath;
+    std::string pending;
+    bool started = false;
+    std::int64_t firstMs = 0;
+    std::int64_t lastFlushMs = 0;
+    double lastSteps = 0.0;
+};
+
+} // namespace Flight

@@ -1,0 +1,90 @@
+// FlightRender: one buffer for every frame's pixels; the scene is asked for
+// body positions through the timeline only while following.
+#include "flight/FlightRender.h"
+
+#include "flight/FlightScene.h"
+#include "flight/FlightTimeline.h"
+#include "flight/RenderProgress.h"
+#include "flight/StopRequest.h"
+#include "flight/VideoOutput.h"
+
+#include <vector>
+
+namespace Flight
+{
+
+FlightRender::FlightRender(const FlightRecord& record, int widthValue, int heightValue,
+                           int fpsValue)
+    : flight(record), width(widthValue), height(heightValue), fps(fpsValue),
+      frames(FlightTimeline(record).frameCount(fpsValue))
+{
+}
+
+std::string FlightRender::check(const FlightScene& scene) const
+{
+    for (std::size_t i = 0; i < flight.frames.size(); ++i)
+        if (flight.frames[i].body >= scene.bodyCount())
+            return "frame " + std::to_string(i + 1) + " names body " +
+                   std::to_string(flight.frames[i].body) + ", the scene has " +
+                   std::to_string(scene.bodyCount());
+    return "";
+}
+
+FlightRender::Outcome FlightRender::run(FlightScene& scene, VideoOutput& output,
+                                        RenderProgress& progress, StopRequest& stop,
+                                        const std::function<double()>& clock)
+{
+    done = 0;
+    drawing = 0.0;
+    writing = 0.0;
+    const double start = clock();
+    fault = check(scene);
+    if (!fault.empty())
+        return Outcome::Failed;
+    if (!output.open(fault))
+        return Outcome::Failed;
+
+    const FlightTimeline timeline(flight);
+    const FlightTimeline::BodyPosition bodyAt = [&scene](int body, double steps) {
+        return scene.bodyPosition(body, steps);
+    };
+    std::vector<unsigned char> rgb(static_cast<std::size_t>(width) *
+                                   static_cast<std::size_t>(height) * 3);
+    bool stopped = false;
+    while (done < frames)
+    {
+        if (stop.asked())
+        {
+            stopped = true;
+            break;
+        }
+        const double drawStart = clock();
+        scene.draw(timeline.sample(FlightTimeline::frameTimeMs(done, fps), bodyAt), rgb.data());
+        const double drawEnd = clock();
+        drawing += drawEnd - drawStart;
+        const bool added = output.addFrame(rgb.data(), fault);
+        writing += clock() - drawEnd;
+        if (!added)
+        {
+            progress.finish();
+            output.discard();
+            return Outcome::Failed;
+        }
+        ++done;
+        progress.frameDone(done, clock() - start);
+    }
+    progress.finish();
+    const double finishStart = clock();
+    // Stopped before the first frame: there is no video to keep.
+    if (done == 0 || !output.finish(fault))
+    {
+        if (fault.empty())
+            fault = "stopped before the first frame";
+        output.discard();
+        return Outcome::Failed;
+    }
+    writing += clock() - finishStart;
+    return stopped ? Outcome::Stopped : Outcome::Done;
+}
+
+} // namespace Flight

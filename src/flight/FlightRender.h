@@ -1,0 +1,64 @@
+// FlightRender: the offline render's course. Every video frame is drawn
+// afresh at its own instant of the flight and handed to the output; the
+// progress is shown as it goes; a stop request ends it after the frame in
+// hand with an output that plays; any failure removes what was made.
+#pragma once
+
+#include "flight/FlightFrame.h"
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+namespace Flight
+{
+
+class FlightScene;
+class RenderProgress;
+class StopRequest;
+class VideoOutput;
+
+class FlightRender
+{
+public:
+    enum class Outcome
+    {
+        Done,
+        Stopped, // by a request; the output holds the frames made so far
+        Failed   // error() says why; nothing is left behind
+    };
+
+    FlightRender(const FlightRecord& record, int width, int height, int fps);
+
+    // Frames the video will have.
+    std::size_t frameCount() const { return frames; }
+
+    // A fault of the flight against the scene (a body it does not have),
+    // or "".
+    std::string check(const FlightScene& scene) const;
+
+    // Renders into output, which is opened here; clock gives seconds on a
+    // steady clock.
+    Outcome run(FlightScene& scene, VideoOutput& output, RenderProgress& progress,
+                StopRequest& stop, const std::function<double()>& clock);
+
+    std::size_t framesDone() const { return done; }
+    const std::string& error() const { return fault; }
+    // Seconds spent drawing and reading back, and handing frames to the
+    // output (encoding and writing).
+    double drawingSeconds() const { return drawing; }
+    double writingSeconds() const { return writing; }
+
+private:
+    const FlightRecord& flight;
+    int width;
+    int height;
+    int fps;
+    std::size_t frames;
+    std::size_t done = 0;
+    std::string fault;
+    double drawing = 0.0;
+    double writing = 0.0;
+};
+
+} // namespace Flight

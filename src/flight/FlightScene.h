@@ -1,0 +1,26 @@
+// FlightScene: what an offline render needs of the engine. Kept to these
+// two operations so the render's course (frames, output, progress, Ctrl+C)
+// can be driven without any OpenGL.
+#pragma once
+
+#include "flight/FlightTimeline.h"
+
+namespace Flight
+{
+
+class FlightScene
+{
+public:
+    virtual ~FlightScene() = default;
+
+    // Bodies a flight may follow: indices 0 to bodyCount() - 1.
+    virtual int bodyCount() const = 0;
+    // Where a body stands at a scene time in steps.
+    virtual Point bodyPosition(int body, double steps) = 0;
+    // Draws the scene with the bodies at the sample's time seen from its
+    // camera, and reads the picture into rgb: width x height RGB pixels,
+    // rows bottom-up.
+    virtual void draw(const FlightSample& sample, unsigned char* rgb) = 0;
+};
+
+} // namespace Flight

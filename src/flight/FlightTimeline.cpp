@@ -1,0 +1,107 @@
+// FlightTimeline: linear interpolation between the recorded frames around
+// the instant, in the body's frame of reference while following.
+#include "flight/FlightTimeline.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Flight
+{
+
+namespace
+{
+Point lerp(const Point& a, const Point& b, double t)
+{
+    const auto mix = [t](float from, float to) {
+        return static_cast<float>(static_cast<double>(from) +
+                                  (static_cast<double>(to) - static_cast<double>(from)) * t);
+    };
+    return {mix(a.x, b.x), mix(a.y, b.y), mix(a.z, b.z)};
+}
+
+Point minus(const Point& a, const Point& b)
+{
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+
+Point plus(const Point& a, const Point& b)
+{
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+
+// The follow view stands on the side of the body that faces x = 0, and
+// changes sides when the body crosses that plane.
+bool sameFollowSide(const FlightFrame& a, const FlightFrame& b)
+{
+    return (a.centre.x - a.eye.x >= 0.0f) == (b.centre.x - b.eye.x >= 0.0f);
+}
+
+bool cameraJumps(const FlightFrame& a, const FlightFrame& b)
+{
+    if (a.following != b.following)
+        return true;
+    return a.following && (a.body != b.body || !sameFollowSide(a, b));
+}
+} // namespace
+
+FlightTimeline::FlightTimeline(const FlightRecord& record) : flight(record)
+{
+    duration = flight.frames.back().ms - flight.frames.front().ms;
+}
+
+std::size_t FlightTimeline::frameCount(int fps) const
+{
+    return static_cast<std::size_t>(duration * fps / 1000) + 1;
+}
+
+double FlightTimeline::frameTimeMs(std::size_t index, int fps)
+{
+    return static_cast<double>(index) * 1000.0 / fps;
+}
+
+std::size_t FlightTimeline::frameAt(double ms) const
+{
+    const double at = ms + static_cast<double>(flight.frames.front().ms);
+    const auto after = std::upper_bound(
+        flight.frames.begin(), flight.frames.end(), at,
+        [](double value, const FlightFrame& frame) { return value < static_cast<double>(frame.ms); });
+    return after == flight.frames.begin() ? 0
+                                          : static_cast<std::size_t>(after - flight.frames.begin()) - 1;
+}
+
+FlightSample FlightTimeline::sample(double ms, const BodyPosition& bodyAt) const
+{
+    ms = std::clamp(ms, 0.0, static_cast<double>(duration));
+    const std::size_t index = frameAt(ms);
+    const FlightFrame& from = flight.frames[index];
+    FlightSample result;
+    result.steps = from.steps;
+    result.eye = from.eye;
+    result.centre = from.centre;
+    if (index + 1 >= flight.frames.size())
+        return result;
+
+    const FlightFrame& to = flight.frames[index + 1];
+    const double start = static_cast<double>(from.ms - flight.frames.front().ms);
+    const double t = (ms - start) / static_cast<double>(to.ms - from.ms);
+    // On a recorded frame the picture is the live one, bit for bit.
+    if (t <= 0.0)
+        return result;
+    result.steps = from.steps + (to.steps - from.steps) * t;
+    if (cameraJumps(from, to))
+        return result;
+    if (!from.following)
+    {
+        result.eye = lerp(from.eye, to.eye, t);
+        result.centre = lerp(from.centre, to.centre, t);
+        return result;
+    }
+    const Point bodyFrom = bodyAt(from.body, from.steps);
+    const Point bodyTo = bodyAt(to.body, to.steps);
+    const Point body = bodyAt(from.body, result.steps);
+    result.eye = plus(body, lerp(minus(from.eye, bodyFrom), minus(to.eye, bodyTo), t));
+    result.centre = plus(body, lerp(minus(from.centre, bodyFrom), minus(to.centre, bodyTo), t));
+    return result;
+}
+
+} // namespace Flight

@@ -1,0 +1,58 @@
+// FlightTimeline: a recorded flight as a function of time. Between two
+// recorded frames the scene's time and the camera are interpolated, so a
+// video at any frame rate gets a fresh picture for every one of its frames.
+//
+// The free camera moves in a straight line from one recorded eye and centre
+// to the next. A camera following a body keeps, interpolated, its recorded
+// place relative to that body, and the body itself stands where the
+// interpolated scene time puts it: it does not swim against the camera
+// between recorded frames, however fast time runs. Where the camera jumped
+// in the recording (follow switched on or off, another body, the follow
+// view changing sides) it jumps in the video too, at the recorded instant.
+#pragma once
+
+#include "flight/FlightFrame.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+namespace Flight
+{
+
+struct FlightSample
+{
+    double steps = 0.0; // the scene's time, in body steps
+    Point eye;
+    Point centre;
+};
+
+class FlightTimeline
+{
+public:
+    // Where a body stands at a scene time in steps.
+    using BodyPosition = std::function<Point(int body, double steps)>;
+
+    // record has at least one frame.
+    explicit FlightTimeline(const FlightRecord& record);
+
+    // Milliseconds from the first recorded frame to the last.
+    std::int64_t durationMs() const { return duration; }
+    // Video frames at fps frames a second: one at 0 and one for every
+    // further 1/fps the recording lasts.
+    std::size_t frameCount(int fps) const;
+    // The video frame's time in ms.
+    static double frameTimeMs(std::size_t index, int fps);
+
+    // The flight at ms after its start (clamped to the recording).
+    FlightSample sample(double ms, const BodyPosition& bodyAt) const;
+
+private:
+    // The last recorded frame at or before ms.
+    std::size_t frameAt(double ms) const;
+
+    const FlightRecord& flight;
+    std::int64_t duration = 0;
+};
+
+} // namespace Flight

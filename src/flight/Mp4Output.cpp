@@ -1,0 +1,217 @@
+// Mp4Output: the file is created exclusively first, so an existing file is
+// refused and never truncated; the muxer then opens what this object made.
+// RGB rows are read bottom-up through a negative stride, so no frame is
+// copied just to turn it over.
+#include "flight/Mp4Output.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/error.h>
+#include <libavutil/opt.h>
+#include <libswscale/swscale.h>
+}
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace Flight
+{
+
+namespace
+{
+std::string avText(int code)
+{
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return text;
+}
+} // namespace
+
+Mp4Output::Mp4Output(const std::string& path, int widthValue, int heightValue, int fpsValue)
+    : filePath(path), width(widthValue), height(heightValue), fps(fpsValue)
+{
+}
+
+// Never finished is half-made.
+Mp4Output::~Mp4Output()
+{
+    discard();
+}
+
+bool Mp4Output::failed(const std::string& what, int code, std::string& error) const
+{
+    error = filePath + ": " + what + (code < 0 ? ": " + avText(code) : "");
+    return false;
+}
+
+bool Mp4Output::open(std::string& error)
+{
+    if (videoSide(width) < 2 || videoSide(height) < 2)
+    {
+        error = filePath + ": an MP4 video needs at least 2 x 2 pixels";
+        return false;
+    }
+    const int fd = ::open(filePath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+    {
+        error = filePath + ": " + (errno == EEXIST ? std::string("already exists")
+                                                   : std::string(std::strerror(errno)));
+        return false;
+    }
+    ::close(fd);
+    created = true;
+    if (!setUp(error))
+    {
+        discard();
+        return false;
+    }
+    return true;
+}
+
+bool Mp4Output::setUp(std::string& error)
+{
+    // The encoder's own chatter (its settings, its statistics) stays off
+    // the terminal; errors still come through.
+    av_log_set_level(AV_LOG_ERROR);
+    int code = avformat_alloc_output_context2(&format, nullptr, "mp4", filePath.c_str());
+    if (code < 0 || format == nullptr)
+        return failed("no MP4 muxer", code, error);
+    const AVCodec* h264 = avcodec_find_encoder(AV_CODEC_ID_H264);
+    if (h264 == nullptr)
+        return failed("no H.264 encoder in libavcodec", 0, error);
+    stream = avformat_new_stream(format, nullptr);
+    codec = avcodec_alloc_context3(h264);
+    picture = av_frame_alloc();
+    packet = av_packet_alloc();
+    if (stream == nullptr || codec == nullptr || picture == nullptr || packet == nullptr)
+        return failed("out of memory", AVERROR(ENOMEM), error);
+
+    codec->width = videoSide(width);
+    codec->height = videoSide(height);
+    codec->time_base = AVRational{1, fps};
+    codec->framerate = AVRational{fps, 1};
+    codec->pix_fmt = AV_PIX_FMT_YUV420P;
+    codec->colorspace = AVCOL_SPC_SMPTE170M;
+    codec->color_range = AVCOL_RANGE_MPEG;
+    // A key frame every two seconds, so a player can seek.
+    codec->gop_size = 2 * fps;
+    av_opt_set(codec->priv_data, "preset", "veryfast", 0);
+    av_opt_set(codec->priv_data, "crf", "18", 0);
+    if (format->oformat->flags & AVFMT_GLOBALHEADER)
+        codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    if ((code = avcodec_open2(codec, h264, nullptr)) < 0)
+        return failed("cannot start the H.264 encoder", code, error);
+    if ((code = avcodec_parameters_from_context(stream->codecpar, codec)) < 0)
+        return failed("cannot describe the video", code, error);
+    stream->time_base = codec->time_base;
+    stream->avg_frame_rate = codec->framerate;
+
+    picture->format = codec->pix_fmt;
+    picture->width = codec->width;
+    picture->height = codec->height;
+    if ((code = av_frame_get_buffer(picture, 0)) < 0)
+        return failed("out of memory", code, error);
+    converter = sws_getContext(codec->width, codec->height, AV_PIX_FMT_RGB24, codec->width,
+                               codec->height, AV_PIX_FMT_YUV420P, SWS_BILINEAR | SWS_ACCURATE_RND,
+                               nullptr, nullptr, nullptr);
+    if (converter == nullptr)
+        return failed("no RGB to YUV conversion", 0, error);
+
+    if ((code = avio_open(&format->pb, filePath.c_str(), AVIO_FLAG_WRITE)) < 0)
+        return failed("cannot open", code, error);
+    if ((code = avformat_write_header(format, nullptr)) < 0)
+        return failed("cannot write", code, error);
+    headerWritten = true;
+    return true;
+}
+
+bool Mp4Output::addFrame(const unsigned char* rgb, std::string& error)
+{
+    int code = av_frame_make_writable(picture);
+    if (code < 0)
+        return failed("out of memory", code, error);
+    const int rowBytes = 3 * width;
+    // The top row is the last one OpenGL wrote; walking up the buffer
+    // turns the picture right way up.
+    const std::uint8_t* const source[1] = {rgb + static_cast<std::size_t>(height - 1) *
+                                                     static_cast<std::size_t>(rowBytes)};
+    const int sourceStride[1] = {-rowBytes};
+    sws_scale(converter, source, sourceStride, 0, codec->height, picture->data, picture->linesize);
+    picture->pts = nextPts++;
+    return encode(picture, error);
+}
+
+bool Mp4Output::encode(const AVFrame* frame, std::string& error)
+{
+    int code = avcodec_send_frame(codec, frame);
+    if (code < 0)
+        return failed("cannot encode", code, error);
+    for (;;)
+    {
+        code = avcodec_receive_packet(codec, packet);
+        if (code == AVERROR(EAGAIN) || code == AVERROR_EOF)
+            return true;
+        if (code < 0)
+            return failed("cannot encode", code, error);
+        // Every frame lasts 1/fps, the last one too, so the video is as
+        // long as its frames say.
+        if (packet->duration == 0)
+            packet->duration = 1;
+        av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
+        packet->stream_index = stream->index;
+        code = av_interleaved_write_frame(format, packet);
+        if (code < 0)
+            return failed("cannot write", code, error);
+        if (format->pb->error < 0)
+            return failed("cannot write", format->pb->error, error);
+    }
+}
+
+bool Mp4Output::finish(std::string& error)
+{
+    if (!headerWritten)
+        return failed("nothing to finish", 0, error);
+    if (!encode(nullptr, error))
+        return false;
+    int code = av_write_trailer(format);
+    if (code < 0)
+        return failed("cannot write", code, error);
+    avio_flush(format->pb);
+    if (format->pb->error < 0)
+        return failed("cannot write", format->pb->error, error);
+    code = avio_closep(&format->pb);
+    if (code < 0)
+        return failed("cannot write", code, error);
+    headerWritten = false;
+    created = false; // finished: the file is the user's now
+    release();
+    return true;
+}
+
+void Mp4Output::discard()
+{
+    release();
+    if (created)
+        ::unlink(filePath.c_str());
+    created = false;
+}
+
+void Mp4Output::release()
+{
+    if (format != nullptr && format->pb != nullptr)
+        avio_closep(&format->pb);
+    avformat_free_context(format);
+    format = nullptr;
+    stream = nullptr;
+    avcodec_free_context(&codec);
+    av_frame_free(&picture);
+    av_packet_free(&packet);
+    sws_freeContext(converter);
+    converter = nullptr;
+    headerWritten = false;
+}
+
+} // namespace Flight

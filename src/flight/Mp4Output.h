@@ -1,0 +1,59 @@
+// Mp4Output: H.264 in an MP4 file through libavformat and libavcodec.
+// 4:2:0 video has even sides: an odd width or height loses its last column
+// or row.
+#pragma once
+
+#include "flight/VideoOutput.h"
+
+#include <cstdint>
+
+struct AVCodecContext;
+struct AVFormatContext;
+struct AVFrame;
+struct AVPacket;
+struct AVStream;
+struct SwsContext;
+
+namespace Flight
+{
+
+class Mp4Output : public VideoOutput
+{
+public:
+    Mp4Output(const std::string& path, int width, int height, int fps);
+    ~Mp4Output() override;
+    Mp4Output(const Mp4Output&) = delete;
+    Mp4Output& operator=(const Mp4Output&) = delete;
+
+    bool open(std::string& error) override;
+    bool addFrame(const unsigned char* rgb, std::string& error) override;
+    bool finish(std::string& error) override;
+    void discard() override;
+    const std::string& path() const override { return filePath; }
+
+    // The sides of the video for a picture of width x height.
+    static int videoSide(int side) { return side & ~1; }
+
+private:
+    bool setUp(std::string& error);
+    // Sends frame (null: the end) and writes every packet that comes back.
+    bool encode(const AVFrame* frame, std::string& error);
+    bool failed(const std::string& what, int code, std::string& error) const;
+    void release();
+
+    std::string filePath;
+    int width;
+    int height;
+    int fps;
+    bool created = false;
+    bool headerWritten = false;
+    std::int64_t nextPts = 0;
+    AVFormatContext* format = nullptr;
+    AVCodecContext* codec = nullptr;
+    AVStream* stream = nullptr;
+    AVFrame* picture = nullptr;
+    AVPacket* packet = nullptr;
+    SwsContext* converter = nullptr;
+};
+
+} // namespace Flight

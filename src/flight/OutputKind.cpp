@@ -1,0 +1,32 @@
+// OutputKind: the ending decides, in any case of letters.
+#include "flight/OutputKind.h"
+
+#include "flight/Mp4Output.h"
+#include "flight/PngFolderOutput.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace Flight
+{
+
+bool OutputKind::isVideo(const std::string& path)
+{
+    const std::string ending = ".mp4";
+    if (path.size() <= ending.size())
+        return false;
+    std::string tail = path.substr(path.size() - ending.size());
+    std::transform(tail.begin(), tail.end(), tail.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return tail == ending;
+}
+
+std::unique_ptr<VideoOutput> OutputKind::forPath(const std::string& path, int width, int height,
+                                                 int fps, std::size_t expectedFrames)
+{
+    if (isVideo(path))
+        return std::make_unique<Mp4Output>(path, width, height, fps);
+    return std::make_unique<PngFolderOutput>(path, width, height, expectedFrames);
+}
+
+} // namespace Flight

@@ -1,0 +1,26 @@
+// OutputKind: the output a path asks for. A path ending in ".mp4" is an
+// H.264 video in an MP4 file; any other path is a folder of numbered PNG
+// files.
+#pragma once
+
+#include "flight/VideoOutput.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+namespace Flight
+{
+
+class OutputKind
+{
+public:
+    static bool isVideo(const std::string& path);
+
+    // The output for frames of width x height at fps frames a second, of
+    // which there will be about expectedFrames.
+    static std::unique_ptr<VideoOutput> forPath(const std::string& path, int width, int height,
+                                                int fps, std::size_t expectedFrames);
+};
+
+} // namespace Flight

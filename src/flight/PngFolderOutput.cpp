@@ -1,0 +1,101 @@
+// PngFolderOutput: the PNG encoding is the screenshots'; the rows are
+// handed over bottom-up as they are, no copy turned over.
+#include "flight/PngFolderOutput.h"
+
+#include "platform/PngFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Flight
+{
+
+PngFolderOutput::PngFolderOutput(const std::string& folderPath, int widthValue, int heightValue,
+                                 std::size_t expectedFrames)
+    : folder(folderPath), width(widthValue), height(heightValue), expected(expectedFrames)
+{
+}
+
+// Never finished is half-made.
+PngFolderOutput::~PngFolderOutput()
+{
+    if (!finished)
+        discard();
+}
+
+std::string PngFolderOutput::frameName(std::size_t number, std::size_t expectedFrames)
+{
+    std::string digits = std::to_string(number);
+    const std::size_t wanted = std::max<std::size_t>(6, std::to_string(expectedFrames).size());
+    if (digits.size() < wanted)
+        digits.insert(0, wanted - digits.size(), '0');
+    return "frame-" + digits + ".png";
+}
+
+bool PngFolderOutput::open(std::string& error)
+{
+    finished = false;
+    if (::mkdir(folder.c_str(), 0755) == 0)
+    {
+        madeFolder = true;
+        return true;
+    }
+    const int cause = errno;
+    struct stat status = {};
+    if (cause == EEXIST && ::stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
+    {
+        if (::access(folder.c_str(), W_OK | X_OK) == 0)
+            return true;
+        error = folder + ": " + std::strerror(errno);
+        return false;
+    }
+    error = folder + ": " +
+            (cause == EEXIST ? std::string("is a file, not a folder for PNG frames (a video "
+                                           "file's name ends in .mp4)")
+                             : std::string(std::strerror(cause)));
+    return false;
+}
+
+bool PngFolderOutput::addFrame(const unsigned char* rgb, std::string& error)
+{
+    const std::string path = folder + "/" + frameName(written.size() + 1, expected);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+    {
+        error = path + ": " + (errno == EEXIST ? std::string("already exists")
+                                               : std::string(std::strerror(errno)));
+        return false;
+    }
+    written.push_back(path);
+    // The rows come bottom-up: start at the last and walk back.
+    const std::ptrdiff_t rowBytes = static_cast<std::ptrdiff_t>(width) * 3;
+    const unsigned char* top = rgb + (height - 1) * rowBytes;
+    if (!PngFile::write(fd, width, height, top, -rowBytes, error))
+    {
+        error = path + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+bool PngFolderOutput::finish(std::string&)
+{
+    finished = true;
+    return true;
+}
+
+void PngFolderOutput::discard()
+{
+    for (const std::string& path : written)
+        ::unlink(path.c_str());
+    written.clear();
+    if (madeFolder)
+        ::rmdir(folder.c_str());
+    madeFolder = false;
+}
+
+} // namespace Flight

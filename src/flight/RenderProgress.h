@@ -1,0 +1,38 @@
+// RenderProgress: how far an offline render is. On a terminal one line
+// that keeps being rewritten; otherwise a line per thousand frames, so a
+// log stays short.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+namespace Flight
+{
+
+class RenderProgress
+{
+public:
+    RenderProgress(std::FILE* out, bool terminal, std::size_t total);
+
+    // done frames are finished, seconds after the render began.
+    void frameDone(std::size_t done, double seconds);
+    // Closes the rewritten line.
+    void finish();
+
+    // "frame 120/900  24.3 fps  0:32 left".
+    static std::string line(std::size_t done, std::size_t total, double seconds);
+    // "0:32", "12:05", "1:02:09".
+    static std::string duration(double seconds);
+
+    static const std::size_t quietEvery = 1000;
+
+private:
+    std::FILE* out;
+    bool terminal;
+    std::size_t total;
+    double lastShown = -1.0;
+    bool shown = false;
+};
+
+} // namespace Flight

@@ -1,0 +1,32 @@
+// VideoOutput: where rendered frames go (OutputKind picks one for a
+// path). Nothing already there is replaced, and after a failure nothing
+// half-made is left behind.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace Flight
+{
+
+class VideoOutput
+{
+public:
+    virtual ~VideoOutput() = default;
+
+    // Creates the file or folder. False, with nothing left behind, when it
+    // cannot be made or is already there.
+    virtual bool open(std::string& error) = 0;
+    // One frame: width x height RGB pixels, 3 bytes each, rows packed
+    // bottom-up as OpenGL reads them.
+    virtual bool addFrame(const unsigned char* rgb, std::string& error) = 0;
+    // Completes the output with the frames so far, so it plays.
+    virtual bool finish(std::string& error) = 0;
+    // Removes whatever open and addFrame made.
+    virtual void discard() = 0;
+
+    // What a person is told the output is: the path.
+    virtual const std::string& path() const = 0;
+};
+
+} // namespace Flight

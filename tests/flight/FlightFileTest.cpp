@@ -1,0 +1,198 @@
+// The flight file: what the writer prints reads back to the same bits, and
+// every kind of broken or foreign file is refused with a one-line reason.
+#include "flight/FlightFile.h"
+
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using Flight::FlightFile;
+using Flight::FlightFrame;
+using Flight::FlightRecord;
+
+namespace
+{
+std::string testName(const char* text)
+{
+    std::string name;
+    for (const char* p = text; *p; ++p)
+        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return name;
+}
+
+FlightFrame frameAt(std::int64_t ms, double steps)
+{
+    FlightFrame frame;
+    frame.ms = ms;
+    frame.eye = {0.1f, -1.0e-7f, 150.0f};
+    frame.centre = {123456.789f, 3.40282347e38f, -0.0f};
+    frame.steps = steps;
+    return frame;
+}
+
+const std::string goodHeader = "velmora-flight 1\nsize 800 600\n";
+const std::string goodLine = "0 0 0 150 0 0 0 free 1 1 0\n";
+
+bool sameBits(float a, float b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+} // namespace
+
+TEST(FlightFile, WhatIsWrittenReadsBackBitForBit)
+{
+    std::vector<FlightFrame> frames = {frameAt(0, 0.0), frameAt(16, 1.25), frameAt(40, 7.5),
+                                       frameAt(41, 1.0e12)};
+    frames[1].following = true;
+    frames[1].body = 12;
+    frames[2].paused = true;
+    frames[3].rateFrames = 4;
+    frames[0].rateSteps = 100;
+    std::string text = FlightFile::header(1280, 720);
+    for (const FlightFrame& frame : frames)
+        text += FlightFile::line(frame);
+
+    FlightRecord record;
+    std::string error;
+    ASSERT_TRUE(FlightFile::parse(text, record, error)) << error;
+    EXPECT_EQ(record.width, 1280);
+    EXPECT_EQ(record.height, 720);
+    ASSERT_EQ(record.frames.size(), frames.size());
+    for (std::size_t i = 0; i < frames.size(); ++i)
+    {
+        const FlightFrame& a = frames[i];
+        const FlightFrame& b = record.frames[i];
+        EXPECT_EQ(a.ms, b.ms);
+        EXPECT_TRUE(sameBits(a.eye.x, b.eye.x) && sameBits(a.eye.y, b.eye.y) &&
+                    sameBits(a.eye.z, b.eye.z) && sameBits(a.centre.x, b.centre.x) &&
+                    sameBits(a.centre.y, b.centre.y) && sameBits(a.centre.z, b.centre.z))
+            << "frame " << i;
+        EXPECT_EQ(a.following, b.following);
+        EXPECT_EQ(a.body, b.body);
+        EXPECT_EQ(a.paused, b.paused);
+        EXPECT_EQ(a.rateSteps, b.rateSteps);
+        EXPECT_EQ(a.rateFrames, b.rateFrames);
+        EXPECT_EQ(a.steps, b.steps);
+    }
+    EXPECT_NE(text.find("\n40 0.100000001 -1.00000001e-07 150 123456.789 3.40282347e+38 -0 free 1 "
+                        "paused 7.5\n"),
+              std::string::npos)
+        << text;
+}
+
+struct BadFlight
+{
+    const char* name;
+    std::string text;
+    const char* message;
+};
+
+std::vector<BadFlight> badFlights()
+{
+    const std::string h = goodHeader;
+    return {
+        {"empty", "", "empty file, not a flight"},
+        {"a picture", std::string("\x89PNG\r\n\x1a\n", 8) + "binary", "not a flight file"},
+        {"another program's text", "hello world\nsize 800 600\n" + goodLine, "not a flight file"},
+        {"version 2", "velmora-flight 2\nsize 800 600\n" + goodLine,
+         "flight format version '2', this program reads version 1"},
+        {"version line cut off", "velmora-fli", "line 1 is cut off: the file is truncated"},
+        {"header only half there", "velmora-flight 1\n", "the file ends inside its header"},
+        {"no frames", h, "holds no frames: truncated"},
+        {"last frame cut off", h + goodLine + "16 0 0 14", "line 4 is cut off: the file is truncated"},
+        {"size missing", "velmora-flight 1\n" + goodLine, "line 2: expected 'size WIDTH HEIGHT'"},
+        {"size 0 wide", "velmora-flight 1\nsize 0 600\n" + goodLine, "line 2: expected 'size"},
+        {"size past the limit", "velmora-flight 1\nsize 16385 600\n" + goodLine,
+         "line 2: expected 'size"},
+        {"absurd size", "velmora-flight 1\nsize 99999999999999999999 600\n" + goodLine,
+         "line 2: expected 'size"},
+        {"ten fields", h + "0 0 0 150 0 0 0 free 1 1\n", "line 3: expected 11 fields"},
+        {"two blanks", h + "0  0 0 150 0 0 0 free 1 1 0\n", "line 3: expected 11 fields"},
+        {"CR LF line ends", h + "0 0 0 150 0 0 0 free 1 1 0\r\n", "line 3: steps '0\r'"},
+        {"negative time", h + "-5 0 0 150 0 0 0 free 1 1 0\n", "line 3: time '-5'"},
+        {"time past a day", h + "86400001 0 0 150 0 0 0 free 1 1 0\n", "line 3: time '86400001'"},
+        {"time goes back", h + goodLine + "20 0 0 150 0 0 0 free 1 1 0\n10 0 0 150 0 0 0 free 1 1 0\n",
+         "line 5: time goes back"},
+        {"eye x nan", h + "0 nan 0 150 0 0 0 free 1 1 0\n", "line 3: eye x is not a finite number"},
+        {"eye y inf", h + "0 0 inf 150 0 0 0 free 1 1 0\n", "line 3: eye y is not a finite number"},
+        {"eye z past float", h + "0 0 0 1e39 0 0 0 free 1 1 0\n", "line 3: eye z is not a finite"},
+        {"centre x text", h + "0 0 0 150 zero 0 0 free 1 1 0\n", "line 3: centre x is not a finite"},
+        {"centre z trailing junk", h + "0 0 0 150 0 0 0x free 1 1 0\n", "line 3: centre z is not a"},
+        {"follow state", h + "0 0 0 150 0 0 0 maybe 1 1 0\n", "line 3: follow state 'maybe'"},
+        {"body 256", h + "0 0 0 150 0 0 0 follow 256 1 0\n", "line 3: body '256'"},
+        {"body negative", h + "0 0 0 150 0 0 0 follow -1 1 0\n", "line 3: body '-1'"},
+        {"rate 0", h + "0 0 0 150 0 0 0 free 1 0 0\n", "line 3: rate '0'"},
+        {"rate 1/0", h + "0 0 0 150 0 0 0 free 1 1/0 0\n", "line 3: rate '1/0'"},
+        {"rate 1001", h + "0 0 0 150 0 0 0 free 1 1001 0\n", "line 3: rate '1001'"},
+        {"rate 2/3", h + "0 0 0 150 0 0 0 free 1 2/3 0\n", "line 3: rate '2/3'"},
+        {"steps negative", h + "0 0 0 150 0 0 0 free 1 1 -1\n", "line 3: steps '-1'"},
+        {"steps nan", h + "0 0 0 150 0 0 0 free 1 1 nan\n", "line 3: steps 'nan'"},
+        {"steps absurd", h + "0 0 0 150 0 0 0 free 1 1 1e300\n", "line 3: steps '1e300'"},
+        {"steps go back", h + "0 0 0 150 0 0 0 free 1 1 5\n16 0 0 150 0 0 0 free 1 1 4\n",
+         "line 4: steps go back"},
+        {"line too long", h + "0 0 0 150 0 0 0 free 1 1 0" + std::string(300, '0') + "\n",
+         "line 3 is longer than 256 bytes"},
+    };
+}
+
+class FlightFileBad : public ::testing::TestWithParam<BadFlight>
+{
+};
+
+TEST_P(FlightFileBad, IsRefusedWithItsReasonOnOneLine)
+{
+    const BadFlight& c = GetParam();
+    TempDir dir;
+    const std::string path = dir.file("bad.flight");
+    writeFile(path, c.text);
+
+    FlightRecord record;
+    std::string error;
+    EXPECT_FALSE(FlightFile::read(path, record, error));
+    EXPECT_EQ(error.rfind(path + ": " + c.message, 0), 0u) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    EXPECT_TRUE(record.frames.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FlightFileBad, ::testing::ValuesIn(badFlights()),
+                         [](const ::testing::TestParamInfo<BadFlight>& param) {
+                             return testName(param.param.name);
+                         });
+
+TEST(FlightFile, PathsThatAreNoFlightFileAreRefusedWithoutReading)
+{
+    TempDir dir;
+    const std::string fifo = dir.file("pipe.flight");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // A file claiming more than any flight holds; sparse, so it costs no disk.
+    const std::string huge = dir.file("huge.flight");
+    const int fd = ::open(huge.c_str(), O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, static_cast<off_t>(FlightFile::maxFileBytes + 1)), 0);
+    ::close(fd);
+
+    const struct
+    {
+        std::string path;
+        const char* message;
+    } cases[] = {
+        {dir.path(), "is a folder, not a flight file"},
+        {fifo, "is not a regular file"},
+        {"/dev/zero", "is not a regular file"},
+        {huge, "is larger than any flight"},
+        {dir.file("missing.flight"), "No such file or directory"},
+    };
+    for (const auto& c : cases)
+    {
+        FlightRecord record;
+        std::string error;
+        EXPECT_FALSE(FlightFile::read(c.path, record, error)) << c.path;
+        EXPECT_EQ(error.rfind(c.path + ": " + c.message, 0), 0u) << error;
+    }
+}

@@ -1,0 +1,136 @@
+// The recorder: files named like the screenshots and never written over,
+// frames on disk within a second of being made, and a file cut short by a
+// crash still a flight.
+#include "flight/FlightFile.h"
+#include "flight/FlightRecorder.h"
+#include "platform/StampedFile.h"
+
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using Flight::FlightFile;
+using Flight::FlightFrame;
+using Flight::FlightRecord;
+using Flight::FlightRecorder;
+
+namespace
+{
+FlightFrame liveFrame(std::int64_t clockMs, double steps)
+{
+    FlightFrame frame;
+    frame.ms = clockMs;
+    frame.eye = {0.0f, 0.0f, 150.0f - static_cast<float>(steps)};
+    frame.centre = {0.0f, 0.0f, 149.0f - static_cast<float>(steps)};
+    frame.steps = steps;
+    return frame;
+}
+
+// 2026-12-16 08:41:07 local time.
+std::time_t aMoment()
+{
+    std::tm local = {};
+    local.tm_year = 2026 - 1900;
+    local.tm_mon = 11;
+    local.tm_mday = 16;
+    local.tm_hour = 8;
+    local.tm_min = 41;
+    local.tm_sec = 7;
+    local.tm_isdst = -1;
+    return std::mktime(&local);
+}
+} // namespace
+
+TEST(FlightRecorder, NamesByDateAndNeverWritesOverAFile)
+{
+    TempDir dir;
+    const std::string first = dir.file("velmora-flight-2026-12-16-08-41-07.flight");
+    const std::string third = dir.file("velmora-flight-2026-12-16-08-41-07-3.flight");
+    writeFile(third, "someone's file");
+
+    FlightRecorder a;
+    FlightRecorder b;
+    FlightRecorder c;
+    std::string error;
+    ASSERT_TRUE(a.start(dir.path(), aMoment(), 800, 600, error)) << error;
+    ASSERT_TRUE(b.start(dir.path(), aMoment(), 800, 600, error)) << error;
+    ASSERT_TRUE(c.start(dir.path(), aMoment(), 800, 600, error)) << error;
+    EXPECT_EQ(a.path(), first);
+    EXPECT_EQ(b.path(), dir.file("velmora-flight-2026-12-16-08-41-07-2.flight"));
+    EXPECT_EQ(c.path(), dir.file("velmora-flight-2026-12-16-08-41-07-4.flight"));
+    EXPECT_EQ(readFile(third), "someone's file");
+}
+
+TEST(FlightRecorder, AFolderThatCannotTakeTheFileSaysWhy)
+{
+    TempDir dir;
+    FlightRecorder recorder;
+    std::string error;
+    EXPECT_FALSE(recorder.start(dir.file("gone"), aMoment(), 800, 600, error));
+    EXPECT_EQ(error, dir.file("gone") + "/velmora-flight-2026-12-16-08-41-07.flight: No such file "
+                                        "or directory");
+    EXPECT_FALSE(recorder.recording());
+}
+
+TEST(FlightRecorder, CountsTimeFromTheFirstFrameAndReadsBack)
+{
+    TempDir dir;
+    FlightRecorder recorder;
+    std::string error;
+    ASSERT_TRUE(recorder.start(dir.path(), aMoment(), 1024, 768, error));
+    for (int i = 0; i < 50; ++i)
+        ASSERT_TRUE(recorder.add(liveFrame(5000 + 40 * i, i), error)) << error;
+    EXPECT_EQ(recorder.elapsedMs(5000 + 40 * 49), 40 * 49);
+    ASSERT_TRUE(recorder.stop(error)) << error;
+
+    FlightRecord record;
+    ASSERT_TRUE(FlightFile::read(recorder.path(), record, error)) << error;
+    EXPECT_EQ(record.width, 1024);
+    EXPECT_EQ(record.height, 768);
+    ASSERT_EQ(record.frames.size(), 50u);
+    EXPECT_EQ(record.frames.front().ms, 0);
+    EXPECT_EQ(record.frames.back().ms, 40 * 49);
+    EXPECT_EQ(record.frames.back().steps, 49.0);
+}
+
+// A process that dies while recording, at 25 frames a second for 3.5 s,
+// leaves a file that reads as a flight and holds all but its last second.
+TEST(FlightRecorder, ACrashLosesAtMostTheLastSecond)
+{
+    TempDir dir;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        FlightRecorder recorder;
+        std::string error;
+        if (!recorder.start(dir.path(), aMoment(), 800, 600, error))
+            _exit(3);
+        for (int i = 0; i <= 3500 / 40; ++i)
+            recorder.add(liveFrame(40 * i, i), error);
+        std::abort();
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    FlightRecord record;
+    std::string error;
+    ASSERT_TRUE(FlightFile::read(dir.file("velmora-flight-2026-12-16-08-41-07.flight"), record,
+                                 error))
+        << error;
+    EXPECT_GE(record.frames.back().ms, 3500 - 1000);
+}
+
+TEST(StampedFile, NamesLikeTheScreenshots)
+{
+    EXPECT_EQ(StampedFile::name("velmora-flight", aMoment(), 1, ".flight"),
+              "velmora-flight-2026-12-16-08-41-07.flight");
+    EXPECT_EQ(StampedFile::name("velmora", aMoment(), 12, ".png"),
+              "velmora-2026-12-16-08-41-07-12.png");
+}

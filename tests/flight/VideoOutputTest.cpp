@@ -1,0 +1,235 @@
+// The video outputs: what they write decodes as it should (right way up,
+// every frame there), nothing already there is replaced, and a failure,
+// a full disk among them, leaves nothing behind.
+#include "flight/Mp4Output.h"
+#include "flight/PngFolderOutput.h"
+#include "flight/OutputKind.h"
+#include "flight/VideoOutput.h"
+
+#include "TestFiles.h"
+#include "VideoProbe.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using Flight::Mp4Output;
+using Flight::PngFolderOutput;
+using Flight::OutputKind;
+using Flight::VideoOutput;
+
+namespace
+{
+// Bottom-up RGB as OpenGL reads it: the top half red, the bottom half
+// blue, and a grey bar whose height tells the frames apart.
+std::vector<unsigned char> frame(int width, int height, int index)
+{
+    std::vector<unsigned char> rgb(static_cast<std::size_t>(width) * height * 3);
+    for (int row = 0; row < height; ++row)
+        for (int x = 0; x < width; ++x)
+        {
+            unsigned char* p = &rgb[(static_cast<std::size_t>(row) * width + x) * 3];
+            const bool top = row >= height / 2;
+            const bool bar = x < width / 4 && row < index;
+            p[0] = bar ? 128 : top ? 230 : 20;
+            p[1] = bar ? 128 : 20;
+            p[2] = bar ? 128 : top ? 20 : 230;
+        }
+    return rgb;
+}
+
+// Pictures that hardly compress, to fill a disk quickly.
+std::vector<unsigned char> noise(int width, int height, unsigned seed)
+{
+    std::vector<unsigned char> rgb(static_cast<std::size_t>(width) * height * 3);
+    for (unsigned char& value : rgb)
+    {
+        seed = seed * 1664525u + 1013904223u;
+        value = static_cast<unsigned char>(seed >> 24);
+    }
+    return rgb;
+}
+
+const unsigned char* at(const Picture& picture, int x, int y)
+{
+    return &picture.rgb[(static_cast<std::size_t>(y) * picture.width + x) * 3];
+}
+
+std::vector<std::string> entries(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool render(VideoOutput& output, int width, int height, int frames, std::string& error)
+{
+    if (!output.open(error))
+        return false;
+    for (int i = 0; i < frames; ++i)
+        if (!output.addFrame(frame(width, height, i).data(), error))
+            return false;
+    return output.finish(error);
+}
+} // namespace
+
+TEST(VideoOutput, TheKindFollowsThePath)
+{
+    EXPECT_TRUE(OutputKind::isVideo("out.mp4"));
+    EXPECT_TRUE(OutputKind::isVideo("/tmp/Out.MP4"));
+    EXPECT_FALSE(OutputKind::isVideo(".mp4"));
+    EXPECT_FALSE(OutputKind::isVideo("frames"));
+    EXPECT_FALSE(OutputKind::isVideo("video.mp4/"));
+    EXPECT_EQ(PngFolderOutput::frameName(1, 900), "frame-000001.png");
+    EXPECT_EQ(PngFolderOutput::frameName(42, 12345678), "frame-00000042.png");
+}
+
+TEST(Mp4Output, DecodesAsH264WithEveryFrameTheRightWayUp)
+{
+    TempDir dir;
+    const std::string path = dir.file("flight.mp4");
+    Mp4Output output(path, 64, 36, 30);
+    std::string error;
+    ASSERT_TRUE(render(output, 64, 36, 45, error)) << error;
+
+    VideoProbe probe;
+    ASSERT_TRUE(probe.open(path)) << probe.error();
+    EXPECT_EQ(probe.codecName(), "h264");
+    EXPECT_EQ(probe.width(), 64);
+    EXPECT_EQ(probe.height(), 36);
+    EXPECT_NEAR(probe.frameRate(), 30.0, 1e-6);
+    Picture picture;
+    int frames = 0;
+    while (probe.next(picture))
+    {
+        EXPECT_GT(at(picture, 60, 2)[0], 180) << "top right is red, frame " << frames;
+        EXPECT_GT(at(picture, 60, 33)[2], 180) << "bottom right is blue, frame " << frames;
+        ++frames;
+    }
+    EXPECT_EQ(frames, 45);
+    // The grey bar of the last frame fills the left quarter.
+    EXPECT_NEAR(at(picture, 2, 0)[1], 128, 24);
+}
+
+TEST(Mp4Output, AnOddSideLosesItsLastRowOrColumn)
+{
+    TempDir dir;
+    const std::string path = dir.file("odd.mp4");
+    Mp4Output output(path, 65, 37, 30);
+    std::string error;
+    ASSERT_TRUE(render(output, 65, 37, 3, error)) << error;
+    VideoProbe probe;
+    ASSERT_TRUE(probe.open(path)) << probe.error();
+    EXPECT_EQ(probe.width(), 64);
+    EXPECT_EQ(probe.height(), 36);
+    Picture picture;
+    ASSERT_TRUE(probe.next(picture));
+    EXPECT_GT(at(picture, 60, 1)[0], 180);
+}
+
+TEST(PngFolderOutput, WritesEveryFrameExactlyAndNumbered)
+{
+    TempDir dir;
+    const std::string folder = dir.file("frames");
+    PngFolderOutput output(folder, 40, 20, 3);
+    std::string error;
+    ASSERT_TRUE(render(output, 40, 20, 3, error)) << error;
+    EXPECT_EQ(entries(folder), (std::vector<std::string>{"frame-000001.png", "frame-000002.png",
+                                                         "frame-000003.png"}));
+    const Picture last = readPngFile(folder + "/frame-000003.png");
+    ASSERT_EQ(last.width, 40);
+    ASSERT_EQ(last.height, 20);
+    std::vector<unsigned char> topDown;
+    const std::vector<unsigned char> source = frame(40, 20, 2);
+    for (int row = 19; row >= 0; --row)
+        topDown.insert(topDown.end(), source.begin() + row * 120, source.begin() + row * 120 + 120);
+    EXPECT_EQ(last.rgb, topDown);
+}
+
+struct BadOutput
+{
+    const char* name;
+    std::string path;                 // under the test's folder
+    std::vector<std::string> before;  // files there beforehand
+    int width;
+    const char* message;              // the error after "<path>: "
+    bool failsOnFrames;               // open succeeds, a frame fails
+};
+
+TEST(VideoOutput, BadOutputsSayWhyAndLeaveNothingBehind)
+{
+    const BadOutput cases[] = {
+        {"mp4 in a missing folder", "gone/out.mp4", {}, 64, "No such file or directory", false},
+        {"mp4 already there", "out.mp4", {"out.mp4"}, 64, "already exists", false},
+        {"mp4 of one pixel", "tiny.mp4", {}, 1, "an MP4 video needs at least 2 x 2 pixels", false},
+        {"folder in a missing folder", "gone/frames", {}, 64, "No such file or directory", false},
+        {"folder that is a file", "frames", {"frames"}, 64, "is a file, not a folder", false},
+        {"a frame already there", "frames", {"frames/frame-000002.png"}, 64, "already exists",
+         true},
+    };
+    for (const BadOutput& c : cases)
+    {
+        TempDir dir;
+        for (const std::string& name : c.before)
+            writeFile(dir.file(name), "the user's");
+        const std::vector<std::string> was = entries(dir.path());
+        const std::string path = dir.file(c.path);
+        std::unique_ptr<VideoOutput> output = OutputKind::forPath(path, c.width, 36, 30, 5);
+        std::string error;
+        EXPECT_FALSE(render(*output, c.width, 36, 5, error)) << c.name;
+        output->discard();
+        const std::string where =
+            c.failsOnFrames ? dir.file("frames/frame-000002.png") : path;
+        EXPECT_EQ(error.rfind(where + ": " + c.message, 0), 0u) << c.name << ": " << error;
+        EXPECT_EQ(entries(dir.path()), was) << c.name;
+        for (const std::string& name : c.before)
+            EXPECT_EQ(readFile(dir.file(name)), "the user's") << c.name;
+        if (c.failsOnFrames)
+        {
+            EXPECT_EQ(entries(dir.file("frames")), std::vector<std::string>{"frame-000002.png"});
+        }
+    }
+}
+
+// A disk that fills up half way: the file size limit stands in for it in
+// a child process, which reports how it ended through its exit code.
+TEST(VideoOutput, AFullDiskLeavesNothingBehind)
+{
+    for (const char* name : {"full.mp4", "full-frames"})
+    {
+        TempDir dir;
+        const std::string path = dir.file(name);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            std::signal(SIGXFSZ, SIG_IGN);
+            // Below one frame's PNG, and a few frames' H.264.
+            const rlimit limit = {64 * 1024, 64 * 1024};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            std::unique_ptr<VideoOutput> output = OutputKind::forPath(path, 320, 180, 30, 200);
+            std::string error;
+            bool ok = output->open(error);
+            for (unsigned i = 0; ok && i < 200; ++i)
+                ok = output->addFrame(noise(320, 180, i).data(), error);
+            ok = ok && output->finish(error);
+            if (ok)
+                _exit(0);
+            output->discard();
+            std::fprintf(stderr, "%s\n", error.c_str());
+            _exit(error.find("File too large") != std::string::npos ? 1 : 2);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1) << name;
+        EXPECT_TRUE(entries(dir.path()).empty()) << name;
+    }
+}
