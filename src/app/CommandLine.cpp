@@ -166,8 +166,9 @@ std::string CommandLine::help()
 {
     return usage() + "\n"
                      "A real-time 3D solar system: fly with w, a, s, d and the mouse, + and - change\n"
-                     "speed, n follows the next planet or moon, f frees the camera, [ and ] lower and\n"
-                     "raise the render scale, Escape quits.\n"
+                     "speed, n follows the next planet or moon, 1 to 9 fly to a planet, f frees the\n"
+                     "camera, o shows orbit lines, p names the bodies, [ and ] lower and raise the\n"
+                     "render scale, h shows every key, Escape quits.\n"
                      "\n"
                      "  --size WIDTHxHEIGHT  window or full-screen size, over config.txt\n"
                      "  --fullscreen         full screen, over config.txt\n"

@@ -15,6 +15,7 @@
 #include "gengine/Input.h"
 #include "gengine/Object.h"
 #include "gengine/ScaleControl.h"
+#include "gengine/SceneMarks.h"
 #include "gengine/TimeControl.h"
 
 #include <GL/glew.h>
@@ -39,6 +40,8 @@ public:
     void applyRenderScale();
     void postProcess() override;
     void frameShown(int nowMs) override;
+    // The orbit lines over the finished picture in the window, when shown.
+    void drawOverPicture() override;
     unsigned int createTexture(std::string path, bool mipmaps);
 
     GLuint getSceneFramebuffer() const { return bloom.getSceneFramebuffer(); }
@@ -56,6 +59,11 @@ public:
     ScaleControl& getScale() { return scaleControl; }
     const ScaleControl& getScale() const { return scaleControl; }
     Input& getInput() { return input; }
+    SceneMarks& getMarks() { return marks; }
+    const SceneMarks& getMarks() const { return marks; }
+
+    // The camera's view of the scene, as the frame draws it.
+    GE::ViewFrustum frustum() const;
 
     // The window's size in pixels: the configured size until the first
     // reshape, then the window's.
@@ -94,6 +102,7 @@ private:
     TimeControl sceneTime;
     FrameLoop frameLoop;
     Input input;
+    SceneMarks marks;
     FrameObserver* observer = nullptr;
 };
 

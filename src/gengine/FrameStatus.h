@@ -2,7 +2,10 @@
 // frame it has just drawn. The interface shows this and reads nothing else.
 #pragma once
 
+#include "gengine/BodySight.h"
+
 #include <string>
+#include <vector>
 
 struct FrameStatus
 {
@@ -16,4 +19,7 @@ struct FrameStatus
     int fps = -1;                // presented frames over the last second; -1 before one
     float renderScale = 1.0f;    // the share of the window the scene is drawn at
     bool automaticScale = false; // the scale follows the frame rate
+    double followedDistance = -1.0; // eye to the followed body's centre; -1 when not following
+    bool names = false;             // the bodies' names are asked for (p)
+    std::vector<GE::BodySight> bodies; // how the bodies are seen, while names are asked for
 };

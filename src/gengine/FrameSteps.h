@@ -17,6 +17,9 @@ public:
     virtual void renderScene() = 0;
     // The bloom passes into the window.
     virtual void postProcess() = 0;
+    // What is drawn over the finished picture in the window (the orbit
+    // lines), before the observer's part.
+    virtual void drawOverPicture() = 0;
     // The window has a new size: the screen size and render targets follow.
     virtual void resize(int width, int height) = 0;
     // The status of the frame being made, without the loop's own figures.

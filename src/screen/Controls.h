@@ -1,6 +1,6 @@
 // Controls: the keys on top of flying, and the end of every frame. Time
-// (Space, j, k, l), the render scale ([, ]), the status line (Tab), help
-// (h, F1) and the screenshot (F12). None of them is a key that flying uses; the engine hands them
+// (Space, j, k, l), the render scale ([, ]), orbit lines (o) and names
+// (p), the status line (Tab), help (h, F1) and the screenshot (F12). None of them is a key that flying uses; the engine hands them
 // over after its camera has taken its own.
 #pragma once
 
@@ -11,13 +11,15 @@
 #include <vector>
 
 class ScaleControl;
+class SceneMarks;
 class TimeControl;
 
 class Controls : public FrameObserver
 {
 public:
-    // The keys act on the bodies' clock and the render scale they are handed.
-    Controls(TimeControl& time, ScaleControl& scale,
+    // The keys act on the bodies' clock, the render scale and the scene's
+    // marks they are handed.
+    Controls(TimeControl& time, ScaleControl& scale, SceneMarks& marks,
              std::vector<std::string> fontFiles = TextRenderer::defaultFontFiles());
 
     void keyDown(unsigned char key) override;
@@ -47,6 +49,7 @@ private:
 
     TimeControl& sceneTime;
     ScaleControl& renderScale;
+    SceneMarks& sceneMarks;
     Overlay windowOverlay;
     int slowSinceMs = -1;
     bool slowHintGiven = false;
