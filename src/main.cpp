@@ -188,7 +188,7 @@ int run(int argc, char* argv[])
         engine.getScale().setAutomatic(options.targetFps());
     else
         engine.getScale().setFixed(options.renderScale());
-    Controls controls(engine.getTime(), engine.getScale());
+    Controls controls(engine.getTime(), engine.getScale(), engine.getMarks());
     controls.setScreenshotFolder(screenshots);
     engine.setObserver(&controls);
     engine.init();

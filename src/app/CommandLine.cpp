@@ -202,8 +202,9 @@ std::string CommandLine::help()
 {
     return usage() + "\n"
                      "A real-time 3D solar system: fly with w, a, s, d and the mouse, + and - change\n"
-                     "speed, n follows the next planet or moon, f frees the camera, [ and ] lower and\n"
-                     "raise the render scale, r records the flight, Escape quits.\n"
+                     "speed, n follows the next planet or moon, 1 to 9 fly to a planet, f frees the\n"
+                     "camera, o shows orbit lines, p names the bodies, [ and ] lower and raise the\n"
+                     "render scale, r records the flight, h shows every key, Escape quits.\n"
                      "\n"
                      "  --size WIDTHxHEIGHT  window or full-screen size, over config.txt; with\n"
                      "                       --render, the video's size (default: the flight's)\n"

@@ -49,6 +49,8 @@ Camera::Camera(CameraState& state, bool (&keys)[256]) : view(state), held(keys) 
 void Camera::reset()
 {
     view = CameraState();
+    flight.cancel();
+    flightDue = false;
     std::fill(std::begin(held), std::end(held), false);
     std::fill(std::begin(pressUnseen), std::end(pressUnseen), false);
     std::fill(std::begin(releaseDue), std::end(releaseDue), false);
@@ -84,6 +86,12 @@ void Camera::keysSeenByFrame()
 bool Camera::keyDown(unsigned char key)
 {
     press(key);
+    // Flying by hand takes over from a flight where it has got to.
+    if (flying() && (key == 'w' || key == 'a' || key == 's' || key == 'd'))
+    {
+        stopFollowing();
+        return false;
+    }
     if (key == 'f')
     {
         stopFollowing();
@@ -97,7 +105,7 @@ bool Camera::keyDown(unsigned char key)
     if (key >= '1' && key <= '9')
     {
         // The same follow as 'n' reaching that planet, so 'n' goes on from it.
-        follow(GE::SceneTable::planetIndex(key - '0'));
+        flyTo(GE::SceneTable::planetIndex(key - '0'));
         return true;
     }
     return false;
@@ -113,8 +121,11 @@ void Camera::keyUp(unsigned char key)
 // left arrow is the one meant to act there, as 'd'.
 void Camera::specialDown(int key)
 {
-    if (key == GLUT_KEY_LEFT)
-        press(static_cast<unsigned char>(key));
+    if (key != GLUT_KEY_LEFT)
+        return;
+    press(static_cast<unsigned char>(key));
+    if (flying())
+        stopFollowing();
 }
 
 void Camera::specialUp(int key)
@@ -137,19 +148,66 @@ void Camera::releaseKeysUp(const PhysicalKeys& keyboard)
 
 void Camera::followNext()
 {
+    // The instant cut it always was, also during a flight.
+    flight.cancel();
+    flightDue = false;
     view.targetIndex = nextTargetIndex(view.targetIndex);
     view.following = true;
 }
 
 void Camera::follow(int index)
 {
+    flight.cancel();
+    flightDue = false;
     view.targetIndex = index;
     view.following = true;
 }
 
 void Camera::stopFollowing()
 {
+    flight.cancel();
+    flightDue = false;
     view.following = false;
+}
+
+void Camera::flyTo(int index)
+{
+    // A held jump key repeats: the flight it started goes on.
+    if (flying() && view.targetIndex == index)
+        return;
+    follow(index);
+    // From the view as it is: where a flight under way has got to.
+    flightFrom = pose();
+    flightDue = true;
+}
+
+void Camera::steerFlight(int nowMs)
+{
+    // Following has just put the view in the follow view; the flight
+    // starts from where the view was, towards it.
+    const GE::ViewPose followed = pose();
+    if (flightDue)
+    {
+        flightDue = false;
+        flight.start(flightFrom, followed, view.targetIndex, nowMs);
+    }
+    if (flight.active())
+        setPose(flight.poseAt(followed, nowMs));
+}
+
+GE::ViewPose Camera::pose() const
+{
+    return {{view.eyeX, view.eyeY, view.eyeZ}, {view.centerX, view.centerY, view.centerZ}};
+}
+
+void Camera::setPose(const GE::ViewPose& next)
+{
+    view.eyeX = next.eye[0];
+    view.eyeY = next.eye[1];
+    view.eyeZ = next.eye[2];
+    view.centerX = next.centre[0];
+    view.centerY = next.centre[1];
+    view.centerZ = next.centre[2];
 }
 
 void Camera::addToEyeAndCenter(float x, float y, float z)

@@ -9,6 +9,7 @@
 // that lets a tap shorter than a frame act once.
 #pragma once
 
+#include "gengine/CameraFlight.h"
 #include "gengine/SceneTable.h"
 
 class PhysicalKeys;
@@ -68,6 +69,15 @@ public:
     void follow(int index);
     void stopFollowing();
 
+    // Follows a body, reached by a flight from the view as it is now: the
+    // jump keys 1 to 9. A movement key, f, n or another jump takes over
+    // at once.
+    void flyTo(int index);
+    bool flying() const { return flightDue || flight.active(); }
+    // The frame step's part of a flight, after the follow view has been
+    // placed: the view on the way there at nowMs (wall-clock ms).
+    void steerFlight(int nowMs);
+
     // The held keys' part of the frame step: speed, then movement along the
     // view matrix the previous frame loaded (OpenGL's column order). True
     // when Escape is held: the caller ends the process.
@@ -84,8 +94,14 @@ private:
     void keysSeenByFrame();
     void addToEyeAndCenter(float x, float y, float z);
 
+    GE::ViewPose pose() const;
+    void setPose(const GE::ViewPose& pose);
+
     CameraState& view;
     bool (&held)[256];
+    GE::CameraFlight flight;
+    bool flightDue = false; // a jump waiting for its first frame
+    GE::ViewPose flightFrom = {};
     // A press no frame has seen yet, and a release waiting for that frame.
     bool pressUnseen[256] = {};
     bool releaseDue[256] = {};

@@ -8,6 +8,7 @@
 
 #include <GL/freeglut.h>
 
+#include <cmath>
 #include <cstdlib>
 
 Engine& Engine::instance()
@@ -60,6 +61,19 @@ FrameStatus Engine::status() const
     status.rateSteps = sceneTime.rateSteps();
     status.rateFrames = sceneTime.rateFrames();
     status.sceneSteps = sceneTime.sceneSteps();
+    if (view.following && view.targetIndex >= 0 &&
+        view.targetIndex < static_cast<int>(objects.size()))
+    {
+        float x = 0.0f, y = 0.0f, z = 0.0f;
+        objects[static_cast<std::size_t>(view.targetIndex)]->getPosition(x, y, z);
+        const double dx = static_cast<double>(x) - view.eyeX;
+        const double dy = static_cast<double>(y) - view.eyeY;
+        const double dz = static_cast<double>(z) - view.eyeZ;
+        status.followedDistance = std::sqrt(dx * dx + dy * dy + dz * dz);
+    }
+    status.names = marks.namesShown();
+    if (status.names)
+        status.bodies = GE::BodySight::of(objects, frustum());
     return status;
 }
 
@@ -158,6 +172,10 @@ void Engine::update()
             if (round < steps)
                 objects[i]->update();
         }
+    // A jump's flight shows the way to the follow view just placed; only
+    // then is the clock read.
+    if (cameraControl.flying())
+        cameraControl.steerFlight(frameLoop.now());
 }
 
 void Engine::followTarget(int index)
@@ -204,8 +222,30 @@ void Engine::renderScene()
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (std::size_t i = 0; i < objects.size(); ++i)
         objects[i]->draw();
+    if (marks.pointsShown())
+        marks.drawPoints(objects, frustum());
     if (scaled)
         glPopAttrib();
+}
+
+GE::ViewFrustum Engine::frustum() const
+{
+    const CameraState& view = cameraControl.state();
+    return {{{view.eyeX, view.eyeY, view.eyeZ}, {view.centerX, view.centerY, view.centerZ}},
+            view.fieldOfView,
+            view.nearPlane,
+            view.farPlane,
+            screenWidth,
+            screenHeight};
+}
+
+void Engine::drawOverPicture()
+{
+    if (!marks.orbitsShown())
+        return;
+    // The scene target may be smaller than the window (the render scale).
+    marks.drawOrbitLines(objects, frustum(), bloom.getSceneFramebuffer(),
+                         bloom.getSizes().sceneWidth, bloom.getSizes().sceneHeight);
 }
 
 void Engine::createRenderTargets(int width, int height)

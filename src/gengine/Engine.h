@@ -15,6 +15,7 @@
 #include "gengine/Input.h"
 #include "gengine/Object.h"
 #include "gengine/ScaleControl.h"
+#include "gengine/SceneMarks.h"
 #include "gengine/TimeControl.h"
 
 #include <GL/glew.h>
@@ -47,6 +48,8 @@ public:
     // Every object where steps steps of scene time put it (a fraction goes
     // part of the way to the next), instead of stepping.
     void placeScene(double steps) override;
+    // The orbit lines over the finished picture in the window, when shown.
+    void drawOverPicture() override;
     unsigned int createTexture(std::string path, bool mipmaps);
 
     GLuint getSceneFramebuffer() const { return bloom.getSceneFramebuffer(); }
@@ -64,6 +67,11 @@ public:
     ScaleControl& getScale() { return scaleControl; }
     const ScaleControl& getScale() const { return scaleControl; }
     Input& getInput() { return input; }
+    SceneMarks& getMarks() { return marks; }
+    const SceneMarks& getMarks() const { return marks; }
+
+    // The camera's view of the scene, as the frame draws it.
+    GE::ViewFrustum frustum() const;
 
     // The window's size in pixels: the configured size until the first
     // reshape, then the window's.
@@ -102,6 +110,7 @@ private:
     TimeControl sceneTime;
     FrameLoop frameLoop;
     Input input;
+    SceneMarks marks;
     FrameObserver* observer = nullptr;
 };
 

@@ -35,6 +35,7 @@ void FrameLoop::frame(Present present)
     steps.update();
     steps.renderScene();
     steps.postProcess();
+    steps.drawOverPicture();
     countFrame(currentTime);
     if (FrameObserver* observer = steps.getObserver())
         observer->frameDrawn(status());

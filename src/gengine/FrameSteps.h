@@ -22,6 +22,9 @@ public:
     // Instead of the step: every object where steps steps of scene time
     // put it (a recorded flight played back).
     virtual void placeScene(double steps) = 0;
+    // What is drawn over the finished picture in the window (the orbit
+    // lines), before the observer's part.
+    virtual void drawOverPicture() = 0;
     // The window has a new size: the screen size and render targets follow.
     virtual void resize(int width, int height) = 0;
     // The status of the frame being made, without the loop's own figures.

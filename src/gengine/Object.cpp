@@ -14,6 +14,16 @@ void Object::setShader(const std::string&, const std::string&) {}
 
 void Object::rotate(Matrix& m, float angle, float x, float y, float z)
 {
+    rotateMatrix(m, angle, x, y, z);
+}
+
+void Object::translate(Matrix& m, float x, float y, float z)
+{
+    translateMatrix(m, x, y, z);
+}
+
+void rotateMatrix(Matrix& m, float angle, float x, float y, float z)
+{
     // The same single-precision pi that the rest of the scene's angles use.
     const float theta = angle * 3.1415925f / 180.0f;
     const float length = std::sqrt(x * x + y * y + z * z);
@@ -37,7 +47,7 @@ void Object::rotate(Matrix& m, float angle, float x, float y, float z)
     m.multiply(r);
 }
 
-void Object::translate(Matrix& m, float x, float y, float z)
+void translateMatrix(Matrix& m, float x, float y, float z)
 {
     Matrix t(4, 4);
     t[0][3] = x;

@@ -43,4 +43,9 @@ protected:
     ~Object() = default;
 };
 
+// The steps rotate and translate apply, for code that follows a body's
+// chain without being the body.
+void rotateMatrix(Matrix& m, float angle, float x, float y, float z);
+void translateMatrix(Matrix& m, float x, float y, float z);
+
 } // namespace GE

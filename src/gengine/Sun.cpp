@@ -108,4 +108,9 @@ void Sun::wrapCount()
 
 void Sun::getPosition(float&, float&, float&) {}
 
+float Sun::getRadius()
+{
+    return static_cast<float>(bodyRadius);
+}
+
 } // namespace GE

@@ -32,6 +32,8 @@ public:
     // Puts the animation value where a long run leaves it, for tools that
     // show the look after hours without running them.
     void setOffset(float value) { offset.set(value); }
+    // The radius of the body itself, inside its corona.
+    static float getRadius();
 
 private:
     GLUquadric* bodyQuadric = nullptr;

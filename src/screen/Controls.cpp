@@ -2,6 +2,7 @@
 #include "screen/Controls.h"
 
 #include "gengine/ScaleControl.h"
+#include "gengine/SceneMarks.h"
 #include "gengine/TimeControl.h"
 #include "screen/Screenshot.h"
 
@@ -44,8 +45,9 @@ Flight::FlightFrame flightFrame(const FrameStatus& status)
 
 const char* const Controls::slowHint = "slow? [ lowers the render scale; --render-scale auto keeps it fluid";
 
-Controls::Controls(TimeControl& time, ScaleControl& scale, std::vector<std::string> fontFiles)
-    : sceneTime(time), renderScale(scale), windowOverlay(std::move(fontFiles)),
+Controls::Controls(TimeControl& time, ScaleControl& scale, SceneMarks& marks,
+                   std::vector<std::string> fontFiles)
+    : sceneTime(time), renderScale(scale), sceneMarks(marks), windowOverlay(std::move(fontFiles)),
       screenshotFolder(absolute("."))
 {
 }
@@ -68,6 +70,8 @@ void Controls::keyDown(unsigned char key)
     case '[': renderScale.stepDown(); break;
     case ']': renderScale.stepUp(); break;
     case 'r': recordingToggled = !recordingToggled; break;
+    case 'o': sceneMarks.toggleOrbits(); break;
+    case 'p': sceneMarks.toggleNames(); break;
     default: break;
     }
 }

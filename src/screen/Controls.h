@@ -1,7 +1,8 @@
 // Controls: the keys on top of flying, and the end of every frame. Time
-// (Space, j, k, l), the render scale ([, ]), the status line (Tab), help
-// (h, F1), the screenshot (F12) and recording the flight (r). None of them
-// is a key that flying uses; the engine hands them
+// (Space, j, k, l), the render scale ([, ]), orbit lines (o) and names
+// (p), the status line (Tab), help (h, F1), the screenshot (F12) and
+// recording the flight (r). None of them is a key that flying uses; the
+// engine hands them
 // over after its camera has taken its own.
 #pragma once
 
@@ -13,13 +14,15 @@
 #include <vector>
 
 class ScaleControl;
+class SceneMarks;
 class TimeControl;
 
 class Controls : public FrameObserver
 {
 public:
-    // The keys act on the bodies' clock and the render scale they are handed.
-    Controls(TimeControl& time, ScaleControl& scale,
+    // The keys act on the bodies' clock, the render scale and the scene's
+    // marks they are handed.
+    Controls(TimeControl& time, ScaleControl& scale, SceneMarks& marks,
              std::vector<std::string> fontFiles = TextRenderer::defaultFontFiles());
 
     void keyDown(unsigned char key) override;
@@ -53,6 +56,7 @@ private:
 
     TimeControl& sceneTime;
     ScaleControl& renderScale;
+    SceneMarks& sceneMarks;
     Overlay windowOverlay;
     int slowSinceMs = -1;
     bool slowHintGiven = false;

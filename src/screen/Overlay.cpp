@@ -3,6 +3,7 @@
 #include "screen/Overlay.h"
 
 #include "gengine/RenderScale.h"
+#include "gengine/SceneTable.h"
 
 #include <GL/glew.h>
 
@@ -24,6 +25,14 @@ const float recordingRed[3] = {0.95f, 0.12f, 0.1f};
 int textPixels(int windowHeight)
 {
     return std::max(13, windowHeight / 42);
+}
+
+// Scene units, with a decimal while near.
+std::string distanceText(double distance)
+{
+    char text[32] = {};
+    std::snprintf(text, sizeof text, distance < 100.0 ? "%.1f" : "%.0f", distance);
+    return text;
 }
 
 std::string speedText(float speed)
@@ -51,7 +60,11 @@ std::string Overlay::statusText(const FrameStatus& status)
     std::string time = "time " + status.timeRate;
     if (status.paused)
         time = status.timeRate == "×1" ? "paused" : "paused, " + status.timeRate + " on resume";
-    std::string text = recording + status.body + "  ·  speed " + speedText(status.flyingSpeed) +
+    const std::string body =
+        status.followedDistance < 0.0
+            ? status.body
+            : status.body + " " + distanceText(status.followedDistance) + " units away";
+    std::string text = recording + body + "  ·  speed " + speedText(status.flyingSpeed) +
                        "  ·  " + time + "  ·  " + rate + " fps";
     if (status.renderScale < 1.0f)
         text += "  ·  scale " + RenderScale::label(status.renderScale);
@@ -74,12 +87,14 @@ const std::vector<std::pair<std::string, std::string>>& Overlay::helpRows()
         {"+ or =   -", "fly faster, slower"},
         {"mouse", "look around"},
         {"n", "follow the next planet or moon"},
-        {"1 to 9", "follow Mercury to Pluto"},
+        {"1 to 9", "fly to Mercury to Pluto, then follow"},
         {"f", "back to the free camera"},
         {"Space", "pause or resume the planets"},
         {"j   k   l", "time slower, ×1, faster"},
         {"[   ]", "render scale down, up (ends auto)"},
         {"Tab", "status line on or off"},
+        {"o", "orbit lines on or off"},
+        {"p", "names on or off"},
         {"h or F1", "this help"},
         {"F12", "save a screenshot (PNG)"},
         {"r", "record the flight, or stop (velmora --render)"},
@@ -118,7 +133,11 @@ void Overlay::draw(const FrameStatus& status)
         startMs = nowMs;
     const float hint = helpShown ? 0.0f : hintOpacity(nowMs);
     const bool messageShown = !message.empty() && nowMs - messageMs < messageShowMs;
-    if (!statusShown && !status.recording && !helpShown && hint <= 0.0f && !messageShown)
+    // Switched off, names are forgotten and fade in afresh next time.
+    if (!status.names)
+        names.clear();
+    if (!statusShown && !status.recording && !helpShown && hint <= 0.0f && !messageShown &&
+        !status.names)
         return;
     // A window with no area shows nothing, and its flat projection would be
     // an OpenGL error.
@@ -154,6 +173,8 @@ void Overlay::draw(const FrameStatus& status)
     renderer.prepare(textPixels(height));
 
     renderer.begin();
+    if (status.names)
+        drawNames(status);
     drawPieces(status, hint, messageShown);
     renderer.end();
 
@@ -257,6 +278,31 @@ void Overlay::drawDot(int x, int baseline, int size, const float colour[3]) cons
         const int half = static_cast<int>(std::lround(std::sqrt(radius * radius - dy * dy)));
         renderer.rect(x + size / 2 - half, baseline + row, 2 * half, 1);
     }
+}
+
+void Overlay::drawNames(const FrameStatus& status)
+{
+    std::vector<screen::NameCandidate> candidates;
+    for (const GE::BodySight& body : status.bodies)
+    {
+        const GE::SceneBody& row = GE::SceneTable::body(body.index);
+        screen::NameCandidate candidate;
+        candidate.body = body.index;
+        candidate.parent = row.kind == GE::BodyKind::Moon ? row.parent : -1;
+        candidate.x = body.seen.x;
+        candidate.y = body.seen.y;
+        candidate.discRadius = body.discRadius;
+        candidate.angularSize = body.distance > 0.0 ? body.radius / body.distance : 1e9;
+        candidate.visible = !body.hidden;
+        candidate.textWidth = renderer.width(row.title);
+        candidate.textHeight = renderer.ascent() + renderer.descent();
+        candidates.push_back(candidate);
+    }
+    names.step(screen::NameLabels::declutter(candidates, status.width, status.height),
+               status.nowMs);
+    for (const screen::NameLabels::Shown& shown : names.shown())
+        drawText(shown.name.rect.left, shown.name.rect.bottom + renderer.descent(),
+                 GE::SceneTable::bodyName(shown.name.body), white, shown.opacity, true);
 }
 
 void Overlay::drawPanel(int x, int y, int width, int height, float alpha) const

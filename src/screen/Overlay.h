@@ -1,15 +1,16 @@
 // Overlay: what the window says about itself, drawn over the finished
-// picture in window pixels: a status line (followed body, flying speed,
-// time rate, frames per second, from the frame's status; a red dot and
-// the time while a flight is recorded), the help listing
-// every key, a start-up hint that fades, and a short message such as where
-// a screenshot went.
+// picture in window pixels: a status line (followed body and its distance,
+// flying speed, time rate, frames per second, from the frame's status; a
+// red dot and the time while a flight is recorded), the help listing every
+// key, a start-up hint that fades, a short message such as where a
+// screenshot went, and the bodies' names when asked for.
 //
 // Drawing leaves every piece of GL state as the frame had it; with
 // everything hidden it issues no GL call at all.
 #pragma once
 
 #include "gengine/FrameStatus.h"
+#include "screen/NameLabels.h"
 #include "screen/TextRenderer.h"
 
 #include <string>
@@ -49,6 +50,8 @@ public:
 
 private:
     void drawPieces(const FrameStatus& status, float hint, bool messageShown);
+    // The bodies' names beside them, decluttered and fading.
+    void drawNames(const FrameStatus& status);
     void drawPanel(int x, int y, int width, int height, float alpha) const;
     void drawDot(int x, int baseline, int size, const float colour[3]) const;
     void drawText(int x, int y, const std::string& line, const float colour[3], float alpha,
@@ -60,4 +63,5 @@ private:
     int startMs = -1;
     std::string message;
     int messageMs = 0;
+    screen::NameLabels names;
 };

@@ -76,7 +76,9 @@ protected:
     {
         resetInput();
         Engine::instance().getScale().setFixed(1.0f);
-        testControls = std::make_unique<Controls>(Engine::instance().getTime(), Engine::instance().getScale());
+        testControls = std::make_unique<Controls>(Engine::instance().getTime(),
+                                                  Engine::instance().getScale(),
+                                                  Engine::instance().getMarks());
         Engine::instance().setObserver(testControls.get());
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
@@ -426,8 +428,16 @@ TEST_F(ControlsTest, TheFollowCameraAtAnyRateIsPlacedAsAtOne)
     }
 }
 
+// A clock the test moves by hand, for the jump keys' flights.
+int flightClockMs = 0;
+int flightClock()
+{
+    return flightClockMs;
+}
+
 TEST_F(ControlsTest, JumpKeysGiveTheCameraOfReachingThePlanetWithN)
 {
+    Engine::instance().getFrameLoop().setClock(flightClock);
     std::vector<std::unique_ptr<FixedBody>> bodies;
     for (int i = 0; i < 19; ++i)
         bodies.push_back(std::make_unique<FixedBody>(static_cast<float>(i % 2 == 0 ? 100 * i : -100 * i)));
@@ -446,6 +456,11 @@ TEST_F(ControlsTest, JumpKeysGiveTheCameraOfReachingThePlanetWithN)
 
         resetAll();
         press({'0' + digit, false});
+        // The flight there ends in the same camera.
+        EXPECT_TRUE(Engine::instance().getCamera().flying()) << digit;
+        flightClockMs += 1500;
+        Engine::instance().update();
+        EXPECT_FALSE(Engine::instance().getCamera().flying()) << digit;
         EXPECT_EQ(camera.targetIndex, byN.targetIndex) << digit;
         EXPECT_TRUE(camera.following);
         EXPECT_FLOAT_EQ(camera.eyeX, byN.eyeX) << digit;
@@ -462,6 +477,7 @@ TEST_F(ControlsTest, JumpKeysGiveTheCameraOfReachingThePlanetWithN)
     }
     press({'f', false});
     EXPECT_EQ(Overlay::statusText(Engine::instance().getFrameLoop().status()).rfind("free camera", 0), 0u);
+    Engine::instance().getFrameLoop().setClock(nullptr);
 }
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "gengine/TimeControl.h"
 #include "screen/Controls.h"
 #include "gengine/ScaleControl.h"
+#include "gengine/SceneMarks.h"
 #include "screen/Overlay.h"
 #include "screen/Screenshot.h"
 
@@ -433,7 +434,8 @@ TEST_F(OverlayTest, AFailedScreenshotGivesTheFullPathAndTheSystemsReason)
     ASSERT_EQ(chdir(folder.c_str()), 0);
     TimeControl time;
     ScaleControl scale;
-    Controls controls(time, scale, {});
+    SceneMarks marks;
+    Controls controls(time, scale, marks, {});
     std::filesystem::remove_all(folder);
     controls.specialDown(GLUT_KEY_F12);
     controls.frameDrawn(statusAt(width, height, 0));
@@ -441,5 +443,90 @@ TEST_F(OverlayTest, AFailedScreenshotGivesTheFullPathAndTheSystemsReason)
     EXPECT_EQ(shown.rfind("screenshot failed: " + folder + "/velmora-", 0), 0u) << shown;
     EXPECT_NE(shown.find(": No such file or directory"), std::string::npos) << shown;
     std::filesystem::current_path(before);
+}
+} // namespace
+
+namespace
+{
+TEST(OverlayStatus, TheFollowedBodysDistanceStandsBesideItsName)
+{
+    struct Case
+    {
+        const char* body;
+        double distance;
+        const char* starts;
+    };
+    const Case cases[] = {
+        {"free camera", -1.0, "free camera  ·  speed 1"},
+        {"Jupiter", 58.34, "Jupiter 58.3 units away  ·  speed 1"},
+        {"Earth", 3.0, "Earth 3.0 units away  ·  "},
+        {"Neptune", 4512.6, "Neptune 4513 units away  ·  "},
+    };
+    for (const Case& c : cases)
+    {
+        FrameStatus status;
+        status.body = c.body;
+        status.followedDistance = c.distance;
+        EXPECT_EQ(Overlay::statusText(status).rfind(c.starts, 0), 0u) << Overlay::statusText(status);
+    }
+}
+
+// A body seen at (x, y) with a disc of 3 pixels, in front of the eye.
+GE::BodySight seenAt(int index, double x, double y)
+{
+    GE::BodySight sight;
+    sight.index = index;
+    sight.seen.x = x;
+    sight.seen.y = y;
+    sight.seen.inFront = true;
+    sight.seen.depth = 100.0;
+    sight.distance = 100.0;
+    sight.radius = 1.0f;
+    sight.discRadius = 3.0;
+    return sight;
+}
+
+TEST_F(OverlayTest, NamesStandBesideTheirBodiesFadeInAndGiveTheStateBack)
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    Overlay overlay({"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"});
+    overlay.toggleStatus();
+    FrameStatus status = statusAt(width, height, 60000);
+    overlay.draw(status); // the hint's clock starts long before
+    status.nowMs = 120000;
+    status.names = true;
+    status.bodies = {seenAt(5, 200, 300), seenAt(11, 500, 150)};
+    status.bodies.push_back(seenAt(16, 500, 450));
+    status.bodies.back().hidden = true;
+
+    paintQuarters(0);
+    const std::vector<unsigned char> plain = windowPixels();
+    const std::vector<std::vector<float>> before = captureState();
+    overlay.draw(status); // the names start from nothing
+    EXPECT_EQ(windowPixels(), plain) << "a name fades in";
+    status.nowMs += 1000;
+    overlay.draw(status);
+    EXPECT_EQ(captureState(), before);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    const std::vector<unsigned char> named = windowPixels();
+    // Whether anything was drawn in a band right of a point, where its name goes.
+    const auto drawnRightOf = [&](int x, int y) {
+        for (int row = y - 6; row <= y + 6; ++row)
+            for (int column = x + 5; column < x + 40; ++column)
+                for (int c = 0; c < 3; ++c)
+                {
+                    const std::size_t i = (static_cast<std::size_t>(row) * width + column) * 3 + c;
+                    if (named[i] != plain[i])
+                        return true;
+                }
+        return false;
+    };
+    EXPECT_TRUE(drawnRightOf(200, 300)) << "Earth";
+    EXPECT_TRUE(drawnRightOf(500, 150)) << "Jupiter";
+    EXPECT_FALSE(drawnRightOf(500, 450)) << "Neptune is hidden";
 }
 } // namespace

@@ -15,9 +15,11 @@
 // after hours. With no usable DISPLAY it starts a private Xvfb for the run.
 //
 // A path file lists camera waypoints, one a line ('#' starts a comment):
-//   LABEL BODY EYE_X EYE_Y EYE_Z CENTRE_X CENTRE_Y CENTRE_Z
+//   LABEL BODY EYE_X EYE_Y EYE_Z CENTRE_X CENTRE_Y CENTRE_Z [marks]
 // Eye and centre are offsets from the body's position (BODY is an index in
-// the scene; the Sun's, 1, is the origin). After the first frames, the
+// the scene; the Sun's, 1, is the origin); "marks" shows the orbit lines,
+// the names and the far points there, as o and p do, without the status
+// line. After the first frames, the
 // free camera is put at each waypoint in turn and two frames are drawn
 // there (the light is placed through the previous frame's view), and the
 // picture goes to PREFIX-NN-LABEL.bmp.
@@ -69,6 +71,7 @@ struct Waypoint
     int body = 1;
     float eye[3] = {};
     float centre[3] = {};
+    bool marks = false;
 };
 
 void usage()
@@ -170,6 +173,13 @@ bool readPath(const std::string& file, std::vector<Waypoint>& waypoints)
             continue;
         if (!(fields >> w.body >> w.eye[0] >> w.eye[1] >> w.eye[2] >> w.centre[0] >> w.centre[1] >> w.centre[2]))
             return false;
+        std::string extra;
+        if (fields >> extra)
+        {
+            if (extra != "marks")
+                return false;
+            w.marks = true;
+        }
         waypoints.push_back(w);
     }
     return !waypoints.empty();
@@ -284,7 +294,7 @@ int main(int argc, char** argv)
     }
 
     // The overlay draws over the last frame only, with the help shown.
-    Controls controls(engine.getTime(), engine.getScale(), options.fonts);
+    Controls controls(engine.getTime(), engine.getScale(), engine.getMarks(), options.fonts);
     controls.overlay().toggleHelp();
     const auto frame = [&engine]() { engine.getFrameLoop().frame(FrameLoop::Present::Keep); };
     for (int i = 0; i < options.frames; ++i)
@@ -293,9 +303,22 @@ int main(int argc, char** argv)
             engine.setObserver(&controls);
         frame();
     }
+    // The marks as o and p show them, the names with no status line; the
+    // clock runs six seconds a frame, so by a waypoint's second frame the
+    // names have faded in and the start-up hint out.
+    Controls marked(engine.getTime(), engine.getScale(), engine.getMarks(), options.fonts);
+    marked.keyDown('\t');
+    bool marksShown = false;
     int shot = 0;
     for (const Waypoint& w : waypoints)
     {
+        if (w.marks != marksShown)
+        {
+            marked.keyDown('o');
+            marked.keyDown('p');
+            marksShown = w.marks;
+            engine.setObserver(marksShown ? &marked : nullptr);
+        }
         if (w.body < 0 || w.body >= static_cast<int>(engine.objects.size()))
         {
             std::fprintf(stderr, "velmora_snapshot: no body %d in the scene\n", w.body);
@@ -313,6 +336,8 @@ int main(int argc, char** argv)
             view.centerX = at[0] + w.centre[0];
             view.centerY = at[1] + w.centre[1];
             view.centerZ = at[2] + w.centre[2];
+            if (marksShown)
+                engine.getFrameLoop().currentTime += 6000;
             frame();
         }
         glFinish();
