@@ -2,9 +2,9 @@
 // window in the run folder, and h shows the help over the picture and
 // takes it away again.
 #include "AppRun.h"
+#include "VideoProbe.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -39,34 +39,11 @@ std::vector<std::string> screenshots(const std::string& folder)
     return found;
 }
 
-struct Picture
-{
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgb;
-};
-
-Picture readPng(const std::string& path)
-{
-    Picture picture;
-    png_image image = {};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
-        return picture;
-    image.format = PNG_FORMAT_RGB;
-    picture.rgb.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr))
-        return {};
-    picture.width = static_cast<int>(image.width);
-    picture.height = static_cast<int>(image.height);
-    return picture;
-}
-
 // What the X server shows in the window, as the user sees it.
 Picture grabWindow(const std::string& display, const std::string& window, const std::string& path)
 {
     shellOutput("DISPLAY=" + display + " import -window " + window + " png:" + path);
-    return readPng(path);
+    return readPngFile(path);
 }
 
 // Mean absolute difference over the middle third of two pictures, where
@@ -108,7 +85,7 @@ TEST_F(ControlsEndToEnd, F12LeavesAPngOfTheWindow)
     }
     ASSERT_EQ(found.size(), 1u);
     settle(); // written whole before the frame is shown
-    const Picture shot = readPng(found[0]);
+    const Picture shot = readPngFile(found[0]);
     EXPECT_EQ(shot.width, 800);
     EXPECT_EQ(shot.height, 600);
     app.press("Escape");

@@ -10,6 +10,7 @@
 
 #include "FixtureAssets.h"
 #include "GlContext.h"
+#include "GlState.h"
 #include "TestFiles.h"
 
 #include <GL/glew.h>
@@ -92,12 +93,7 @@ TempDir* SceneMarksTest::runDir = nullptr;
 
 std::vector<unsigned char> windowPixels()
 {
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 3);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    return pixels;
+    return backBufferPixels(width, height);
 }
 
 // One frame as the window's, counting the calls of its scene and of the

@@ -8,6 +8,7 @@
 #include "gengine/ScreenProjection.h"
 
 #include "GlContext.h"
+#include "GlState.h"
 
 #include <GL/glew.h>
 #include <GL/glu.h>
@@ -47,13 +48,6 @@ int brightestAround(double x, double y)
     return *std::max_element(pixels.begin(), pixels.end());
 }
 
-struct StateItem
-{
-    const char* name;
-    GLenum pname;
-    int count; // 0: an enable flag
-};
-
 const StateItem stateItems[] = {
     {"program", GL_CURRENT_PROGRAM, 1},
     {"active texture", GL_ACTIVE_TEXTURE, 1},
@@ -87,16 +81,7 @@ const StateItem stateItems[] = {
 
 std::vector<std::vector<float>> captureState()
 {
-    std::vector<std::vector<float>> state;
-    for (const StateItem& item : stateItems)
-    {
-        std::vector<float> values(item.count == 0 ? 1 : static_cast<std::size_t>(item.count));
-        if (item.count == 0)
-            values[0] = glIsEnabled(item.pname) ? 1.0f : 0.0f;
-        else
-            glGetFloatv(item.pname, values.data());
-        state.push_back(values);
-    }
+    std::vector<std::vector<float>> state = captureItems(stateItems);
     return state;
 }
 

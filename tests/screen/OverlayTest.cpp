@@ -11,6 +11,7 @@
 
 #include "FixtureAssets.h"
 #include "GlContext.h"
+#include "GlState.h"
 #include "TestFiles.h"
 
 #include <GL/glew.h>
@@ -43,12 +44,7 @@ const int height = 600;
 
 std::vector<unsigned char> windowPixels()
 {
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 3);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    return pixels;
+    return backBufferPixels(width, height);
 }
 
 // Window-sized quarters in four colours, so rows and columns can't be mixed up.
@@ -65,13 +61,6 @@ void paintQuarters(unsigned char shade)
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);
 }
-
-struct StateItem
-{
-    const char* name;
-    GLenum pname;
-    int count; // 0: an enable flag
-};
 
 const StateItem stateItems[] = {
     {"program", GL_CURRENT_PROGRAM, 1},
@@ -98,16 +87,7 @@ const StateItem stateItems[] = {
 // Every item, then per texture unit 0 and 1: binding, 2D enable, env mode.
 std::vector<std::vector<float>> captureState()
 {
-    std::vector<std::vector<float>> state;
-    for (const StateItem& item : stateItems)
-    {
-        std::vector<float> values(item.count == 0 ? 1 : static_cast<std::size_t>(item.count));
-        if (item.count == 0)
-            values[0] = glIsEnabled(item.pname) ? 1.0f : 0.0f;
-        else
-            glGetFloatv(item.pname, values.data());
-        state.push_back(values);
-    }
+    std::vector<std::vector<float>> state = captureItems(stateItems);
     GLint active = 0;
     glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
     for (GLenum unit : {GL_TEXTURE0, GL_TEXTURE1})
