@@ -28,12 +28,18 @@ void pause(int ms)
 // pictures. At rest next to nothing changes (the Sun's surface churns
 // slowly); a camera moving one unit a frame changes some tenths of a
 // percent a second even at a few frames a second, and far more at full rate.
+// The bottom eighth is left out: the status line's figures change there,
+// and on a slow machine the advice to lower the render scale comes and goes.
 double changedShare(const WindowImage& a, const WindowImage& b)
 {
     if (a.rgb.empty() || a.rgb.size() != b.rgb.size())
         return 1.0;
+    const std::size_t counted =
+        static_cast<std::size_t>(a.width) * static_cast<std::size_t>(a.height - a.height / 8) * 3;
+    if (counted == 0)
+        return 0.0;
     std::size_t changed = 0;
-    for (std::size_t i = 0; i < a.rgb.size(); i += 3)
+    for (std::size_t i = 0; i < counted && i < a.rgb.size(); i += 3)
     {
         int most = 0;
         for (std::size_t k = 0; k < 3; ++k)
@@ -41,7 +47,7 @@ double changedShare(const WindowImage& a, const WindowImage& b)
         if (most > 48)
             ++changed;
     }
-    return static_cast<double>(changed) / static_cast<double>(a.rgb.size() / 3);
+    return static_cast<double>(changed) / static_cast<double>(counted / 3);
 }
 
 const double restingShare = 0.001;

@@ -257,11 +257,15 @@ TEST_F(Snapshot, TheOverlayOnlyWhenAsked)
     const double shownStatus = shown.share(0.0, 0.93, 0.5, 1.0, overlayText);
     EXPECT_LT(plainStatus, 0.01) << "no status line unless asked";
     EXPECT_GT(shownStatus, plainStatus + 0.03);
-    // Over the Sun's disc, the help's panel leaves only its text bright.
+    // Over the Sun's disc, the help's panel leaves only its text bright, in
+    // a window large enough for the whole panel (a smaller one shows a line
+    // saying it is too small).
+    const Picture plainLarge = take({"--frames", "3", "--size", "640x480"});
+    const Picture shownLarge = take({"--frames", "3", "--overlay", "--size", "640x480"});
     const auto bright = [](const unsigned char* p) { return std::max(p[0], std::max(p[1], p[2])) > 120; };
-    const double plainSun = plain.share(0.45, 0.4, 0.55, 0.6, bright);
+    const double plainSun = plainLarge.share(0.45, 0.4, 0.55, 0.6, bright);
     EXPECT_GT(plainSun, 0.9) << "the Sun, uncovered";
-    EXPECT_LT(shown.share(0.45, 0.4, 0.55, 0.6, bright), plainSun / 2);
+    EXPECT_LT(shownLarge.share(0.45, 0.4, 0.55, 0.6, bright), plainSun / 2);
 }
 
 // Following Jupiter, started where two days at x1 leave the animation:
