@@ -111,9 +111,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     screenshots = new TempDir();
     ScopedChdir inRunDir(runDir.path());
     setDefaults();
-    Engine::instance().setClock(fakeClock);
-    Engine::instance().init();
+    Engine& engine = Engine::instance();
+    engine.getFrameLoop().setClock(fakeClock);
+    // The interface lives as long as the process, as main's does.
+    static Controls controls(engine.getTime(), engine.getScale(), engine.getMarks());
     controls.setScreenshotFolder(screenshots->path());
+    engine.setObserver(&controls);
+    engine.init();
     return 0;
 }
 
