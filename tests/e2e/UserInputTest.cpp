@@ -245,7 +245,7 @@ TEST_F(UserInput, AnyConfiguredSizeGivesAWindowThatDrawsTheScene)
         EXPECT_GE(brightest(app->grab(window)), drawnBrightness) << size << " draws no Sun";
         ASSERT_TRUE(app->running()) << size << ": " << app->errors();
         app->xdotool("key Escape");
-        EXPECT_EQ(app->wait(30000), 0) << size;
+        EXPECT_EQ(app->wait(30000), 0) << size << ": " << app->errors();
     }
 }
 
@@ -304,7 +304,7 @@ TEST_F(UserInput, PointerInASmallWindowLeavesTheFrameLoopRunning)
     app->xdotool("mousemove --window " + window + " 30 30 mousemove --window " + window + " 33 31");
     pause(1000);
     app->xdotool("key --delay 0 Escape");
-    EXPECT_EQ(app->wait(20000), 0) << "no frame saw the Escape";
+    EXPECT_EQ(app->wait(20000), 0) << "no frame saw the Escape: " << app->errors();
 }
 
 TEST_F(UserInput, EscapeTappedShorterThanAFrameEndsWithZero)

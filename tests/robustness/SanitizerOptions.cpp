@@ -8,9 +8,16 @@
 extern "C" {
 // The suppressions cover leaks inside the system's OpenGL and X libraries
 // only; a leak in our own code still fails the run.
+//
+// The leak check does not scan thread-local storage: the runtime's record
+// of the dynamic TLS blocks of the libraries the GL driver loads can hold a
+// nonsense range at exit, and scanning it kills the checker with "Tracer
+// caught signal 11" and exit status 1 however clean the program was. Not
+// scanning a root can only report more leaks, never hide one, and our own
+// code keeps nothing in thread-local storage.
 const char* __lsan_default_options()
 {
-    return "suppressions=" VELMORA_LSAN_SUPPRESSIONS ":print_suppressions=0";
+    return "suppressions=" VELMORA_LSAN_SUPPRESSIONS ":print_suppressions=0:use_tls=0";
 }
 
 // Undefined behaviour stops the program (the build uses
