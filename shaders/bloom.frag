@@ -20,9 +20,6 @@
 uniform int pass;
 uniform sampler2D texOriginal;
 uniform sampler2D texPost;
-// The share of the window's width and height the scene was drawn at, for
-// pass 6 to bring it up to the window; 0 (never set) or 1 for all of it.
-uniform vec2 renderScale;
 
 varying vec2 uv;
 
@@ -33,10 +30,6 @@ const float exposure = 1.0;
 // How strongly a pixel's departure from its neighbours, relative to their
 // brightness, turns into smoothing; below 0.3 / edgeGain nothing changes.
 const float edgeGain = 6.0;
-// How far the last pass's read of a smaller scene moves towards the centre
-// of the scene pixel; at scale 0.5, 1 would be a plain enlargement of its
-// pixels and 0.5 a plain bilinear stretch.
-const float upscaleSharpness = 0.75;
 
 void main()
 {
@@ -45,28 +38,15 @@ void main()
     bool blur = !first && !last;
     bool across = pass == 2 || pass == 4;
     // The quad's texture coordinate runs 0..1 over the target, so its
-    // screen derivatives are one texel of the target being written.
+    // screen derivatives are one texel of the target being written: in
+    // pass 6 one scene pixel, as the scene is the size of what it writes.
     vec2 texel = vec2(dFdx(uv).x, dFdy(uv).y);
-
-    // A scene drawn smaller than the window: one of its pixels spans
-    // 1 / renderScale window pixels. The last pass then reads it where a
-    // bilinear read keeps edges, rings and single stars crisp: the position
-    // inside a scene pixel is pushed towards its centre, so the blend to the
-    // neighbour happens within about one window pixel (at 0.5, a star is a
-    // 2x2 block with an eighth of a pixel's blend around it).
-    bool scaled = last && renderScale.x > 0.0 && (renderScale.x < 1.0 || renderScale.y < 1.0);
-    vec2 scale = scaled ? renderScale : vec2(1.0);
-    vec2 sceneTexel = texel / scale;
-    vec2 cell = uv / sceneTexel - 0.5;
-    vec2 corner = floor(cell);
-    vec2 inside = clamp((cell - corner - 0.5) * (upscaleSharpness / scale) + 0.5, 0.0, 1.0);
-    vec2 sharp = (corner + inside + 0.5) * sceneTexel;
 
     // The scene at this pixel and two 2x2 boxes of it, the one up and right
     // and the one down and left. In pass 1 a texel covers 2x2 scene pixels,
     // so the three boxes overlap along the diagonal of a 4x4 block.
-    vec2 sceneAt = blur ? vec2(0.0) : (scaled ? sharp : uv);
-    vec2 box = blur ? vec2(0.0) : sceneTexel * 0.5;
+    vec2 sceneAt = blur ? vec2(0.0) : uv;
+    vec2 box = blur ? vec2(0.0) : texel * 0.5;
     vec4 centre = texture2D(texOriginal, sceneAt);
     vec3 upRight = texture2D(texOriginal, sceneAt + box).rgb;
     vec3 downLeft = texture2D(texOriginal, sceneAt - box).rgb;
@@ -75,7 +55,7 @@ void main()
     // diagonal in pass 6, where one texel of the half-size image is two
     // scene pixels. Pass 1 has no image here and makes no use of them.
     vec2 spread = last ? vec2(1.0) : (across ? vec2(1.5, 0.0) : vec2(0.0, 1.5));
-    vec2 step = sceneTexel * spread;
+    vec2 step = texel * spread;
     vec3 bloom = (texture2D(texPost, uv + step).rgb + texture2D(texPost, uv - step).rgb) * 0.5;
 
     // Every shaded body writes alpha 0 and linear light. The star backdrop
@@ -94,13 +74,12 @@ void main()
     // mean, which softens the stair steps by a pixel. A flat region, and a
     // smooth gradient, whose boxes average to the pixel itself, keep their
     // exact value, and so does the backdrop, whose stars are single pixels
-    // on purpose. Pass 1 always takes the mean, as its reduction. A scene
-    // brought up from a smaller target is soft enough at its edges already.
+    // on purpose. Pass 1 always takes the mean, as its reduction.
     vec3 mean = (upRight + downLeft) * 0.5;
     vec3 bend = abs(mean - centre.rgb);
     vec3 level = centre.rgb + mean;
     float contrast = (bend.r + bend.g + bend.b) / (level.r + level.g + level.b + 0.02);
-    float edge = clamp(contrast * edgeGain - 0.3, 0.0, 0.5) * (1.0 - backdrop) * (scaled ? 0.0 : 1.0);
+    float edge = clamp(contrast * edgeGain - 0.3, 0.0, 0.5) * (1.0 - backdrop);
     vec3 stored = mix(centre.rgb, mean, first ? 1.0 : edge);
     vec3 scene = mix(stored, stored * sqrt(max(stored, 0.0)), backdrop);
 

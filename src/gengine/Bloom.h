@@ -2,12 +2,27 @@
 // 16-bit float colour; six passes of one program reduce it into two
 // half-size targets, work on them back and forth, and combine the scene
 // with the result into the window.
+//
+// At a render scale below 1 the sixth pass combines into a picture of the
+// scene's own size instead, and one more pass brings that up to the window
+// with an edge-keeping read: the window's every pixel then costs one read,
+// not the sixth pass's five and its curve. The four blur passes then run a
+// program of their own that reads only the two places they blend.
 #pragma once
 
 #include "gengine/RenderScale.h"
 #include "gengine/Shader.h"
 
 #include <GL/glew.h>
+
+#include <string>
+
+// A shader pair's two files.
+struct ShaderFiles
+{
+    std::string vertex;
+    std::string fragment;
+};
 
 class Bloom
 {
@@ -18,13 +33,19 @@ public:
 
     // The bloom program from its shader pair.
     void loadProgram(const char* vertexPath, const char* fragmentPath);
+    // The programs used below scale 1, from their shader pairs. Without
+    // the blur program, or if it fails to build, the bloom program blurs as
+    // it does at scale 1; without the upscaling program the picture is
+    // stretched to the window by a plain bilinear blit.
+    void loadScaledPrograms(const ShaderFiles& blurFiles, const ShaderFiles& upscaleFiles);
     // The scene target at width x height and the two bloom targets at half
     // that, replacing (and deleting) the previous ones. Below render scale
     // 1 the scene target is that share of width x height instead.
     void createRenderTargets(int width, int height);
     // The six passes, for a picture of width x height pixels; the last one
-    // writes into target, the window's framebuffer 0 unless another is
-    // given (an off-screen picture of that size).
+    // (or, below scale 1, the upscaling after it) writes into target, the
+    // window's framebuffer 0 unless another is given (an off-screen picture
+    // of that size).
     void run(int width, int height, GLuint target = 0);
 
     // The render scale the next createRenderTargets uses; 1 by default.
@@ -44,17 +65,22 @@ public:
     GLuint getBloomTextureB() const { return bloomTextureB; }
     GLuint getBloomDepthBufferB() const { return bloomDepthBufferB; }
     const Shader& getShader() const { return shader; }
+    // The blur and upscaling programs were built and are used below scale 1.
+    bool blurReady() const { return blurLinked; }
+    bool upscaleReady() const { return upscaleLinked; }
 
 private:
     void deleteRenderTargets();
-    void setScaleUniform(GLuint program, int screenWidth, int screenHeight);
+    void useProgram(int pass);
+    void upscaleInto(GLuint target, int screenWidth, int screenHeight);
 
     Shader shader;
+    Shader blur;
+    Shader upscale;
+    bool blurLinked = false;
+    bool upscaleLinked = false;
     float scale = RenderScale::highest;
     TargetSizes sizes = {0, 0, 0, 0};
-    // The program was told of a scale below 1, and must hear when it is
-    // 1 again.
-    bool scaleUniformSet = false;
     GLuint sceneFramebuffer = 0;
     GLuint sceneDepthBuffer = 0;
     GLuint sceneTexture = 0;
@@ -64,6 +90,9 @@ private:
     GLuint bloomFramebufferB = 0;
     GLuint bloomDepthBufferB = 0;
     GLuint bloomTextureB = 0;
+    // The combined picture at the scene's size, below scale 1 only.
+    GLuint combineFramebuffer = 0;
+    GLuint combineTexture = 0;
 };
 
 // The quad every pass draws: corners (-1, -1) to (1, 1), counter-clockwise,

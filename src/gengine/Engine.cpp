@@ -139,6 +139,12 @@ void Engine::initScene()
     const char* const program = GE::SceneTable::bloomProgram;
     bloom.loadProgram(GE::SceneTable::shaderPath(program, ".vert").c_str(),
                       GE::SceneTable::shaderPath(program, ".frag").c_str());
+    const auto files = [](const char* stem) {
+        return ShaderFiles{GE::SceneTable::shaderPath(stem, ".vert"),
+                           GE::SceneTable::shaderPath(stem, ".frag")};
+    };
+    bloom.loadScaledPrograms(files(GE::SceneTable::blurProgram),
+                             files(GE::SceneTable::upscaleProgram));
     scaleControl.windowSized(screenWidth, screenHeight);
     createRenderTargets(screenWidth, screenHeight);
     buildScene();

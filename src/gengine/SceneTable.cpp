@@ -100,6 +100,8 @@ void addOnce(std::vector<std::string>& list, const std::string& item)
 } // namespace
 
 const char* const SceneTable::bloomProgram = "bloom";
+const char* const SceneTable::blurProgram = "blur";
+const char* const SceneTable::upscaleProgram = "upscale";
 
 const std::vector<SceneBody>& SceneTable::bodies()
 {
@@ -181,7 +183,7 @@ std::vector<std::string> SceneTable::textureFiles()
 
 std::vector<std::string> SceneTable::programFiles()
 {
-    std::vector<std::string> files = {bloomProgram};
+    std::vector<std::string> files = {bloomProgram, blurProgram, upscaleProgram};
     for (const SceneBody& row : bodies())
         for (const char* program : row.programs)
             addOnce(files, program);

@@ -93,9 +93,15 @@ public:
 
     // The bloom post-process's shader pair stem.
     static const char* const bloomProgram;
+    // The shader pair stems of the bloom's blur passes and of the pass that
+    // brings the picture up to the window, both used only while the scene
+    // is drawn smaller than the window.
+    static const char* const blurProgram;
+    static const char* const upscaleProgram;
     // Every texture stem the scene loads, first use first, each once.
     static std::vector<std::string> textureFiles();
-    // Every shader pair stem: the bloom pair, then the bodies' in order.
+    // Every shader pair stem: the bloom, blur and upscaling pairs, then
+    // the bodies' in order.
     static std::vector<std::string> programFiles();
     // Every model stem.
     static std::vector<std::string> modelFiles();

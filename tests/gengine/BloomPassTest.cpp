@@ -107,8 +107,19 @@ TEST(Bloom, SixPassesAlternateTargetsAndEndInTheWindow)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-// The real bloom program brings a scene drawn at half the window's size up
-// to the window: one star pixel of the backdrop becomes one crisp 2x2 point
+// The post-process programs as shipped, in place of the fixture's.
+void writeRealPostProcess(const TempDir& dir)
+{
+    for (const char* stem : {"bloom", "blur", "upscale"})
+        for (const char* ending : {".vert", ".frag"})
+        {
+            const std::string file = std::string("shaders/") + stem + ending;
+            writeFile(dir.file(file), readFile(std::string(VELMORA_SOURCE_DIR "/") + file));
+        }
+}
+
+// The real programs bring a scene drawn at half the window's size up to
+// the window: one star pixel of the backdrop becomes one crisp 2x2 point
 // nearly as bright as the same star at scale 1, where a plain bilinear
 // stretch would smear it over 4x4 pixels at about half its brightness.
 TEST(Bloom, AStarStaysASharpPointWhenTheSceneIsBroughtUp)
@@ -116,8 +127,7 @@ TEST(Bloom, AStarStaysASharpPointWhenTheSceneIsBroughtUp)
     ensureGlContext(800, 600);
     TempDir dir;
     writeFixtureRunDir(dir.path());
-    writeFile(dir.file("shaders/bloom.vert"), readFile(VELMORA_SOURCE_DIR "/shaders/bloom.vert"));
-    writeFile(dir.file("shaders/bloom.frag"), readFile(VELMORA_SOURCE_DIR "/shaders/bloom.frag"));
+    writeRealPostProcess(dir);
     Engine& engine = Engine::instance();
     {
         ScopedChdir inRunDir(dir.path());
@@ -175,5 +185,88 @@ TEST(Bloom, AStarStaysASharpPointWhenTheSceneIsBroughtUp)
     engine.getScale().setFixed(1.0f);
     reshape(800, 600);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// Below scale 1 the blur passes run a program of their own, and a missing
+// or broken one leaves the work to the bloom program, as does a missing
+// upscaling program to a plain stretch. Whichever way each goes, a bright
+// spot ends with the same halo: the light blur computes what the bloom
+// program's blur passes compute.
+TEST(Bloom, ScaledPictureIsTheSameWithOrWithoutItsOwnPrograms)
+{
+    ensureGlContext(800, 600);
+    TempDir dir;
+    writeFixtureRunDir(dir.path());
+    writeRealPostProcess(dir);
+    writeFile(dir.file("shaders/broken.frag"), "void main() { gl_FragColor = nothing; }\n");
+    const auto files = [&dir](const char* vertex, const char* fragment) {
+        return ShaderFiles{dir.file(std::string("shaders/") + vertex),
+                           dir.file(std::string("shaders/") + fragment)};
+    };
+    struct Case
+    {
+        const char* what;
+        ShaderFiles blur;
+        ShaderFiles upscale;
+        bool blurReady, upscaleReady;
+        int tolerance; // against the first case, in 8-bit steps
+    };
+    const Case cases[] = {
+        {"both programs", files("blur.vert", "blur.frag"), files("upscale.vert", "upscale.frag"), true,
+         true, 0},
+        {"no blur program", files("blur.vert", "missing.frag"), files("upscale.vert", "upscale.frag"),
+         false, true, 2},
+        {"a broken blur program", files("blur.vert", "broken.frag"),
+         files("upscale.vert", "upscale.frag"), false, true, 2},
+        // The stretch blends whole scene pixels where the edge-keeping read
+        // blends within one window pixel: a few steps apart on a slope.
+        {"no upscaling program", files("blur.vert", "blur.frag"), files("upscale.vert", "missing.frag"),
+         true, false, 6},
+    };
+    // The halo's profile along the row through the spot, window pixels
+    // 400 to 460.
+    std::vector<int> reference;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ::Bloom bloom;
+        bloom.loadProgram(dir.file("shaders/bloom.vert").c_str(), dir.file("shaders/bloom.frag").c_str());
+        bloom.loadScaledPrograms(c.blur, c.upscale);
+        bloom.setScale(0.5f);
+        bloom.createRenderTargets(800, 600);
+        EXPECT_EQ(bloom.blurReady(), c.blurReady);
+        EXPECT_EQ(bloom.upscaleReady(), c.upscaleReady);
+
+        // A shaded scene, black but for a spot far above white.
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, bloom.getSceneFramebuffer());
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(198, 148, 4, 4);
+        glClearColor(8.0f, 8.0f, 8.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+        bloom.run(800, 600);
+
+        unsigned char row[60 * 4] = {};
+        glReadBuffer(GL_BACK);
+        glReadPixels(400, 300, 60, 1, GL_RGBA, GL_UNSIGNED_BYTE, row);
+        std::vector<int> profile;
+        for (int x = 0; x < 60; ++x)
+            profile.push_back(row[x * 4]);
+        EXPECT_GT(profile[12], 20) << "a halo beside the spot";
+        EXPECT_LT(profile[40], profile[12]) << "that dies away";
+        if (reference.empty())
+            reference = profile;
+        // Away from the spot's own edge, where the stretch and the
+        // edge-keeping read differ most.
+        for (int x = 8; x < 60; ++x)
+            EXPECT_NEAR(profile[static_cast<std::size_t>(x)], reference[static_cast<std::size_t>(x)],
+                        c.tolerance)
+                << "at window x " << 400 + x;
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
 }
 } // namespace

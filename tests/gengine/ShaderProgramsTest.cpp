@@ -32,6 +32,8 @@ namespace
 enum class Kind
 {
     Bloom,
+    Blur,
+    Upscale,
     Sun,
     Planet,
     Moon,
@@ -65,7 +67,9 @@ Kind kindOf(GE::BodyKind kind)
 // Every program the scene loads, with the kind that sets its uniforms.
 std::vector<ProgramCase> scenePrograms()
 {
-    std::vector<ProgramCase> cases = {{GE::SceneTable::bloomProgram, Kind::Bloom}};
+    std::vector<ProgramCase> cases = {{GE::SceneTable::bloomProgram, Kind::Bloom},
+                                      {GE::SceneTable::blurProgram, Kind::Blur},
+                                      {GE::SceneTable::upscaleProgram, Kind::Upscale}};
     for (const GE::SceneBody& row : GE::SceneTable::bodies())
         for (const char* program : row.programs)
             cases.push_back({program, kindOf(row.kind)});
@@ -84,12 +88,15 @@ std::map<std::string, ExpectedUniform> uniformsOf(Kind kind)
     switch (kind)
     {
     case Kind::Bloom:
-        // "renderScale" is set only while the scene is drawn below the
-        // window's size.
         return {{"pass", {GL_INT, 6}},
                 {"texOriginal", {GL_SAMPLER_2D, 0}},
-                {"texPost", {GL_SAMPLER_2D, 1}},
-                {"renderScale", {GL_FLOAT_VEC2, 1}}};
+                {"texPost", {GL_SAMPLER_2D, 1}}};
+    case Kind::Blur:
+        return {{"texPost", {GL_SAMPLER_2D, 1}}, {"spread", {GL_FLOAT_VEC2, 0}}};
+    case Kind::Upscale:
+        return {{"texPicture", {GL_SAMPLER_2D, 0}},
+                {"sceneSize", {GL_FLOAT_VEC2, 4}},
+                {"sharpness", {GL_FLOAT_VEC2, 1}}};
     case Kind::Sun:
         return {{"offset", {GL_FLOAT, 0}},
                 {"texDiffuse0", {GL_SAMPLER_2D, 0}},
@@ -137,7 +144,8 @@ std::string loadQuietly(Shader& shader, const std::string& name)
 }
 
 // Sets every uniform the owner sets: samplers to their units, "offset" to a
-// mid-run value, "pass" to the given pass, "renderScale" to the whole window.
+// mid-run value, "pass" to the given pass, a pair to its listed value on
+// both axes.
 void setUniforms(GLuint program, Kind kind, float offset = 0.5f, int pass = 6)
 {
     for (const auto& [name, uniform] : uniformsOf(kind))
@@ -367,7 +375,7 @@ TEST_P(ShaderPrograms, BuildSilentlyAndDeclareOnlyWhatTheEngineSets)
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
-INSTANTIATE_TEST_SUITE_P(AllTwenty, ShaderPrograms, ::testing::ValuesIn(scenePrograms()),
+INSTANTIATE_TEST_SUITE_P(EveryProgram, ShaderPrograms, ::testing::ValuesIn(scenePrograms()),
                          programName);
 
 // A driver that offers OpenGL 2.0 with GLSL 1.10 and nothing newer must

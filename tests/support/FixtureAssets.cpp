@@ -95,10 +95,18 @@ void writeFixtureRunDir(const std::string& dir)
     }
     for (const std::string& name : GE::SceneTable::programFiles())
     {
+        // The post-process programs draw a quad already in clip space and
+        // read the sampler they are handed.
         const bool bloom = name == GE::SceneTable::bloomProgram;
-        writeFile(dir + "/shaders/" + name + ".vert", bloom ? quadVertex : passThroughVertex);
+        const bool blur = name == GE::SceneTable::blurProgram;
+        const bool upscale = name == GE::SceneTable::upscaleProgram;
+        writeFile(dir + "/shaders/" + name + ".vert",
+                  bloom || blur || upscale ? quadVertex : passThroughVertex);
         writeFile(dir + "/shaders/" + name + ".frag",
-                  bloom ? std::string(bloomFragment) : samplerFragment("texDiffuse0"));
+                  bloom     ? std::string(bloomFragment)
+                  : blur    ? samplerFragment("texPost")
+                  : upscale ? samplerFragment("texPicture")
+                            : samplerFragment("texDiffuse0"));
     }
     const std::vector<std::array<float, 3>> fan = {
         {0.0f, 0.0f, 0.0f}, {10.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -10.0f}, {-10.0f, 0.0f, 0.0f}};

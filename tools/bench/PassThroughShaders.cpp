@@ -21,7 +21,13 @@ bool writeText(const std::string& path, const std::string& text)
 bool writePassThroughShaders(const std::string& folder)
 {
     const std::string bloom = folder + "/" + GE::SceneTable::bloomProgram;
-    bool written = writeText(bloom + ".vert", quadVertex) && writeText(bloom + ".frag", bloomFragment);
+    const std::string blur = folder + "/" + GE::SceneTable::blurProgram;
+    const std::string upscale = folder + "/" + GE::SceneTable::upscaleProgram;
+    bool written = writeText(bloom + ".vert", quadVertex) && writeText(bloom + ".frag", bloomFragment) &&
+                   writeText(blur + ".vert", quadVertex) &&
+                   writeText(blur + ".frag", samplerFragment("texPost")) &&
+                   writeText(upscale + ".vert", quadVertex) &&
+                   writeText(upscale + ".frag", samplerFragment("texPicture"));
     for (const GE::SceneBody& body : GE::SceneTable::bodies())
     {
         const char* sampler = body.kind == GE::BodyKind::Moon ? "texDiffuse" : "texDiffuse0";
