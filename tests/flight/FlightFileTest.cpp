@@ -3,6 +3,7 @@
 #include "flight/FlightFile.h"
 
 #include "TestFiles.h"
+#include "TestName.h"
 
 #include <gtest/gtest.h>
 
@@ -18,14 +19,6 @@ using Flight::FlightRecord;
 
 namespace
 {
-std::string testName(const char* text)
-{
-    std::string name;
-    for (const char* p = text; *p; ++p)
-        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    return name;
-}
-
 FlightFrame frameAt(std::int64_t ms, double steps)
 {
     FlightFrame frame;

@@ -6,6 +6,7 @@
 #include "GlContext.h"
 #include "LittleEndian.h"
 #include "TestFiles.h"
+#include "TestName.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
@@ -85,14 +86,6 @@ std::string bmpFile(int width, int height, const std::string& pixels, std::uint3
 std::string goodFile(int width, int height)
 {
     return bmpFile(width, height, storedPixels(width, height));
-}
-
-std::string testName(const char* text)
-{
-    std::string name;
-    for (const char* p = text; *p; ++p)
-        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    return name;
 }
 
 // Decodes from a heap copy exactly as long as the file, so a read past its

@@ -5,6 +5,7 @@
 #include "GlContext.h"
 #include "LittleEndian.h"
 #include "TestFiles.h"
+#include "TestName.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
@@ -207,14 +208,6 @@ void expectEmpty(const GE::Model& model)
     EXPECT_EQ(model.meshes, nullptr);
     EXPECT_EQ(model.materialCount, 0);
     EXPECT_EQ(model.materials, nullptr);
-}
-
-std::string testName(const char* text)
-{
-    std::string name;
-    for (const char* p = text; *p; ++p)
-        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    return name;
 }
 
 struct LoadCase

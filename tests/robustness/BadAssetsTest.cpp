@@ -10,6 +10,7 @@
 #include "gengine/MilkshapeModel.h"
 #include "gengine/SceneTable.h"
 #include "gengine/Shader.h"
+#include "TestName.h"
 
 #include <gtest/gtest.h>
 
@@ -30,14 +31,6 @@ const std::string logBeforeScene = "NORMAL  Application Start\n"
 const char* const notFound = "Either vertex shader or fragment shader file not found.\n";
 // A small window keeps llvmpipe's frames quick.
 const char* const smallWindow = "res_x=320\r\nres_y=240\r\n";
-
-std::string testName(const std::string& text)
-{
-    std::string name;
-    for (char c : text)
-        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    return name;
-}
 
 std::size_t occurrences(const std::string& text, const std::string& part)
 {

@@ -15,6 +15,7 @@
 #include "GlContext.h"
 #include "LittleEndian.h"
 #include "TestFiles.h"
+#include "TestName.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
@@ -34,14 +35,6 @@
 
 namespace
 {
-std::string testName(const char* text)
-{
-    std::string name;
-    for (const char* p = text; *p; ++p)
-        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    return name;
-}
-
 // ---- BMP --------------------------------------------------------------
 
 // Sizes whose byte count fits 32 bits but runs to gigabytes, each with the
