@@ -112,9 +112,10 @@ void Bloom::createRenderTargets(int width, int height)
     sizes = RenderScale::targets(std::min(width, largestSide), std::min(height, largestSide), scale);
 
     // Eight bytes a pixel of colour and four of depth, and half as much
-    // again for the two half-size targets.
+    // again for the two half-size targets; below scale 1 four more for the
+    // combined picture.
     FreshMemory::prepare(static_cast<std::size_t>(sizes.sceneWidth) *
-                         static_cast<std::size_t>(sizes.sceneHeight) * 18);
+                         static_cast<std::size_t>(sizes.sceneHeight) * (scaled() ? 22 : 18));
 
     glActiveTexture(GL_TEXTURE0);
     createRenderTarget(sizes.sceneWidth, sizes.sceneHeight, GL_RGBA16F_ARB, sceneFramebuffer,
@@ -257,8 +258,8 @@ void Bloom::upscaleInto(GLuint target, int screenWidth, int screenHeight)
 
 void Bloom::useProgram(int pass)
 {
-    const bool lightBlur = scaled() && blurLinked && pass >= 2 && pass <= 5;
-    if (lightBlur)
+    const bool lightBlurs = scaled() && blurLinked;
+    if (lightBlurs && pass >= 2 && pass <= 5)
     {
         // Along x in passes 2 and 4, along y in 3 and 5, 1.5 texels of
         // the half-size target either side.
@@ -274,7 +275,7 @@ void Bloom::useProgram(int pass)
     // The bloom program stays bound from pass 1 on, unless a blur pass
     // bound the other.
     const GLuint program = shader.getProgram();
-    if (pass == 1 || (scaled() && blurLinked))
+    if (pass == 1 || lightBlurs)
         shader.bind();
     glUniform1i(glGetUniformLocation(program, "pass"), pass);
     glUniform1i(glGetUniformLocation(program, "texOriginal"), 0);
