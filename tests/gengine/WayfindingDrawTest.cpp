@@ -79,12 +79,6 @@ const StateItem stateItems[] = {
     {"2D texture on unit 0", GL_TEXTURE_2D, 0},
 };
 
-std::vector<std::vector<float>> captureState()
-{
-    std::vector<std::vector<float>> state = captureItems(stateItems);
-    return state;
-}
-
 class WayfindingDraw : public ::testing::Test
 {
 protected:
@@ -188,13 +182,13 @@ TEST_F(WayfindingDraw, DrawingGivesBackEveryPieceOfState)
     glPointSize(1.0f);
     loadSceneMatrices(overEarth);
 
-    const std::vector<std::vector<float>> before = captureState();
+    const std::vector<std::vector<float>> before = captureItems(stateItems);
     GE::OrbitLines::copySceneDepth(engine.getSceneFramebuffer(), width, height, width, height);
     const std::vector<GE::FarPoints::Point> points = {{{152.0f, 0.0f, 0.0f}, 2.0f, {0.5f, 0.5f, 0.5f}}};
     GE::FarPoints::keepClear(points);
     GE::OrbitLines::draw(objects, overEarth.eye);
     GE::FarPoints::draw(points);
-    const std::vector<std::vector<float>> after = captureState();
+    const std::vector<std::vector<float>> after = captureItems(stateItems);
     for (std::size_t i = 0; i < before.size(); ++i)
         EXPECT_EQ(before[i], after[i]) << stateItems[i].name;
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
