@@ -14,7 +14,7 @@
 #include "flight/StopRequest.h"
 #include "flight/OutputKind.h"
 #include "flight/VideoOutput.h"
-#include "gengine/Engine.h"
+#include "gengine/engine/Engine.h"
 #include "platform/WindowSize.h"
 #include "platform/WindowStart.h"
 
