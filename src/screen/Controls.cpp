@@ -27,7 +27,7 @@ std::string absolute(const std::string& path)
     return full;
 }
 // What a recording keeps of a frame.
-Flight::FlightFrame flightFrame(const FrameStatus& status)
+Flight::FlightFrame flightFrame(const FrameStatus& status, const SceneMarks& marks)
 {
     Flight::FlightFrame frame;
     frame.ms = status.nowMs;
@@ -39,6 +39,8 @@ Flight::FlightFrame flightFrame(const FrameStatus& status)
     frame.rateSteps = status.rateSteps;
     frame.rateFrames = status.rateFrames;
     frame.steps = status.sceneSteps;
+    frame.orbits = marks.orbitsShown();
+    frame.names = marks.namesShown();
     return frame;
 }
 } // namespace
@@ -129,8 +131,13 @@ void Controls::frameDrawn(const FrameStatus& status)
     if (recorder.recording())
     {
         std::string error;
-        if (recorder.add(flightFrame(status), error))
+        const std::string before = recorder.path();
+        if (recorder.add(flightFrame(status, sceneMarks), error))
         {
+            if (recorder.path() != before)
+                windowOverlay.showMessage("a flight's longest file is full: recording goes on in " +
+                                              recorder.path(),
+                                          status.nowMs);
             shown.recording = true;
             shown.recordedMs = static_cast<int>(recorder.elapsedMs(status.nowMs));
         }
