@@ -26,6 +26,8 @@ const char* const magic = "velmora-flight";
 const std::size_t frameFields = 12;
 const int oldestVersion = 1;
 const std::size_t readChunk = 64 * 1024;
+// About a tenth of a second of reading.
+const std::size_t askEveryLines = 32 * 1024;
 
 // The words of one line, split at single blanks.
 struct Words
@@ -242,7 +244,10 @@ const char* FlightFile::marksWord(bool orbits, bool names)
     return orbits ? (names ? "both" : "orbits") : (names ? "names" : "none");
 }
 
-bool FlightFile::parse(const std::string& text, FlightRecord& record, std::string& error)
+const char* const FlightFile::stoppedReading = "stopped";
+
+bool FlightFile::parse(const std::string& text, FlightRecord& record, std::string& error,
+                       const std::function<bool()>& stopAsked)
 {
     record = FlightRecord();
     if (text.empty())
@@ -268,6 +273,12 @@ bool FlightFile::parse(const std::string& text, FlightRecord& record, std::strin
     };
     for (; at < text.size(); ++number)
     {
+        if (stopAsked && number % askEveryLines == 0 && stopAsked())
+        {
+            record = FlightRecord();
+            error = stoppedReading;
+            return false;
+        }
         const std::size_t end = text.find('\n', at);
         const std::string lineNumber = "line " + std::to_string(number + 1);
         if (end == std::string::npos)
@@ -328,7 +339,8 @@ bool FlightFile::parse(const std::string& text, FlightRecord& record, std::strin
     return true;
 }
 
-bool FlightFile::read(const std::string& path, FlightRecord& record, std::string& error)
+bool FlightFile::read(const std::string& path, FlightRecord& record, std::string& error,
+                      const std::function<bool()>& stopAsked)
 {
     record = FlightRecord();
     // Without blocking, so a FIFO nobody writes to cannot hold the program,
@@ -374,9 +386,14 @@ bool FlightFile::read(const std::string& path, FlightRecord& record, std::string
             fault = tooLarge;
     }
     ::close(file);
-    if (fault.empty() && !parse(text, record, fault))
+    if (fault.empty() && !parse(text, record, fault, stopAsked))
     {
         record = FlightRecord();
+        if (fault == stoppedReading)
+        {
+            error = fault;
+            return false;
+        }
         if (oversize)
             fault = tooLarge;
     }

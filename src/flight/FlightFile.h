@@ -15,6 +15,7 @@
 #include "flight/FlightFrame.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace Flight
@@ -51,11 +52,16 @@ public:
     // where only the end is bad: the last line, or the lines past a bound.
     // Then the frames before it are kept and record.cutShort says where
     // and why the reading stopped. Lines may end in CR LF.
-    static bool parse(const std::string& text, FlightRecord& record, std::string& error);
+    // stopAsked, when given, is asked every few thousand lines; true ends
+    // the reading with no record and the error "stopped".
+    static bool parse(const std::string& text, FlightRecord& record, std::string& error,
+                      const std::function<bool()>& stopAsked = nullptr);
     // Reads and parses the file at path; a folder, a FIFO or a device is
     // refused before anything is read, and of a file past maxFileBytes no
     // more than that is read.
-    static bool read(const std::string& path, FlightRecord& record, std::string& error);
+    static bool read(const std::string& path, FlightRecord& record, std::string& error,
+                     const std::function<bool()>& stopAsked = nullptr);
+    static const char* const stoppedReading;
 };
 
 } // namespace Flight
