@@ -96,20 +96,20 @@ void Controls::ending()
     recorder.stop(ignored);
 }
 
+void Controls::takeScreenshot(const FrameStatus& status)
+{
+    std::string error = "no folder to keep it in";
+    const std::string path = screenshotFolder.empty()
+                                 ? ""
+                                 : Screenshot::save(screenshotFolder, status.width, status.height,
+                                                    std::time(nullptr), error);
+    windowOverlay.showMessage(path.empty() ? "screenshot failed: " + error
+                                           : "screenshot saved to " + path,
+                              status.nowMs);
+}
+
 void Controls::frameDrawn(const FrameStatus& status)
 {
-    if (screenshotPending)
-    {
-        screenshotPending = false;
-        std::string error = "no folder to keep it in";
-        const std::string path = screenshotFolder.empty()
-                                     ? ""
-                                     : Screenshot::save(screenshotFolder, status.width, status.height,
-                                                        std::time(nullptr), error);
-        windowOverlay.showMessage(path.empty() ? "screenshot failed: " + error
-                                               : "screenshot saved to " + path,
-                                  status.nowMs);
-    }
     watchFrameRate(status);
     if (recordingToggled)
     {
@@ -144,7 +144,15 @@ void Controls::frameDrawn(const FrameStatus& status)
         else
             windowOverlay.showMessage("recording stopped: " + error, status.nowMs);
     }
-    windowOverlay.draw(shown);
+    if (!screenshotPending)
+    {
+        windowOverlay.draw(shown);
+        return;
+    }
+    // The picture as the window shows it, names and all, less the status
+    // line, the messages and the help.
+    screenshotPending = false;
+    windowOverlay.draw(shown, [this, &status] { takeScreenshot(status); });
 }
 
 void Controls::watchFrameRate(const FrameStatus& status)
