@@ -53,6 +53,7 @@ public:
 
 private:
     void watchFrameRate(const FrameStatus& status);
+    void takeScreenshot(const FrameStatus& status);
 
     TimeControl& sceneTime;
     ScaleControl& renderScale;
