@@ -16,6 +16,8 @@
 #include "flight/OutputKind.h"
 #include "flight/VideoOutput.h"
 #include "gengine/Engine.h"
+#include "gengine/FrameStatus.h"
+#include "screen/Overlay.h"
 #include "platform/WindowSize.h"
 #include "platform/WindowStart.h"
 
@@ -148,11 +150,29 @@ int FlightRenderMode::run()
     Config::instance().update("res_y", toString(height));
     Engine& engine = Engine::instance();
     engine.initScene();
-    EngineScene scene(engine, width, height);
+    // The orbit lines and names as recorded, or as asked for in every frame.
+    bool marks = !options.marksAsRecorded() && (options.orbitLines() || options.names());
+    bool names = !options.marksAsRecorded() && options.names();
+    for (const FlightFrame& frame : flight.frames)
+    {
+        marks = marks || (options.marksAsRecorded() && (frame.orbits || frame.names));
+        names = names || (options.marksAsRecorded() && frame.names);
+    }
+    Overlay labels;
+    labels.showNamesAlone();
+    if (names)
+        labels.prepareText(height);
+    EngineScene scene(engine, width, height, marks, [&engine, &labels](const FlightSample& sample) {
+        FrameStatus status = engine.status();
+        status.nowMs = static_cast<int>(sample.ms);
+        labels.draw(status);
+    });
     if (!scene.ready(error))
         return fail(error);
 
     FlightRender render(flight, width, height, fps);
+    if (!options.marksAsRecorded())
+        render.showMarks(options.orbitLines(), options.names());
     const std::string mismatch = render.check(scene);
     if (!mismatch.empty())
         return fail(flightPath + ": " + mismatch);

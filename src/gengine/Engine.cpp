@@ -254,6 +254,16 @@ void Engine::drawOverPicture()
                          bloom.getSizes().sceneWidth, bloom.getSizes().sceneHeight);
 }
 
+void Engine::drawOverPictureInto(unsigned int framebuffer)
+{
+    if (!marks.orbitsShown())
+        return;
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
+    marks.drawOrbitLines(objects, frustum(), bloom.getSceneFramebuffer(),
+                         bloom.getSizes().sceneWidth, bloom.getSizes().sceneHeight, framebuffer);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+}
+
 void Engine::createRenderTargets(int width, int height)
 {
     bloom.setScale(scaleControl.scale());

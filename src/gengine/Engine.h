@@ -50,6 +50,7 @@ public:
     void placeScene(double steps) override;
     // The orbit lines over the finished picture in the window, when shown.
     void drawOverPicture() override;
+    void drawOverPictureInto(unsigned int framebuffer) override;
     unsigned int createTexture(std::string path, bool mipmaps);
 
     GLuint getSceneFramebuffer() const { return bloom.getSceneFramebuffer(); }

@@ -52,6 +52,7 @@ void FrameLoop::frameAt(double sceneSteps, GLuint target)
     steps.placeScene(sceneSteps);
     steps.renderScene();
     steps.postProcessInto(target);
+    steps.drawOverPictureInto(target);
     glFlush();
 }
 

@@ -25,6 +25,9 @@ public:
     // What is drawn over the finished picture in the window (the orbit
     // lines), before the observer's part.
     virtual void drawOverPicture() = 0;
+    // The same over a picture drawn into framebuffer (postProcessInto),
+    // which has a depth buffer; nothing where the marks are off.
+    virtual void drawOverPictureInto(unsigned int) {}
     // The window has a new size: the screen size and render targets follow.
     virtual void resize(int width, int height) = 0;
     // The status of the frame being made, without the loop's own figures.

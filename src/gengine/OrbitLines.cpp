@@ -37,7 +37,7 @@ double distance(const ScenePoint& p, const float eye[3])
 } // namespace
 
 void OrbitLines::copySceneDepth(GLuint sceneFramebuffer, int sceneWidth, int sceneHeight,
-                                int windowWidth, int windowHeight)
+                                int windowWidth, int windowHeight, GLuint pictureFramebuffer)
 {
     // A depth blit needs both depth buffers in one format, and the
     // window's is the window system's choice; a depth copy through the
@@ -54,10 +54,10 @@ void OrbitLines::copySceneDepth(GLuint sceneFramebuffer, int sceneWidth, int sce
     glPixelZoom(static_cast<float>(windowWidth) / static_cast<float>(sceneWidth),
                 static_cast<float>(windowHeight) / static_cast<float>(sceneHeight));
     glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, sceneFramebuffer);
-    glBindFramebufferEXT(GL_DRAW_FRAMEBUFFER_EXT, 0);
+    glBindFramebufferEXT(GL_DRAW_FRAMEBUFFER_EXT, pictureFramebuffer);
     glWindowPos2i(0, 0);
     glCopyPixels(0, 0, sceneWidth, sceneHeight, GL_DEPTH);
-    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, pictureFramebuffer);
     glPopAttrib();
 }
 

@@ -19,10 +19,11 @@ namespace GE
 class OrbitLines
 {
 public:
-    // The scene's depth into the window's depth buffer, scaled when the
+    // The scene's depth into the window's depth buffer (or the depth of
+    // the picture's framebuffer, which is left bound), scaled when the
     // scene target is smaller than the window.
     static void copySceneDepth(GLuint sceneFramebuffer, int sceneWidth, int sceneHeight,
-                               int windowWidth, int windowHeight);
+                               int windowWidth, int windowHeight, GLuint pictureFramebuffer = 0);
     // One line per planet and moon of `objects` (the scene in list order)
     // at its current counter, faded for the eye at `eye`. Expects the
     // scene's projection and view; leaves all GL state as it found it.

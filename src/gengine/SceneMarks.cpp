@@ -11,10 +11,10 @@ void SceneMarks::drawPoints(const std::vector<GE::Object*>& objects, const GE::V
 
 void SceneMarks::drawOrbitLines(const std::vector<GE::Object*>& objects,
                                 const GE::ViewFrustum& view, GLuint sceneFramebuffer,
-                                int sceneWidth, int sceneHeight) const
+                                int sceneWidth, int sceneHeight, GLuint pictureFramebuffer) const
 {
     GE::OrbitLines::copySceneDepth(sceneFramebuffer, sceneWidth, sceneHeight, view.width,
-                                   view.height);
+                                   view.height, pictureFramebuffer);
     // A far point stays in front of every line through it.
     GE::FarPoints::keepClear(points);
     GE::OrbitLines::draw(objects, view.pose.eye);

@@ -18,6 +18,12 @@ class SceneMarks
 public:
     void toggleOrbits() { orbits = !orbits; }
     void toggleNames() { names = !names; }
+    // Both at once, as a recorded frame had them.
+    void show(bool orbitsOn, bool namesOn)
+    {
+        orbits = orbitsOn;
+        names = namesOn;
+    }
     bool orbitsShown() const { return orbits; }
     bool namesShown() const { return names; }
     bool pointsShown() const { return orbits || names; }
@@ -27,8 +33,11 @@ public:
     // Into the window after the bloom: the orbit lines, behind what the
     // scene target's depth says stands in front of them. The scene target
     // is sceneWidth x sceneHeight, the window the view's size.
+    // pictureFramebuffer, when not the window's, is one of the view's size
+    // with a depth buffer of its own.
     void drawOrbitLines(const std::vector<GE::Object*>& objects, const GE::ViewFrustum& view,
-                        GLuint sceneFramebuffer, int sceneWidth, int sceneHeight) const;
+                        GLuint sceneFramebuffer, int sceneWidth, int sceneHeight,
+                        GLuint pictureFramebuffer = 0) const;
 
 private:
     bool orbits = false;
