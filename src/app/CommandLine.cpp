@@ -3,7 +3,7 @@
 #include "app/CommandLine.h"
 
 #include "flight/FlightFile.h"
-#include "gengine/RenderScale.h"
+#include "scale/RenderScale.h"
 
 #include <cstring>
 

@@ -15,9 +15,11 @@
 #include "flight/StopRequest.h"
 #include "flight/OutputKind.h"
 #include "flight/VideoOutput.h"
-#include "gengine/Engine.h"
-#include "gengine/FrameStatus.h"
+#include "gengine/engine/Engine.h"
+#include "gengine/engine/FrameStatus.h"
+#include "marks/BodySight.h"
 #include "screen/Overlay.h"
+#include "view/View.h"
 #include "platform/WindowSize.h"
 #include "platform/WindowStart.h"
 
@@ -162,11 +164,17 @@ int FlightRenderMode::run()
     labels.showNamesAlone();
     if (names)
         labels.prepareText(height);
-    EngineScene scene(engine, width, height, marks, [&engine, &labels](const FlightSample& sample) {
-        FrameStatus status = engine.status();
-        status.nowMs = static_cast<int>(sample.ms);
-        labels.draw(status);
-    });
+    EngineScene scene(engine, width, height, marks,
+                      [&engine, &labels, width, height](const FlightSample& sample, const View& view) {
+                          FrameStatus status;
+                          status.width = width;
+                          status.height = height;
+                          status.nowMs = static_cast<int>(sample.ms);
+                          status.names = true;
+                          status.bodies =
+                              GE::BodySight::of(engine.objects, Engine::frustumOf(view));
+                          labels.draw(status);
+                      });
     if (!scene.ready(error))
         return fail(error);
 

@@ -1,7 +1,8 @@
-// EngineScene: the engine as a flight's scene. Each picture is one frame of
-// the engine's own at scale 1, the bloom included and no overlay, drawn
-// into an off-screen target of the video's size whatever the screen's, and
-// read back.
+// EngineScene: the engine as a flight's scene. Each picture is one view of
+// the engine's at scale 1, the bloom included and no overlay, drawn into an
+// off-screen target of the video's size whatever the screen's, and read
+// back. A picture depends only on its sample: the bodies are placed at its
+// time and the light through its own view.
 #pragma once
 
 #include "flight/FlightScene.h"
@@ -12,6 +13,7 @@
 #include <string>
 
 class Engine;
+struct View;
 
 namespace Flight
 {
@@ -21,7 +23,7 @@ class EngineScene : public FlightScene
 public:
     // Draws over the finished picture, bound as the framebuffer: the names
     // of the interface above this layer.
-    using OverPicture = std::function<void(const FlightSample& sample)>;
+    using OverPicture = std::function<void(const FlightSample& sample, const View& view)>;
 
     // The engine's scene is built (Engine::initScene) with render targets
     // of width x height in the current context. With marks, the target
@@ -44,7 +46,6 @@ private:
     Engine& engine;
     int width;
     int height;
-    bool firstFrame = true;
     GLuint framebuffer = 0;
     GLuint colour = 0;
     GLuint depth = 0;

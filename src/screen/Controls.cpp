@@ -1,12 +1,10 @@
 // Controls: what each key does, and the end of a frame.
 #include "screen/Controls.h"
 
-#include "gengine/ScaleControl.h"
-#include "gengine/SceneMarks.h"
-#include "gengine/TimeControl.h"
+#include "scale/ScaleControl.h"
+#include "marks/SceneMarks.h"
+#include "gengine/engine/TimeControl.h"
 #include "screen/Screenshot.h"
-
-#include <GL/freeglut.h>
 
 #include <climits>
 #include <cstdlib>
@@ -14,8 +12,6 @@
 
 namespace
 {
-const unsigned char keyTab = 9;
-
 // The folder as a person would find it again.
 std::string absolute(const std::string& path)
 {
@@ -61,34 +57,37 @@ void Controls::setScreenshotFolder(const std::string& folder)
 
 void Controls::keyDown(unsigned char key)
 {
-    switch (key)
-    {
-    case ' ': sceneTime.togglePause(); break;
-    case 'j': sceneTime.slower(); break;
-    case 'k': sceneTime.normal(); break;
-    case 'l': sceneTime.faster(); break;
-    case keyTab: windowOverlay.toggleStatus(); break;
-    case 'h': windowOverlay.toggleHelp(); break;
-    case '[': renderScale.stepDown(); break;
-    case ']': renderScale.stepUp(); break;
-    case 'r': recordingToggled = !recordingToggled; break;
-    case 'o': sceneMarks.toggleOrbits(); break;
-    case 'p': sceneMarks.toggleNames(); break;
-    default: break;
-    }
+    act(KeyTable::ofCharacter(key).action);
 }
 
 void Controls::keyUp(unsigned char) {}
 
 void Controls::specialDown(int key)
 {
-    if (key == GLUT_KEY_F1)
-        windowOverlay.toggleHelp();
-    if (key == GLUT_KEY_F12)
-        screenshotPending = true;
+    act(KeyTable::ofSpecial(key).action);
 }
 
 void Controls::specialUp(int) {}
+
+void Controls::act(KeyAction action)
+{
+    switch (action)
+    {
+    case KeyAction::Pause: sceneTime.togglePause(); break;
+    case KeyAction::TimeSlower: sceneTime.slower(); break;
+    case KeyAction::TimeNormal: sceneTime.normal(); break;
+    case KeyAction::TimeFaster: sceneTime.faster(); break;
+    case KeyAction::ToggleStatus: windowOverlay.toggleStatus(); break;
+    case KeyAction::ToggleHelp: windowOverlay.toggleHelp(); break;
+    case KeyAction::ScaleDown: renderScale.stepDown(); break;
+    case KeyAction::ScaleUp: renderScale.stepUp(); break;
+    case KeyAction::Record: recordingToggled = !recordingToggled; break;
+    case KeyAction::ToggleOrbits: sceneMarks.toggleOrbits(); break;
+    case KeyAction::ToggleNames: sceneMarks.toggleNames(); break;
+    case KeyAction::Screenshot: screenshotPending = true; break;
+    default: break; // the camera's
+    }
+}
 
 void Controls::ending()
 {
