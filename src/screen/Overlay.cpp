@@ -109,7 +109,7 @@ void Overlay::draw(const FrameStatus& status, const std::vector<GE::BodySight>* 
     const int nowMs = status.nowMs;
     if (startMs < 0)
         startMs = nowMs;
-    const float hint = helpShown ? 0.0f : hintOpacity(nowMs);
+    const float hint = helpShown || namesAlone ? 0.0f : hintOpacity(nowMs);
     const bool messageShown = !message.empty() && nowMs - messageMs < messageShowMs;
     // Switched off, names are forgotten and fade in afresh next time.
     if (sights == nullptr)

@@ -24,6 +24,13 @@ public:
     explicit Overlay(std::vector<std::string> fontFiles = TextRenderer::defaultFontFiles());
 
     void toggleStatus() { statusShown = !statusShown; }
+    // Only the bodies' names from now on, as a video shows them: no status
+    // line, no hint.
+    void showNamesAlone()
+    {
+        namesAlone = true;
+        statusShown = false;
+    }
     void toggleHelp() { helpShown = !helpShown; }
     bool showsStatus() const { return statusShown; }
     bool showsHelp() const { return helpShown; }
@@ -65,6 +72,7 @@ private:
 
     TextRenderer renderer;
     bool statusShown = true;
+    bool namesAlone = false;
     bool helpShown = false;
     int startMs = -1;
     std::string message;

@@ -490,7 +490,8 @@ TEST_F(ControlsTest, JumpKeysGiveTheCameraOfReachingThePlanetWithN)
 } // namespace
 
 // r starts a flight at the next frame and the frames go into it; ending the
-// process (Escape) closes it with every frame, also those of the last second.
+// process (Escape) closes it with every frame, also those of the last second,
+// and with the orbit lines and names each frame showed.
 TEST_F(ControlsTest, RRecordsTheFramesUntilTheEnd)
 {
     TempDir dir;
@@ -504,9 +505,14 @@ TEST_F(ControlsTest, RRecordsTheFramesUntilTheEnd)
         status.nowMs = 5000 + 100 * i;
         status.eye[2] = 150.0f - static_cast<float>(i);
         status.sceneSteps = 40.0 + i;
+        if (i == 3 || i == 8)
+            controls().keyDown('o');
+        if (i == 6)
+            controls().keyDown('p');
         controls().frameDrawn(status);
         EXPECT_TRUE(controls().recording());
     }
+    controls().keyDown('p');
     controls().ending();
     EXPECT_FALSE(controls().recording());
 
@@ -523,4 +529,9 @@ TEST_F(ControlsTest, RRecordsTheFramesUntilTheEnd)
     EXPECT_EQ(record.frames.back().ms, 900);
     EXPECT_EQ(record.frames.back().eye.z, 141.0f);
     EXPECT_EQ(record.frames.back().steps, 49.0);
+    for (std::size_t i = 0; i < record.frames.size(); ++i)
+    {
+        EXPECT_EQ(record.frames[i].orbits, i >= 3 && i < 8) << "frame " << i;
+        EXPECT_EQ(record.frames[i].names, i >= 6) << "frame " << i;
+    }
 }
