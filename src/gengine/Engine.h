@@ -10,6 +10,7 @@
 
 #include "gengine/Bloom.h"
 #include "gengine/Camera.h"
+#include "gengine/DriverFeatures.h"
 #include "gengine/FrameLoop.h"
 #include "gengine/FrameSteps.h"
 #include "gengine/Input.h"
@@ -59,6 +60,9 @@ public:
     GLuint getBloomFramebufferB() const { return bloom.getBloomFramebufferB(); }
     GLuint getBloomTextureB() const { return bloom.getBloomTextureB(); }
     const Bloom& getBloom() const { return bloom; }
+    // What the driver offers beyond OpenGL 2.0 and framebuffer objects, as
+    // initScene found it.
+    const DriverFeatures& getFeatures() const { return features; }
 
     Camera& getCamera() { return cameraControl; }
     TimeControl& getTime() { return sceneTime; }
@@ -103,6 +107,7 @@ private:
     void buildScene();
 
     Bloom bloom;
+    DriverFeatures features;
     ScaleControl scaleControl;
     int screenWidth = 0;
     int screenHeight = 0;

@@ -20,9 +20,11 @@ class OrbitLines
 {
 public:
     // The scene's depth into the window's depth buffer, scaled when the
-    // scene target is smaller than the window.
+    // scene target is smaller than the window. Without separate read and
+    // draw framebuffers (framebufferBlit false) the depth is read into
+    // memory and drawn back: the same depth, slower.
     static void copySceneDepth(GLuint sceneFramebuffer, int sceneWidth, int sceneHeight,
-                               int windowWidth, int windowHeight);
+                               int windowWidth, int windowHeight, bool framebufferBlit = true);
     // One line per planet and moon of `objects` (the scene in list order)
     // at its current counter, faded for the eye at `eye`. Expects the
     // scene's projection and view; leaves all GL state as it found it.

@@ -6,7 +6,7 @@
 void SceneMarks::drawPoints(const std::vector<GE::Object*>& objects, const GE::ViewFrustum& view)
 {
     points = GE::FarPoints::choose(GE::BodySight::of(objects, view), view);
-    GE::FarPoints::draw(points);
+    GE::FarPoints::draw(points, features.unclampedColours);
 }
 
 void SceneMarks::drawOrbitLines(const std::vector<GE::Object*>& objects,
@@ -14,7 +14,7 @@ void SceneMarks::drawOrbitLines(const std::vector<GE::Object*>& objects,
                                 int sceneWidth, int sceneHeight) const
 {
     GE::OrbitLines::copySceneDepth(sceneFramebuffer, sceneWidth, sceneHeight, view.width,
-                                   view.height);
+                                   view.height, features.framebufferBlit);
     // A far point stays in front of every line through it.
     GE::FarPoints::keepClear(points);
     GE::OrbitLines::draw(objects, view.pose.eye);

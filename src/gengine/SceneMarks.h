@@ -6,6 +6,7 @@
 #pragma once
 
 #include "gengine/BodySight.h"
+#include "gengine/DriverFeatures.h"
 #include "gengine/FarPoints.h"
 #include "gengine/Object.h"
 
@@ -21,6 +22,8 @@ public:
     bool orbitsShown() const { return orbits; }
     bool namesShown() const { return names; }
     bool pointsShown() const { return orbits || names; }
+    // What the driver offers the marks' drawing; everything by default.
+    void setFeatures(const DriverFeatures& given) { features = given; }
 
     // Into the scene target after the bodies: the far points.
     void drawPoints(const std::vector<GE::Object*>& objects, const GE::ViewFrustum& view);
@@ -34,4 +37,5 @@ private:
     bool orbits = false;
     bool names = false;
     std::vector<GE::FarPoints::Point> points; // this frame's
+    DriverFeatures features;
 };
