@@ -14,6 +14,7 @@
 #include "flight/StopRequest.h"
 #include "flight/OutputKind.h"
 #include "flight/VideoOutput.h"
+#include "gengine/DriverFeatures.h"
 #include "gengine/Engine.h"
 #include "platform/WindowSize.h"
 #include "platform/WindowStart.h"
@@ -44,13 +45,20 @@ std::string startFolder()
 
 // Mesa's EGL without a display first; where that platform is missing, a
 // small hidden window on the display there is (everything is drawn off
-// screen all the same).
-bool openContext(HeadlessContext& headless, std::string& error)
+// screen all the same). displayWouldHelp: no context could be made at all
+// and there is no display to try.
+bool openContext(HeadlessContext& headless, std::string& error, bool& displayWouldHelp)
 {
+    displayWouldHelp = false;
     if (headless.open(error))
         return true;
-    if (std::getenv("DISPLAY") == nullptr)
+    if (headless.contextMade())
         return false;
+    if (std::getenv("DISPLAY") == nullptr)
+    {
+        displayWouldHelp = true;
+        return false;
+    }
     char name[] = "velmora";
     char* argv[] = {name, nullptr};
     int argc = 1;
@@ -59,7 +67,7 @@ bool openContext(HeadlessContext& headless, std::string& error)
     window.height = 64;
     if (!window.open(argc, argv))
     {
-        error += "; the display offers no OpenGL 2.0 either";
+        error += "; the display's OpenGL lacks " + WindowStart::lacking();
         return false;
     }
     glutHideWindow();
@@ -112,9 +120,15 @@ int FlightRenderMode::run()
         return fail(folder.problem());
 
     HeadlessContext context;
-    if (!openContext(context, error))
-        return fail("no OpenGL context (" + error +
-                    "); run it on a virtual display: xvfb-run -a velmora --render ...");
+    bool displayWouldHelp = false;
+    if (!openContext(context, error, displayWouldHelp))
+        return fail("no OpenGL context (" + error + ")" +
+                    (displayWouldHelp ? "; run it on a virtual display: xvfb-run -a velmora --render ..." : ""));
+    const DriverFeatures features = DriverFeatures::ofCurrentContext();
+    if (!features.missing().empty())
+        return fail("the driver draws nothing: " + features.missing());
+    for (const std::string& gap : features.gaps())
+        std::fprintf(stderr, "velmora: %s\n", gap.c_str());
     const int largest = largestTargetSide();
     if (width > largest || height > largest)
         return fail("the driver draws pictures up to " + std::to_string(largest) + "x" +

@@ -1,6 +1,7 @@
 // The real binary's command line: what it prints and how it ends without a
 // window, and what each option changes in a running window under Xvfb.
 #include "AppRun.h"
+#include "VideoProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -151,10 +152,12 @@ TEST_F(OptionsInAWindow, AWindowSizeThatIsNoSizeTakesTheDefault)
 }
 
 // Drivers that lack a piece of what the program draws with, each as Mesa
-// leaves it out, and the keys that reach the piece. Without framebuffer
-// objects there is nowhere to draw the scene: it ends as a driver without
-// OpenGL 2.0 does, and says which extension is missing. Every other gap is
-// done without, with one log line, and the picture is not black.
+// leaves it out, and the keys that reach the piece; then the same driver
+// rendering a flight. Without framebuffer objects there is nowhere to draw
+// the scene: it ends as a driver without OpenGL 2.0 does, and says which
+// extension is missing (a virtual display would not help, so none is
+// suggested). Every other gap is done without, with one line, and the
+// picture is not black, in the window or in the frames.
 struct DriverGap
 {
     const char* name;
@@ -162,6 +165,8 @@ struct DriverGap
     std::vector<const char*> keys;
     int exitCode; // -1: still running
     std::string log; // exact, up to the end of its last line
+    int renderExit;
+    const char* renderSays;
 };
 
 const DriverGap driverGaps[] = {
@@ -169,20 +174,24 @@ const DriverGap driverGaps[] = {
      "NORMAL  Application Start\n"
      "NORMAL  Default Config set\n"
      "NORMAL  OpenGL 2.0 not supported\n"
-     "NORMAL  Missing: GL_EXT_framebuffer_object, on OpenGL "},
+     "NORMAL  Missing: GL_EXT_framebuffer_object, on OpenGL ",
+     1, " lacks GL_EXT_framebuffer_object)\n"},
     {"no colour clamping switch: the far points at o and p", "-GL_ARB_color_buffer_float", {"o", "p", "o"}, -1,
      "NORMAL  Application Start\n"
      "NORMAL  Default Config set\n"
      "NORMAL  Ready for OpenGL 2.0\n"
      "NORMAL  No GL_ARB_color_buffer_float: the far bodies' points are drawn no brighter than white\n"
-     "NORMAL  Init Complete, entering main loop\n"},
+     "NORMAL  Init Complete, entering main loop\n",
+     0, "velmora: No GL_ARB_color_buffer_float: the far bodies' points are drawn no brighter than white\n"},
     {"no float textures: the scene in fixed point", "-GL_ARB_texture_float", {"o", "p"}, -1,
      "NORMAL  Application Start\n"
      "NORMAL  Default Config set\n"
      "NORMAL  Ready for OpenGL 2.0\n"
      "NORMAL  No framebuffer with 16-bit float colour (GL_ARB_texture_float): the scene is drawn in "
      "16-bit fixed-point colour, its brightest light no brighter than white\n"
-     "NORMAL  Init Complete, entering main loop\n"},
+     "NORMAL  Init Complete, entering main loop\n",
+     0, "velmora: No framebuffer with 16-bit float colour (GL_ARB_texture_float): the scene is drawn in "
+        "16-bit fixed-point colour, its brightest light no brighter than white\n"},
 };
 
 TEST_F(OptionsInAWindow, ADriverGapIsNamedAndDoneWithoutOrTheEnd)
@@ -192,7 +201,30 @@ TEST_F(OptionsInAWindow, ADriverGapIsNamedAndDoneWithoutOrTheEnd)
         SCOPED_TRACE(gap.name);
         TempDir run;
         linkAssets(run);
-        AppRun app(run.path(), server->display(), {std::string("MESA_EXTENSION_OVERRIDE=") + gap.extensions});
+        const std::string override = std::string("MESA_EXTENSION_OVERRIDE=") + gap.extensions;
+
+        // Looking at the Sun from straight above its pole.
+        writeFile(run.file("still.flight"), "velmora-flight 1\nsize 96 54\n"
+                                            "0 0 0 150 0 0 0 free 1 1 0\n500 0 0 150 0 0 0 free 1 1 30\n");
+        const ProcessResult render =
+            runProcess({"env", "-u", "DISPLAY", override, VELMORA_BINARY, "--render", run.file("still.flight"),
+                        "--output", run.file("frames"), "--fps", "2"},
+                       run.path(), {}, 120000);
+        EXPECT_EQ(render.exitCode, gap.renderExit) << render.err;
+        EXPECT_NE(render.err.find(gap.renderSays), std::string::npos) << render.err;
+        EXPECT_EQ(render.err.find("xvfb-run"), std::string::npos) << render.err;
+        if (gap.renderExit == 0)
+        {
+            const Picture frame = readPngFile(run.file("frames/frame-000001.png"));
+            ASSERT_EQ(frame.width, 96);
+            const std::size_t centre = (static_cast<std::size_t>(frame.height / 2 * frame.width + frame.width / 2)) * 3;
+            EXPECT_GE(*std::max_element(frame.rgb.begin() + static_cast<long>(centre),
+                                        frame.rgb.begin() + static_cast<long>(centre) + 3),
+                      200)
+                << "a black frame";
+        }
+
+        AppRun app(run.path(), server->display(), {override});
         if (gap.exitCode >= 0)
         {
             EXPECT_EQ(app.wait(30000), gap.exitCode) << app.errors();
