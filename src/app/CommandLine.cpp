@@ -2,7 +2,7 @@
 // --version or a mistake decides what happens, later options are not read.
 #include "app/CommandLine.h"
 
-#include "gengine/RenderScale.h"
+#include "scale/RenderScale.h"
 
 #include <cstring>
 

@@ -14,8 +14,8 @@
 #include "flight/StopRequest.h"
 #include "flight/OutputKind.h"
 #include "flight/VideoOutput.h"
-#include "gengine/DriverFeatures.h"
-#include "gengine/Engine.h"
+#include "gengine/engine/Engine.h"
+#include "gengine/render/DriverFeatures.h"
 #include "platform/WindowSize.h"
 #include "platform/WindowStart.h"
 

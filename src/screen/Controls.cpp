@@ -1,9 +1,9 @@
 // Controls: what each key does, and the end of a frame.
 #include "screen/Controls.h"
 
-#include "gengine/ScaleControl.h"
-#include "gengine/SceneMarks.h"
-#include "gengine/TimeControl.h"
+#include "scale/ScaleControl.h"
+#include "marks/SceneMarks.h"
+#include "gengine/engine/TimeControl.h"
 #include "screen/Screenshot.h"
 
 #include <GL/freeglut.h>

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "flight/FlightRecorder.h"
-#include "gengine/FrameObserver.h"
+#include "gengine/engine/FrameObserver.h"
 #include "screen/Overlay.h"
 
 #include <string>

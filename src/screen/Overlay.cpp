@@ -2,8 +2,8 @@
 // state they borrow and give back.
 #include "screen/Overlay.h"
 
-#include "gengine/RenderScale.h"
-#include "gengine/SceneTable.h"
+#include "scale/RenderScale.h"
+#include "gengine/objects/SceneTable.h"
 
 #include <GL/glew.h>
 

@@ -9,7 +9,7 @@
 // everything hidden it issues no GL call at all.
 #pragma once
 
-#include "gengine/FrameStatus.h"
+#include "gengine/engine/FrameStatus.h"
 #include "screen/NameLabels.h"
 #include "screen/TextRenderer.h"
 
