@@ -10,6 +10,7 @@
 #include "flight/FlightFile.h"
 #include "flight/FlightRender.h"
 #include "flight/HeadlessContext.h"
+#include "flight/Mp4Output.h"
 #include "flight/RenderProgress.h"
 #include "flight/StopRequest.h"
 #include "flight/OutputKind.h"
@@ -96,6 +97,12 @@ int FlightRenderMode::fail(const std::string& message) const
     return 1;
 }
 
+int FlightRenderMode::stoppedEarly() const
+{
+    std::fprintf(stderr, "velmora: stopped before the first frame, nothing written\n");
+    return stoppedStatus;
+}
+
 int FlightRenderMode::run()
 {
     // Before the GL driver's and the encoder's threads, which inherit it.
@@ -109,11 +116,24 @@ int FlightRenderMode::run()
     const std::string outputPath = fromStartFolder(options.outputPath(), here);
     FlightRecord flight;
     std::string error;
-    if (!FlightFile::read(flightPath, flight, error))
-        return fail(error);
+    if (!FlightFile::read(flightPath, flight, error, [&stop] { return stop.asked(); }))
+        return error == FlightFile::stoppedReading ? stoppedEarly() : fail(error);
+    if (!flight.cutShort.empty())
+        std::fprintf(stderr, "velmora: %s: %s; the %zu frames before it are rendered\n",
+                     flightPath.c_str(), flight.cutShort.c_str(), flight.frames.size());
     const int width = options.hasSize() ? options.width() : flight.width;
     const int height = options.hasSize() ? options.height() : flight.height;
     const int fps = options.framesPerSecond();
+    if (OutputKind::isVideo(outputPath))
+    {
+        const std::string tooBig = Mp4Output::sizeProblem(width, height);
+        if (!tooBig.empty())
+            return fail(outputPath + ": " + tooBig);
+    }
+    // Every step before the first frame can take a while: a request to
+    // stop is answered between them.
+    if (stop.asked())
+        return stoppedEarly();
 
     RunFolder folder(RunFolder::ofThisProcess(options.dataFolder()));
     if (!folder.enter())
@@ -124,6 +144,8 @@ int FlightRenderMode::run()
     if (!openContext(context, error, displayWouldHelp))
         return fail("no OpenGL context (" + error + ")" +
                     (displayWouldHelp ? "; run it on a virtual display: xvfb-run -a velmora --render ..." : ""));
+    if (stop.asked())
+        return stoppedEarly();
     const DriverFeatures features = DriverFeatures::ofCurrentContext();
     if (!features.missing().empty())
         return fail("the driver draws nothing: " + features.missing());
@@ -145,6 +167,11 @@ int FlightRenderMode::run()
         return fail(error);
 
     FlightRender render(flight, width, height, fps);
+    const std::string mismatch = render.check(scene);
+    if (!mismatch.empty())
+        return fail(flightPath + ": " + mismatch);
+    if (stop.asked())
+        return stoppedEarly();
     const std::unique_ptr<VideoOutput> output =
         OutputKind::forPath(outputPath, width, height, fps, render.frameCount());
     RenderProgress progress(stderr, isatty(STDERR_FILENO) != 0, render.frameCount());

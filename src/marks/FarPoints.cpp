@@ -48,8 +48,7 @@ std::vector<FarPoints::Point> FarPoints::choose(const std::vector<BodySight>& si
                 view.pose.eye[k] + (static_cast<double>(sight.position[k]) - view.pose.eye[k]) * pull);
         drawn.size = point.size;
         // A planet's point takes a hint of its colour; the Sun is white.
-        const OrbitColour tint = body.kind == BodyKind::Sun ? OrbitColour{1.0f, 1.0f, 1.0f}
-                                                             : OrbitPath::colour(body);
+        const Tint tint = body.tint;
         const float strongest = std::max({tint.red, tint.green, tint.blue});
         const float channels[3] = {tint.red, tint.green, tint.blue};
         for (int k = 0; k < 3; ++k)

@@ -110,7 +110,7 @@ void OrbitLines::draw(const std::vector<Object*>& objects, const float eye[3])
         const std::vector<ScenePoint> loop =
             path.loop(body.kind == BodyKind::Moon ? moonSegments : planetSegments);
         const std::vector<ScenePoint> inScene = path.toScene(count, loop);
-        const OrbitColour colour = OrbitPath::colour(body);
+        const Tint colour = body.tint;
 
         std::vector<float> alpha(loop.size());
         bool anyShown = false;

@@ -12,6 +12,7 @@
 #include "gengine/objects/SceneTable.h"
 #include "gengine/engine/TimeControl.h"
 
+#include "EngineReset.h"
 #include "GlContext.h"
 #include "TestFiles.h"
 #include "flight/FlightFile.h"
@@ -57,32 +58,28 @@ public:
     float px;
 };
 
-class ControlsTest : public ::testing::Test
+class ControlsTest : public EngineFixture
 {
 protected:
     void SetUp() override
     {
-        ensureGlContext();
-        setDefaults();
-        Config::instance().update("res_x", "800");
-        Config::instance().update("res_y", "600");
+        EngineFixture::SetUp();
         resetAll();
     }
     void TearDown() override
     {
-        Engine::instance().objects.clear();
+        EngineFixture::TearDown();
         resetAll();
     }
+    // The engine reset, at scale 1, heard by fresh controls.
     static void resetAll()
     {
-        resetInput();
+        resetEngine();
         Engine::instance().getScale().setFixed(1.0f);
         testControls = std::make_unique<Controls>(Engine::instance().getTime(),
                                                   Engine::instance().getScale(),
                                                   Engine::instance().getMarks());
         Engine::instance().setObserver(testControls.get());
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
     }
     static void frame()
     {

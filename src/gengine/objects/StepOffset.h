@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 namespace GE
 {
@@ -21,20 +20,19 @@ public:
     // One step of the running scene.
     void step();
     // The offset at steps steps from the start; a fraction of a step adds
-    // its share of the next.
+    // its share of the next. The cost does not grow with steps.
     void setSteps(double steps);
 
     float value() const { return sum + part; }
 
-private:
-    // Sums kept every this many steps, so a time reached again costs a
-    // few thousand additions at most.
-    static const std::uint64_t checkpointGap = 4096;
+    // The single-precision sum of count additions of stepSize to 0, bit
+    // for bit, in a few hundred additions whatever count is.
+    static float sumOf(float stepSize, std::uint64_t count);
 
+private:
     float size;
     float sum = 0.0f;
     float part = 0.0f;
-    std::vector<float> checkpoints; // the sum after k * checkpointGap steps
 };
 
 } // namespace GE

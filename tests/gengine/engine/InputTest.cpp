@@ -9,6 +9,7 @@
 #include "gengine/engine/Input.h"
 #include "platform/PhysicalKeys.h"
 
+#include "EngineReset.h"
 #include "GlContext.h"
 #include "TestFiles.h"
 
@@ -49,26 +50,9 @@ public:
     int updates = 0;
 };
 
-class Input : public ::testing::Test
+class Input : public EngineFixture
 {
 protected:
-    void SetUp() override
-    {
-        ensureGlContext();
-        setDefaults();
-        Config::instance().update("res_x", "800");
-        Config::instance().update("res_y", "600");
-        Engine::instance().setScreenSize(800, 600);
-        resetInput();
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-    }
-    void TearDown() override
-    {
-        Engine::instance().objects.clear();
-        resetInput();
-    }
-
     // One frame's input step with key held.
     static void holdFor(unsigned char key, int frames)
     {
