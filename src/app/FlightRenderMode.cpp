@@ -16,6 +16,10 @@
 #include "flight/OutputKind.h"
 #include "flight/VideoOutput.h"
 #include "gengine/engine/Engine.h"
+#include "gengine/engine/FrameStatus.h"
+#include "marks/SceneMarks.h"
+#include "screen/Overlay.h"
+#include "view/View.h"
 #include "gengine/render/DriverFeatures.h"
 #include "platform/WindowSize.h"
 #include "platform/WindowStart.h"
@@ -144,13 +148,13 @@ int FlightRenderMode::run()
     if (!openContext(context, error, displayWouldHelp))
         return fail("no OpenGL context (" + error + ")" +
                     (displayWouldHelp ? "; run it on a virtual display: xvfb-run -a velmora --render ..." : ""));
-    if (stop.asked())
-        return stoppedEarly();
     const DriverFeatures features = DriverFeatures::ofCurrentContext();
     if (!features.missing().empty())
         return fail("the driver draws nothing: " + features.missing());
     for (const std::string& gap : features.gaps())
         std::fprintf(stderr, "velmora: %s\n", gap.c_str());
+    if (stop.asked())
+        return stoppedEarly();
     const int largest = largestTargetSide();
     if (width > largest || height > largest)
         return fail("the driver draws pictures up to " + std::to_string(largest) + "x" +
@@ -161,12 +165,36 @@ int FlightRenderMode::run()
     Config::instance().update("res_x", toString(width));
     Config::instance().update("res_y", toString(height));
     Engine& engine = Engine::instance();
+    SceneMarks wayfinding;
+    engine.setAdditions(&wayfinding);
     engine.initScene();
-    EngineScene scene(engine, width, height);
+    // The orbit lines and names as recorded, or as asked for in every frame.
+    bool marks = !options.marksAsRecorded() && (options.orbitLines() || options.names());
+    bool names = !options.marksAsRecorded() && options.names();
+    for (const FlightFrame& frame : flight.frames)
+    {
+        marks = marks || (options.marksAsRecorded() && (frame.orbits || frame.names));
+        names = names || (options.marksAsRecorded() && frame.names);
+    }
+    Overlay labels;
+    labels.showNamesAlone();
+    if (names)
+        labels.prepareText(height);
+    EngineScene scene(engine, width, height, marks,
+                      [&wayfinding, &labels, width, height](const FlightSample& sample, const View&) {
+                          // The bodies as the far points saw them in this view.
+                          FrameStatus status;
+                          status.width = width;
+                          status.height = height;
+                          status.nowMs = static_cast<int>(sample.ms);
+                          labels.draw(status, &wayfinding.sights());
+                      });
     if (!scene.ready(error))
         return fail(error);
 
     FlightRender render(flight, width, height, fps);
+    if (!options.marksAsRecorded())
+        render.showMarks(options.orbitLines(), options.names());
     const std::string mismatch = render.check(scene);
     if (!mismatch.empty())
         return fail(flightPath + ": " + mismatch);
