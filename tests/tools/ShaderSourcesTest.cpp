@@ -5,7 +5,7 @@
 // names.
 #include "ShaderSources.h"
 
-#include "gengine/SceneTable.h"
+#include "gengine/objects/SceneTable.h"
 #include "TestFiles.h"
 #include "TestName.h"
 
