@@ -107,7 +107,10 @@ void main()
     vec4 grain = texture2D(texNoise, grainUv);
     vec2 span = fwidth(grainUv) * grainTexels;
     float fine = 1.0 - smoothstep(0.35, 1.2, max(span.x, span.y));
-    float points = mix(1.0, 2.0 * smoothstep(0.38, 0.62, grain.b), fine);
+    // The specks' square averages 0.3 over the noise map, so the grain
+    // keeps the lights' mean brightness as it comes and goes.
+    float speck = smoothstep(0.5, 0.62, grain.b);
+    float points = mix(1.0, 3.3 * speck * speck, fine);
     float dusk = 1.0 - smoothstep(-0.2, 0.02, nl + 0.12 * (grain.r - 0.5));
     // Faint towns stay orange and dim; the bright cores, whiter in the map,
     // are lifted far enough to touch the bloom.
