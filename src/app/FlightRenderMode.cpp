@@ -17,9 +17,8 @@
 #include "flight/VideoOutput.h"
 #include "gengine/engine/Engine.h"
 #include "gengine/engine/FrameStatus.h"
-#include "marks/BodySight.h"
+#include "marks/SceneMarks.h"
 #include "screen/Overlay.h"
-#include "view/View.h"
 #include "platform/WindowSize.h"
 #include "platform/WindowStart.h"
 
@@ -153,26 +152,28 @@ int FlightRenderMode::run()
     Engine& engine = Engine::instance();
     engine.initScene();
     // The orbit lines and names as recorded, or as asked for in every frame.
-    bool marks = !options.marksAsRecorded() && (options.orbitLines() || options.names());
-    bool names = !options.marksAsRecorded() && options.names();
+    bool anyMarks = !options.marksAsRecorded() && (options.orbitLines() || options.names());
+    bool anyNames = !options.marksAsRecorded() && options.names();
     for (const FlightFrame& frame : flight.frames)
     {
-        marks = marks || (options.marksAsRecorded() && (frame.orbits || frame.names));
-        names = names || (options.marksAsRecorded() && frame.names);
+        anyMarks = anyMarks || (options.marksAsRecorded() && (frame.orbits || frame.names));
+        anyNames = anyNames || (options.marksAsRecorded() && frame.names);
     }
+    // Drawn by the engine as the live window's are; each view says which.
+    SceneMarks marks;
+    if (anyMarks)
+        engine.setAdditions(&marks);
     Overlay labels;
     labels.showNamesAlone();
-    if (names)
+    if (anyNames)
         labels.prepareText(height);
-    EngineScene scene(engine, width, height, marks,
-                      [&engine, &labels, width, height](const FlightSample& sample, const View& view) {
+    EngineScene scene(engine, width, height, anyMarks,
+                      [&marks, &labels, width, height](const FlightSample& sample) {
                           FrameStatus status;
                           status.width = width;
                           status.height = height;
                           status.nowMs = static_cast<int>(sample.ms);
-                          const std::vector<GE::BodySight> sights =
-                              GE::BodySight::of(engine.objects, GE::ViewFrustum::of(view));
-                          labels.draw(status, &sights);
+                          labels.draw(status, &marks.sights());
                       });
     if (!scene.ready(error))
         return fail(error);
