@@ -85,6 +85,7 @@ void Engine::frameShown(int nowMs)
 void Engine::resetInput()
 {
     cameraControl.reset();
+    input.reset();
     sceneTime = TimeControl();
 }
 
@@ -117,6 +118,7 @@ void Engine::init()
     glutSpecialUpFunc(onSpecialUp);
     glutPositionFunc(onWindowPosition);
     input.windowPlaced();
+    input.askForRepeatsAsPresses();
 
     initScene();
 }
