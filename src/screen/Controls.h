@@ -7,8 +7,8 @@
 #pragma once
 
 #include "flight/FlightRecorder.h"
-#include "gengine/FrameObserver.h"
-#include "gengine/KeyTable.h"
+#include "gengine/engine/FrameObserver.h"
+#include "gengine/engine/KeyTable.h"
 #include "screen/Overlay.h"
 
 #include <string>
@@ -56,6 +56,7 @@ private:
     // What a key does here, from the key table.
     void act(KeyAction action);
     void watchFrameRate(const FrameStatus& status);
+    void takeScreenshot(const FrameStatus& status);
 
     TimeControl& sceneTime;
     ScaleControl& renderScale;

@@ -5,7 +5,7 @@
 // table lacks or tells of a key twice, so none can quietly fall behind
 // the program.
 #include "app/CommandLine.h"
-#include "gengine/KeyTable.h"
+#include "gengine/engine/KeyTable.h"
 
 #include "KeyNames.h"
 #include "TestFiles.h"

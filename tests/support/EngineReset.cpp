@@ -3,7 +3,7 @@
 
 #include "GlContext.h"
 #include "Helper/Config.h"
-#include "gengine/Engine.h"
+#include "gengine/engine/Engine.h"
 
 #include <GL/glew.h>
 

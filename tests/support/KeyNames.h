@@ -2,7 +2,7 @@
 // for tests that hold those texts against the key table.
 #pragma once
 
-#include "gengine/KeyTable.h"
+#include "gengine/engine/KeyTable.h"
 
 #include <set>
 #include <string>
