@@ -78,10 +78,21 @@ NameRect NameLabels::placeBeside(const NameCandidate& candidate, Side side)
 {
     NameRect rect;
     const double offset = reach(candidate) + gapPixels;
-    rect.left = side == Side::Right
-                    ? static_cast<int>(std::lround(candidate.x + offset))
-                    : static_cast<int>(std::lround(candidate.x - offset)) - candidate.textWidth;
-    rect.bottom = static_cast<int>(std::lround(candidate.y)) - candidate.textHeight / 2;
+    const int x = static_cast<int>(std::lround(candidate.x));
+    const int y = static_cast<int>(std::lround(candidate.y));
+    rect.left = x - candidate.textWidth / 2;
+    rect.bottom = y - candidate.textHeight / 2;
+    switch (side)
+    {
+    case Side::Right: rect.left = static_cast<int>(std::lround(candidate.x + offset)); break;
+    case Side::Left:
+        rect.left = static_cast<int>(std::lround(candidate.x - offset)) - candidate.textWidth;
+        break;
+    case Side::Above: rect.bottom = static_cast<int>(std::lround(candidate.y + offset)); break;
+    case Side::Below:
+        rect.bottom = static_cast<int>(std::lround(candidate.y - offset)) - candidate.textHeight;
+        break;
+    }
     rect.width = candidate.textWidth;
     rect.height = candidate.textHeight;
     return rect;
@@ -124,9 +135,14 @@ std::vector<PlacedName> NameLabels::declutter(const std::vector<NameCandidate>& 
                 });
             return clearOfNames && clearOfBodies;
         };
-        // To the right of the body; where that is taken, to its left.
-        for (const Side side : {Side::Right, Side::Left})
+        // To the right of the body; where that is taken, to its left; a
+        // disc that stands out also has room above and below it, where a
+        // point's name would stack onto its neighbours' lines.
+        const bool disc = candidate->discRadius > smallDisc;
+        for (const Side side : {Side::Right, Side::Left, Side::Above, Side::Below})
         {
+            if (!disc && (side == Side::Above || side == Side::Below))
+                break;
             const NameRect rect = placeBeside(*candidate, side);
             if (fits(rect))
             {

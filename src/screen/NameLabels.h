@@ -4,9 +4,9 @@
 // the text.
 //
 // A name shows when its body is in front of the eye, not behind a nearer
-// body, and on the screen, beside the body on its right or else its left,
-// a margin clear of every other name and clear of every small body's
-// point; where two names would come too close, the one of the body that
+// body, and on the screen, beside the body on its right or else its left
+// (or, for a disc, above or below it), a margin clear of every other name
+// and clear of every small body's point; where two names would come too close, the one of the body that
 // looks larger (nearer, or bigger) stands. A moon's name waits
 // until the moon is far enough from its planet on the screen to be told
 // apart from it. Names fade in and out over a fixed time.
@@ -48,7 +48,9 @@ public:
     enum class Side
     {
         Right,
-        Left
+        Left,
+        Above,
+        Below
     };
     // Where the name of a body sits: beside its disc, or beside the glow of
     // its point when the disc is smaller than that, centred on it.

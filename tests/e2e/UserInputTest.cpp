@@ -341,7 +341,7 @@ std::vector<RecordedFrame> recordedFrames(const std::string& path)
         std::vector<std::string> words;
         for (std::string word; fields >> word;)
             words.push_back(word);
-        if (words.size() == 11)
+        if (words.size() >= 11) // the time first, the rate tenth
             frames.push_back({std::stol(words[0]), words[9] == "paused"});
     }
     return frames;

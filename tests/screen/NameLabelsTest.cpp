@@ -71,6 +71,8 @@ TEST(NameLabels, OverlapsGoToTheLargerLookingBody)
         {"no room but over a small body's point: the larger gives way",
          {body(2, 30, 100, 0.02), body(6, 60, 100, 0.01)}, {6}},
         {"a name may cross a large disc", {body(2, 30, 100, 0.02), body(6, 60, 100, 0.01, -1, 40.0)}, {2, 6}},
+        {"a disc hemmed in on both sides: its name goes above",
+         {body(11, 300, 300, 0.2, -1, 30.0), body(7, 250, 300, 0.01), body(8, 350, 300, 0.01)}, {7, 8, 11}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(standing(c.candidates), c.expected) << c.what;
