@@ -7,6 +7,7 @@
 #include "app/RunFolder.h"
 #include "gengine/engine/Engine.h"
 #include "gengine/engine/FrameLoop.h"
+#include "marks/SceneMarks.h"
 #include "platform/FreshMemory.h"
 #include "platform/WindowSize.h"
 #include "platform/WindowStart.h"
@@ -189,7 +190,11 @@ int run(int argc, char* argv[])
         engine.getScale().setAutomatic(options.targetFps());
     else
         engine.getScale().setFixed(options.renderScale());
-    Controls controls(engine.getTime(), engine.getScale(), engine.getMarks());
+    // The way-finding marks are drawn by the engine and switched by the
+    // interface.
+    SceneMarks marks;
+    engine.setAdditions(&marks);
+    Controls controls(engine.getTime(), engine.getScale(), marks);
     controls.setScreenshotFolder(screenshots);
     engine.setObserver(&controls);
     // The window's frames, on a loop that knows the engine by its steps.

@@ -16,6 +16,10 @@
 #include "flight/OutputKind.h"
 #include "flight/VideoOutput.h"
 #include "gengine/engine/Engine.h"
+#include "gengine/engine/FrameStatus.h"
+#include "marks/BodySight.h"
+#include "screen/Overlay.h"
+#include "view/View.h"
 #include "platform/WindowSize.h"
 #include "platform/WindowStart.h"
 
@@ -148,11 +152,35 @@ int FlightRenderMode::run()
     Config::instance().update("res_y", toString(height));
     Engine& engine = Engine::instance();
     engine.initScene();
-    EngineScene scene(engine, width, height);
+    // The orbit lines and names as recorded, or as asked for in every frame.
+    bool marks = !options.marksAsRecorded() && (options.orbitLines() || options.names());
+    bool names = !options.marksAsRecorded() && options.names();
+    for (const FlightFrame& frame : flight.frames)
+    {
+        marks = marks || (options.marksAsRecorded() && (frame.orbits || frame.names));
+        names = names || (options.marksAsRecorded() && frame.names);
+    }
+    Overlay labels;
+    labels.showNamesAlone();
+    if (names)
+        labels.prepareText(height);
+    EngineScene scene(engine, width, height, marks,
+                      [&engine, &labels, width, height](const FlightSample& sample, const View& view) {
+                          FrameStatus status;
+                          status.width = width;
+                          status.height = height;
+                          status.nowMs = static_cast<int>(sample.ms);
+                          status.names = true;
+                          status.bodies =
+                              GE::BodySight::of(engine.objects, Engine::frustumOf(view));
+                          labels.draw(status);
+                      });
     if (!scene.ready(error))
         return fail(error);
 
     FlightRender render(flight, width, height, fps);
+    if (!options.marksAsRecorded())
+        render.showMarks(options.orbitLines(), options.names());
     const std::string mismatch = render.check(scene);
     if (!mismatch.empty())
         return fail(flightPath + ": " + mismatch);

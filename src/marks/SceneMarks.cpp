@@ -3,9 +3,22 @@
 
 #include "marks/OrbitLines.h"
 
+void SceneMarks::drawIntoScene(const std::vector<GE::Object*>& objects, const View& view)
+{
+    drawPoints(objects, GE::ViewFrustum::of(view));
+}
+
+void SceneMarks::drawOverPicture(const std::vector<GE::Object*>& objects, const View& view,
+                                 GLuint sceneFramebuffer, int sceneWidth, int sceneHeight)
+{
+    drawOrbitLines(objects, GE::ViewFrustum::of(view), sceneFramebuffer, sceneWidth, sceneHeight,
+                   view.target.framebuffer);
+}
+
 void SceneMarks::drawPoints(const std::vector<GE::Object*>& objects, const GE::ViewFrustum& view)
 {
-    points = GE::FarPoints::choose(GE::BodySight::of(objects, view), view);
+    seen = GE::BodySight::of(objects, view);
+    points = GE::FarPoints::choose(seen, view);
     GE::FarPoints::draw(points);
 }
 

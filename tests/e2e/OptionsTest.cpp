@@ -13,7 +13,7 @@ namespace
 {
 const std::string usageLine = "usage: velmora [--size WIDTHxHEIGHT] [--fullscreen] "
                               "[--render-scale S|auto] [--target-fps N] [--data DIR] "
-                              "[--render FLIGHT --output FILE [--fps N]] [--help] [--version]";
+                              "[--render FLIGHT --output FILE [--fps N] [--marks M]] [--help] [--version]";
 
 struct PrintCase
 {

@@ -18,10 +18,10 @@
 #include "gengine/engine/Camera.h"
 #include "gengine/engine/FrameSteps.h"
 #include "gengine/engine/Input.h"
+#include "gengine/engine/SceneAdditions.h"
 #include "gengine/objects/Object.h"
 #include "view/View.h"
 #include "scale/ScaleControl.h"
-#include "marks/SceneMarks.h"
 #include "gengine/engine/TimeControl.h"
 
 #include <GL/glew.h>
@@ -95,12 +95,9 @@ public:
     ScaleControl& getScale() { return scaleControl; }
     const ScaleControl& getScale() const { return scaleControl; }
     Input& getInput() { return input; }
-    SceneMarks& getMarks() { return marks; }
-    const SceneMarks& getMarks() const { return marks; }
+    // What is drawn with the scene beyond its bodies; none by default.
+    void setAdditions(SceneAdditions* newAdditions) { additions = newAdditions; }
 
-    // The live camera's view of the scene, as the frame draws it.
-    GE::ViewFrustum frustum() const;
-    static GE::ViewFrustum frustumOf(const View& view);
 
     // The window's size in pixels: the configured size until the first
     // reshape, then the window's.
@@ -146,7 +143,7 @@ private:
     Camera cameraControl;
     TimeControl sceneTime;
     Input input;
-    SceneMarks marks;
+    SceneAdditions* additions = nullptr;
     FrameObserver* observer = nullptr;
     // What the scene's objects draw from: the view being drawn, set before
     // they draw (the background stands round its eye).
