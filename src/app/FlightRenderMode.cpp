@@ -170,10 +170,9 @@ int FlightRenderMode::run()
                           status.width = width;
                           status.height = height;
                           status.nowMs = static_cast<int>(sample.ms);
-                          status.names = true;
-                          status.bodies =
-                              GE::BodySight::of(engine.objects, Engine::frustumOf(view));
-                          labels.draw(status);
+                          const std::vector<GE::BodySight> sights =
+                              GE::BodySight::of(engine.objects, GE::ViewFrustum::of(view));
+                          labels.draw(status, &sights);
                       });
     if (!scene.ready(error))
         return fail(error);
