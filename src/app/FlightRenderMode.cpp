@@ -19,6 +19,7 @@
 #include "gengine/engine/FrameStatus.h"
 #include "marks/SceneMarks.h"
 #include "screen/Overlay.h"
+#include "gengine/render/DriverFeatures.h"
 #include "platform/WindowSize.h"
 #include "platform/WindowStart.h"
 
@@ -48,13 +49,20 @@ std::string startFolder()
 
 // Mesa's EGL without a display first; where that platform is missing, a
 // small hidden window on the display there is (everything is drawn off
-// screen all the same).
-bool openContext(HeadlessContext& headless, std::string& error)
+// screen all the same). displayWouldHelp: no context could be made at all
+// and there is no display to try.
+bool openContext(HeadlessContext& headless, std::string& error, bool& displayWouldHelp)
 {
+    displayWouldHelp = false;
     if (headless.open(error))
         return true;
-    if (std::getenv("DISPLAY") == nullptr)
+    if (headless.contextMade())
         return false;
+    if (std::getenv("DISPLAY") == nullptr)
+    {
+        displayWouldHelp = true;
+        return false;
+    }
     char name[] = "velmora";
     char* argv[] = {name, nullptr};
     int argc = 1;
@@ -63,7 +71,7 @@ bool openContext(HeadlessContext& headless, std::string& error)
     window.height = 64;
     if (!window.open(argc, argv))
     {
-        error += "; the display offers no OpenGL 2.0 either";
+        error += "; the display's OpenGL lacks " + WindowStart::lacking();
         return false;
     }
     glutHideWindow();
@@ -135,9 +143,15 @@ int FlightRenderMode::run()
         return fail(folder.problem());
 
     HeadlessContext context;
-    if (!openContext(context, error))
-        return fail("no OpenGL context (" + error +
-                    "); run it on a virtual display: xvfb-run -a velmora --render ...");
+    bool displayWouldHelp = false;
+    if (!openContext(context, error, displayWouldHelp))
+        return fail("no OpenGL context (" + error + ")" +
+                    (displayWouldHelp ? "; run it on a virtual display: xvfb-run -a velmora --render ..." : ""));
+    const DriverFeatures features = DriverFeatures::ofCurrentContext();
+    if (!features.missing().empty())
+        return fail("the driver draws nothing: " + features.missing());
+    for (const std::string& gap : features.gaps())
+        std::fprintf(stderr, "velmora: %s\n", gap.c_str());
     if (stop.asked())
         return stoppedEarly();
     const int largest = largestTargetSide();
@@ -150,6 +164,8 @@ int FlightRenderMode::run()
     Config::instance().update("res_x", toString(width));
     Config::instance().update("res_y", toString(height));
     Engine& engine = Engine::instance();
+    SceneMarks wayfinding;
+    engine.setAdditions(&wayfinding);
     engine.initScene();
     // The orbit lines and names as recorded, or as asked for in every frame.
     bool anyMarks = !options.marksAsRecorded() && (options.orbitLines() || options.names());
@@ -159,21 +175,18 @@ int FlightRenderMode::run()
         anyMarks = anyMarks || (options.marksAsRecorded() && (frame.orbits || frame.names));
         anyNames = anyNames || (options.marksAsRecorded() && frame.names);
     }
-    // Drawn by the engine as the live window's are; each view says which.
-    SceneMarks marks;
-    if (anyMarks)
-        engine.setAdditions(&marks);
     Overlay labels;
     labels.showNamesAlone();
     if (anyNames)
         labels.prepareText(height);
     EngineScene scene(engine, width, height, anyMarks,
-                      [&marks, &labels, width, height](const FlightSample& sample) {
+                      [&wayfinding, &labels, width, height](const FlightSample& sample) {
+                          // The bodies as the far points saw them in this view.
                           FrameStatus status;
                           status.width = width;
                           status.height = height;
                           status.nowMs = static_cast<int>(sample.ms);
-                          labels.draw(status, &marks.sights());
+                          labels.draw(status, &wayfinding.sights());
                       });
     if (!scene.ready(error))
         return fail(error);

@@ -19,7 +19,7 @@ void SceneMarks::drawPoints(const std::vector<GE::Object*>& objects, const GE::V
 {
     seen = GE::BodySight::of(objects, view);
     points = GE::FarPoints::choose(seen, view);
-    GE::FarPoints::draw(points);
+    GE::FarPoints::draw(points, features.unclampedColours);
 }
 
 void SceneMarks::drawOrbitLines(const std::vector<GE::Object*>& objects,
@@ -28,7 +28,7 @@ void SceneMarks::drawOrbitLines(const std::vector<GE::Object*>& objects,
                                 GLuint pictureFramebuffer) const
 {
     GE::OrbitLines::copySceneDepth(sceneFramebuffer, sceneWidth, sceneHeight, view.width,
-                                   view.height, pictureFramebuffer);
+                                   view.height, pictureFramebuffer, features.framebufferBlit);
     // A far point stays in front of every line through it.
     GE::FarPoints::keepClear(points);
     GE::OrbitLines::draw(objects, view.pose.eye);

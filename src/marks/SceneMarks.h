@@ -6,6 +6,7 @@
 // it by the program; the names' interface reads the sights they worked out.
 #pragma once
 
+#include "gengine/render/DriverFeatures.h"
 #include "marks/BodySight.h"
 #include "marks/FarPoints.h"
 #include "gengine/engine/SceneAdditions.h"
@@ -23,6 +24,8 @@ public:
     bool orbitsShown() const { return orbits; }
     bool namesShown() const { return names; }
     bool pointsShown() const { return orbits || names; }
+    // What the driver offers the marks' drawing; everything by default.
+    void useFeatures(const DriverFeatures& given) override { features = given; }
 
     bool intoScene() const override { return pointsShown(); }
     bool overPicture() const override { return orbitsShown(); }
@@ -48,4 +51,5 @@ private:
     bool names = false;
     std::vector<GE::BodySight> seen;          // this frame's
     std::vector<GE::FarPoints::Point> points; // this frame's
+    DriverFeatures features;
 };

@@ -146,6 +146,13 @@ void Engine::initScene()
 
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+    // Whatever made the context has said whether it is enough; what it
+    // lacks beyond that is done without.
+    features = DriverFeatures::ofCurrentContext();
+    bloom.setColourFormat(features.colourFormat);
+    if (additions != nullptr)
+        additions->useFeatures(features);
+
     const char* const program = GE::SceneTable::bloomProgram;
     bloom.loadProgram(GE::SceneTable::shaderPath(program, ".vert").c_str(),
                       GE::SceneTable::shaderPath(program, ".frag").c_str());

@@ -15,6 +15,7 @@
 #pragma once
 
 #include "gengine/render/Bloom.h"
+#include "gengine/render/DriverFeatures.h"
 #include "gengine/engine/Camera.h"
 #include "gengine/engine/FrameSteps.h"
 #include "gengine/engine/Input.h"
@@ -87,6 +88,9 @@ public:
     GLuint getBloomFramebufferB() const { return bloom.getBloomFramebufferB(); }
     GLuint getBloomTextureB() const { return bloom.getBloomTextureB(); }
     const Bloom& getBloom() const { return bloom; }
+    // What the driver offers beyond OpenGL 2.0 and framebuffer objects, as
+    // initScene found it.
+    const DriverFeatures& getFeatures() const { return features; }
 
     Camera& getCamera() { return cameraControl; }
     const Camera& getCamera() const { return cameraControl; }
@@ -96,7 +100,14 @@ public:
     const ScaleControl& getScale() const { return scaleControl; }
     Input& getInput() { return input; }
     // What is drawn with the scene beyond its bodies; none by default.
-    void setAdditions(SceneAdditions* newAdditions) { additions = newAdditions; }
+    // They are told the driver's features now and whenever the scene is
+    // built anew.
+    void setAdditions(SceneAdditions* newAdditions)
+    {
+        additions = newAdditions;
+        if (additions != nullptr)
+            additions->useFeatures(features);
+    }
 
 
     // The window's size in pixels: the configured size until the first
@@ -137,6 +148,7 @@ private:
     void drawScene(const View& view, const GLfloat lightView[16], GLfloat* loadedView);
 
     Bloom bloom;
+    DriverFeatures features;
     ScaleControl scaleControl;
     int screenWidth = 0;
     int screenHeight = 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "gengine/objects/Object.h"
+#include "gengine/render/DriverFeatures.h"
 #include "view/View.h"
 
 #include <GL/glew.h>
@@ -13,6 +14,8 @@
 class SceneAdditions
 {
 public:
+    // What the driver offers, found when the scene is built.
+    virtual void useFeatures(const DriverFeatures& features) = 0;
     // Whether a live view asks for the two kinds.
     virtual bool intoScene() const = 0;
     virtual bool overPicture() const = 0;
