@@ -164,8 +164,6 @@ int FlightRenderMode::run()
     Config::instance().update("res_x", toString(width));
     Config::instance().update("res_y", toString(height));
     Engine& engine = Engine::instance();
-    SceneMarks wayfinding;
-    engine.setAdditions(&wayfinding);
     engine.initScene();
     // The orbit lines and names as recorded, or as asked for in every frame.
     bool anyMarks = !options.marksAsRecorded() && (options.orbitLines() || options.names());
@@ -175,18 +173,21 @@ int FlightRenderMode::run()
         anyMarks = anyMarks || (options.marksAsRecorded() && (frame.orbits || frame.names));
         anyNames = anyNames || (options.marksAsRecorded() && frame.names);
     }
+    // Drawn by the engine as the live window's are; each view says which.
+    SceneMarks marks;
+    if (anyMarks)
+        engine.setAdditions(&marks);
     Overlay labels;
     labels.showNamesAlone();
     if (anyNames)
         labels.prepareText(height);
     EngineScene scene(engine, width, height, anyMarks,
-                      [&wayfinding, &labels, width, height](const FlightSample& sample) {
-                          // The bodies as the far points saw them in this view.
+                      [&marks, &labels, width, height](const FlightSample& sample) {
                           FrameStatus status;
                           status.width = width;
                           status.height = height;
                           status.nowMs = static_cast<int>(sample.ms);
-                          labels.draw(status, &wayfinding.sights());
+                          labels.draw(status, &marks.sights());
                       });
     if (!scene.ready(error))
         return fail(error);
