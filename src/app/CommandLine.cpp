@@ -129,6 +129,32 @@ CommandLine::CommandLine(int argc, char* argv[])
                 fail("bad frame rate '" + text + "' (frames a second, 1 to " +
                      std::to_string(maxFps) + ")");
         }
+        else if (name == "--frames" || name == "--shard")
+        {
+            std::string text;
+            if (!value(text))
+                break;
+            std::string problem;
+            const bool read = name == "--frames" ? Flight::FrameRange::parse(text, frameRange, problem)
+                                                 : Flight::Shard::parse(text, shardOf, problem);
+            (name == "--frames" ? framesGiven : shardGiven) = read;
+            if (!read)
+                fail(problem);
+        }
+        else if (name == "--jobs")
+        {
+            std::string text;
+            if (!value(text))
+                break;
+            if (!parseSide(text, maxJobs, jobCount))
+                fail("bad number of jobs '" + text + "' (1 to " + std::to_string(maxJobs) + ")");
+        }
+        else if (name == "--join")
+        {
+            if (value(output) && output.empty())
+                fail("option '--join' needs a file");
+            joining = true;
+        }
         else if (name == "--data")
         {
             if (value(data) && data.empty())
@@ -147,6 +173,8 @@ CommandLine::CommandLine(int argc, char* argv[])
         }
         else if (arg.size() > 1 && arg[0] == '-')
             fail("unknown option '" + name + "'");
+        else if (joining)
+            parts.push_back(arg);
         else
             fail("unexpected argument '" + arg + "'");
     }
@@ -156,8 +184,25 @@ CommandLine::CommandLine(int argc, char* argv[])
 
 void CommandLine::checkRender()
 {
+    if (joining)
+    {
+        if (!flight.empty())
+            fail("option '--join' does not go with '--render'");
+        else if (framesGiven || shardGiven || jobCount != 0 || renderFpsGiven || sizeGiven)
+            fail("option '--join' takes the pieces' own size, rate and frames");
+        else
+            todo = Action::Join;
+        return;
+    }
     if (flight.empty())
     {
+        const char* alone = framesGiven ? "--frames" : shardGiven ? "--shard"
+                                                   : jobCount != 0 ? "--jobs" : nullptr;
+        if (alone != nullptr)
+        {
+            fail("option '" + std::string(alone) + "' goes with '--render'");
+            return;
+        }
         if (!output.empty())
             fail("option '--output' goes with '--render'");
         else if (renderFpsGiven)
@@ -168,6 +213,11 @@ void CommandLine::checkRender()
         fail("option '--render' needs '--output FILE'");
     else if (fullscreenGiven)
         fail("option '--fullscreen' does not go with '--render'");
+    else if (framesGiven && shardGiven)
+        fail("option '--frames' does not go with '--shard'");
+    else if (jobCount != 0 && (framesGiven || shardGiven))
+        fail(std::string("option '--jobs' does not go with '") +
+             (framesGiven ? "--frames" : "--shard") + "'");
     else
         todo = Action::Render;
 }
@@ -195,7 +245,8 @@ bool CommandLine::parseSize(const std::string& text, int& width, int& height)
 std::string CommandLine::usage()
 {
     return "usage: velmora [--size WIDTHxHEIGHT] [--fullscreen] [--render-scale S|auto] [--target-fps N]"
-           " [--data DIR] [--render FLIGHT --output FILE [--fps N]] [--help] [--version]";
+           " [--data DIR] [--render FLIGHT --output FILE [--fps N] [--frames A-B | --shard I/N|auto | --jobs N]]"
+           " [--join OUTPUT.mp4 [PART...]] [--help] [--version]";
 }
 
 std::string CommandLine::help()
@@ -220,6 +271,15 @@ std::string CommandLine::help()
                      "  --output FILE        FILE.mp4: an H.264 video; anything else: a folder of\n"
                      "                       numbered PNG files (made if missing); never replaces\n"
                      "  --fps N              video frames a second, 1 to 240 (default 30)\n"
+                     "  --frames A-B         only frames A to B of the video (numbered from 1)\n"
+                     "  --shard I/N          only the I-th of N near-equal ranges of frames; auto\n"
+                     "                       takes I and N from a Slurm job array, auto/N takes I\n"
+                     "                       from a Kubernetes indexed job; an MP4 piece goes to\n"
+                     "                       FILE.part-000I-of-000N, PNG frames into the folder;\n"
+                     "                       what an earlier run completed is kept\n"
+                     "  --jobs N             render in N processes on this machine, then join\n"
+                     "  --join OUTPUT.mp4    join the pieces OUTPUT.mp4.part-* (or those named\n"
+                     "                       after it) into one video, without re-encoding\n"
                      "  --help               print this help and exit\n"
                      "  --version            print the version and exit\n"
                      "\n"

@@ -70,16 +70,13 @@ void EngineScene::draw(const FlightSample& sample, unsigned char* rgb)
     camera.centerX = sample.centre.x;
     camera.centerY = sample.centre.y;
     camera.centerZ = sample.centre.z;
-    if (firstFrame)
-    {
-        // The light is placed through the view the frame before loaded; a
-        // flight starts from a frame whose predecessor looked the same way.
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        gluLookAt(camera.eyeX, camera.eyeY, camera.eyeZ, camera.centerX, camera.centerY,
-                  camera.centerZ, 0.0, 1.0, 0.0);
-        firstFrame = false;
-    }
+    // The engine places the light through the view already loaded; loading
+    // this frame's own makes the picture independent of the frame before,
+    // so any frame can be drawn alone.
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(camera.eyeX, camera.eyeY, camera.eyeZ, camera.centerX, camera.centerY,
+              camera.centerZ, 0.0, 1.0, 0.0);
     engine.getFrameLoop().frameAt(sample.steps, framebuffer);
 
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);

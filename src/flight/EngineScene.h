@@ -36,7 +36,6 @@ private:
     Engine& engine;
     int width;
     int height;
-    bool firstFrame = true;
     GLuint framebuffer = 0;
     GLuint colour = 0;
 };

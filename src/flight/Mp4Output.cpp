@@ -13,6 +13,7 @@ extern "C" {
 }
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -22,6 +23,13 @@ namespace Flight
 
 namespace
 {
+// The quantiser of every frame: close to what a constant rate factor of
+// 18 gave these pictures, without its dependence on earlier frames.
+const char* const quantiser = "20";
+// Encoder threads, fixed: the bitstream depends on their number, and a
+// piece must come out the same on any machine.
+const int encoderThreads = 2;
+
 std::string avText(int code)
 {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -31,8 +39,15 @@ std::string avText(int code)
 } // namespace
 
 Mp4Output::Mp4Output(const std::string& path, int widthValue, int heightValue, int fpsValue)
-    : filePath(path), width(widthValue), height(heightValue), fps(fpsValue)
+    : filePath(path), width(widthValue), height(heightValue), fps(fpsValue), writePath(path)
 {
+}
+
+void Mp4Output::asPiece(const RenderStamp& given)
+{
+    piece = true;
+    stamp = given;
+    writePath = unfinishedName(filePath);
 }
 
 // Never finished is half-made.
@@ -43,7 +58,7 @@ Mp4Output::~Mp4Output()
 
 bool Mp4Output::failed(const std::string& what, int code, std::string& error) const
 {
-    error = filePath + ": " + what + (code < 0 ? ": " + avText(code) : "");
+    error = writePath + ": " + what + (code < 0 ? ": " + avText(code) : "");
     return false;
 }
 
@@ -54,7 +69,10 @@ bool Mp4Output::open(std::string& error)
         error = filePath + ": an MP4 video needs at least 2 x 2 pixels";
         return false;
     }
-    const int fd = ::open(filePath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    // A piece replaces what a task stopped halfway left under its
+    // unfinished name; a whole video never replaces anything.
+    const int fd = ::open(writePath.c_str(),
+                          O_WRONLY | O_CREAT | O_CLOEXEC | (piece ? O_TRUNC : O_EXCL), 0644);
     if (fd < 0)
     {
         error = filePath + ": " + (errno == EEXIST ? std::string("already exists")
@@ -76,7 +94,7 @@ bool Mp4Output::setUp(std::string& error)
     // The encoder's own chatter (its settings, its statistics) stays off
     // the terminal; errors still come through.
     av_log_set_level(AV_LOG_ERROR);
-    int code = avformat_alloc_output_context2(&format, nullptr, "mp4", filePath.c_str());
+    int code = avformat_alloc_output_context2(&format, nullptr, "mp4", writePath.c_str());
     if (code < 0 || format == nullptr)
         return failed("no MP4 muxer", code, error);
     const AVCodec* h264 = avcodec_find_encoder(AV_CODEC_ID_H264);
@@ -96,10 +114,16 @@ bool Mp4Output::setUp(std::string& error)
     codec->pix_fmt = AV_PIX_FMT_YUV420P;
     codec->colorspace = AVCOL_SPC_SMPTE170M;
     codec->color_range = AVCOL_RANGE_MPEG;
-    // A key frame every two seconds, so a player can seek.
-    codec->gop_size = 2 * fps;
+    // A key frame every two seconds, so a player can seek; placed by
+    // addFrame on the whole video's grid, never by the encoder's own
+    // choice of a scene cut.
+    codec->gop_size = static_cast<int>(keyInterval(fps));
+    codec->keyint_min = codec->gop_size;
+    codec->thread_count = encoderThreads;
     av_opt_set(codec->priv_data, "preset", "veryfast", 0);
-    av_opt_set(codec->priv_data, "crf", "18", 0);
+    av_opt_set(codec->priv_data, "qp", quantiser, 0);
+    av_opt_set(codec->priv_data, "forced-idr", "1", 0);
+    av_opt_set(codec->priv_data, "x264-params", "scenecut=0:b-adapt=0:open-gop=0", 0);
     if (format->oformat->flags & AVFMT_GLOBALHEADER)
         codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if ((code = avcodec_open2(codec, h264, nullptr)) < 0)
@@ -120,7 +144,9 @@ bool Mp4Output::setUp(std::string& error)
     if (converter == nullptr)
         return failed("no RGB to YUV conversion", 0, error);
 
-    if ((code = avio_open(&format->pb, filePath.c_str(), AVIO_FLAG_WRITE)) < 0)
+    if (piece)
+        av_dict_set(&format->metadata, "comment", stamp.text().c_str(), 0);
+    if ((code = avio_open(&format->pb, writePath.c_str(), AVIO_FLAG_WRITE)) < 0)
         return failed("cannot open", code, error);
     if ((code = avformat_write_header(format, nullptr)) < 0)
         return failed("cannot write", code, error);
@@ -140,6 +166,9 @@ bool Mp4Output::addFrame(const unsigned char* rgb, std::string& error)
                                                      static_cast<std::size_t>(rowBytes)};
     const int sourceStride[1] = {-rowBytes};
     sws_scale(converter, source, sourceStride, 0, codec->height, picture->data, picture->linesize);
+    const std::size_t index = (piece ? stamp.first - 1 : 0) + static_cast<std::size_t>(nextPts);
+    picture->pict_type = nextPts == 0 || index % keyInterval(fps) == 0 ? AV_PICTURE_TYPE_I
+                                                                        : AV_PICTURE_TYPE_NONE;
     picture->pts = nextPts++;
     return encode(picture, error);
 }
@@ -186,8 +215,20 @@ bool Mp4Output::finish(std::string& error)
     if (code < 0)
         return failed("cannot write", code, error);
     headerWritten = false;
-    created = false; // finished: the file is the user's now
     release();
+    if (piece && std::rename(writePath.c_str(), filePath.c_str()) != 0)
+        return failed("cannot name the finished piece", AVERROR(errno), error);
+    created = false; // finished: the file is the user's now
+    return true;
+}
+
+bool Mp4Output::finishEarly(std::string& error)
+{
+    if (!piece)
+        return finish(error);
+    // Short of its frames a piece would leave a gap in the video; the
+    // task's next run makes it whole.
+    discard();
     return true;
 }
 
@@ -195,7 +236,7 @@ void Mp4Output::discard()
 {
     release();
     if (created)
-        ::unlink(filePath.c_str());
+        ::unlink(writePath.c_str());
     created = false;
 }
 

@@ -1,8 +1,16 @@
 // Mp4Output: H.264 in an MP4 file through libavformat and libavcodec.
 // 4:2:0 video has even sides: an odd width or height loses its last column
 // or row.
+//
+// Key frames fall every keyInterval frames counted from the whole video's
+// first, and each interval is encoded from its own frames alone (a fixed
+// quantiser, a fixed pattern of frame types, a fixed number of encoder
+// threads). A piece of the video that starts on a key frame is therefore
+// encoded exactly as the same frames are in one whole render, and pieces
+// put back together end to end are that render.
 #pragma once
 
+#include "flight/RenderStamp.h"
 #include "flight/VideoOutput.h"
 
 #include <cstdint>
@@ -28,11 +36,23 @@ public:
     bool open(std::string& error) override;
     bool addFrame(const unsigned char* rgb, std::string& error) override;
     bool finish(std::string& error) override;
+    bool finishEarly(std::string& error) override;
     void discard() override;
     const std::string& path() const override { return filePath; }
 
     // The sides of the video for a picture of width x height.
     static int videoSide(int side) { return side & ~1; }
+    // Frames from one key frame to the next: two seconds.
+    static std::size_t keyInterval(int fps) { return 2 * static_cast<std::size_t>(fps); }
+
+    // Makes this output one piece of a longer render: frames stamp.first to
+    // stamp.last, the first a key frame, the stamp kept in the file. It is
+    // written under the path with ".unfinished" added, replacing what a
+    // stopped task left there, and takes its own name only once complete;
+    // a piece stopped before its end is removed.
+    void asPiece(const RenderStamp& stamp);
+    // The name a piece is written under until it is complete.
+    static std::string unfinishedName(const std::string& path) { return path + ".unfinished"; }
 
 private:
     bool setUp(std::string& error);
@@ -45,6 +65,10 @@ private:
     int width;
     int height;
     int fps;
+    bool piece = false;
+    RenderStamp stamp;
+    // Where the bytes go: the path, or a piece's unfinished name.
+    std::string writePath;
     bool created = false;
     bool headerWritten = false;
     std::int64_t nextPts = 0;
