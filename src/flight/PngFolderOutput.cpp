@@ -60,6 +60,8 @@ bool PngFolderOutput::alreadyHas(std::size_t number)
 {
     if (!piece || number != next || !complete(folder + "/" + frameName(number, expected)))
         return false;
+    // What a run stopped while writing it again left behind.
+    ::unlink((folder + "/." + frameName(number, expected) + ".unfinished").c_str());
     ++next;
     return true;
 }

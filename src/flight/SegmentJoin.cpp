@@ -207,6 +207,18 @@ bool SegmentJoin::check(std::vector<Piece>& pieces, std::string& error) const
             good = false;
             break;
         }
+        AVPacket* packet = av_packet_alloc();
+        while (packet != nullptr && av_read_frame(input.format, packet) >= 0)
+        {
+            const bool video = packet->stream_index == input.stream->index;
+            if (video && packet->dts != AV_NOPTS_VALUE && packet->dts < 0)
+                piece.delay = av_rescale_q(-packet->dts, input.stream->time_base,
+                                           AVRational{1, piece.stamp.fps});
+            av_packet_unref(packet);
+            if (video)
+                break;
+        }
+        av_packet_free(&packet);
         if (pieces.empty())
             avcodec_parameters_copy(first, input.stream->codecpar);
         else if (!piece.stamp.sameRender(pieces.front().stamp))
@@ -305,6 +317,12 @@ bool SegmentJoin::write(const std::vector<Piece>& pieces, std::string& error)
     if (stream == nullptr)
         return fail("out of memory", AVERROR(ENOMEM));
     const AVRational frameTime = {1, pieces.front().stamp.fps};
+    // Decode time stamps run on with the longest delay of any piece; a
+    // piece of less delay decodes that much earlier, its pictures shown
+    // when they were.
+    std::int64_t delay = 0;
+    for (const Piece& piece : pieces)
+        delay = std::max(delay, piece.delay);
     for (std::size_t p = 0; p < pieces.size(); ++p)
     {
         Input input;
@@ -326,6 +344,7 @@ bool SegmentJoin::write(const std::vector<Piece>& pieces, std::string& error)
         // video it starts where the frames before it end.
         const std::int64_t offset = av_rescale_q(
             static_cast<std::int64_t>(pieces[p].stamp.first - 1), frameTime, stream->time_base);
+        const std::int64_t earlier = av_rescale_q(delay - pieces[p].delay, frameTime, stream->time_base);
         std::size_t copied = 0;
         while ((code = av_read_frame(input.format, packet)) >= 0)
         {
@@ -338,7 +357,7 @@ bool SegmentJoin::write(const std::vector<Piece>& pieces, std::string& error)
             if (packet->pts != AV_NOPTS_VALUE)
                 packet->pts += offset;
             if (packet->dts != AV_NOPTS_VALUE)
-                packet->dts += offset;
+                packet->dts += offset - earlier;
             packet->stream_index = stream->index;
             packet->pos = -1;
             code = av_interleaved_write_frame(out, packet);

@@ -10,6 +10,7 @@
 #include "flight/RenderStamp.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,10 @@ private:
         std::string path;
         RenderStamp stamp;
         std::size_t packets = 0;
+        // Frames its first decode time stamp comes before its first
+        // picture: the encoder's reordering delay, none for a piece too
+        // short to reorder.
+        std::int64_t delay = 0;
     };
     bool check(std::vector<Piece>& pieces, std::string& error) const;
     bool write(const std::vector<Piece>& pieces, std::string& error);
