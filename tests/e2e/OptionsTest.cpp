@@ -13,7 +13,9 @@ namespace
 {
 const std::string usageLine = "usage: velmora [--size WIDTHxHEIGHT] [--fullscreen] "
                               "[--render-scale S|auto] [--target-fps N] [--data DIR] "
-                              "[--render FLIGHT --output FILE [--fps N]] [--help] [--version]";
+                              "[--render FLIGHT --output FILE [--fps N] [--frames A-B | --shard "
+                              "I/N|auto | --jobs N]] [--join OUTPUT.mp4 [PART...]] [--help] "
+                              "[--version]";
 
 struct PrintCase
 {
