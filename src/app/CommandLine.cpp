@@ -146,8 +146,11 @@ CommandLine::CommandLine(int argc, char* argv[])
             std::string text;
             if (!value(text))
                 break;
-            if (!parseSide(text, maxJobs, jobCount))
-                fail("bad number of jobs '" + text + "' (1 to " + std::to_string(maxJobs) + ")");
+            if (text == "auto")
+                jobCount = autoJobs;
+            else if (!parseSide(text, maxJobs, jobCount))
+                fail("bad number of jobs '" + text + "' (1 to " + std::to_string(maxJobs) +
+                     ", or auto)");
         }
         else if (name == "--join")
         {
@@ -245,7 +248,7 @@ bool CommandLine::parseSize(const std::string& text, int& width, int& height)
 std::string CommandLine::usage()
 {
     return "usage: velmora [--size WIDTHxHEIGHT] [--fullscreen] [--render-scale S|auto] [--target-fps N]"
-           " [--data DIR] [--render FLIGHT --output FILE [--fps N] [--frames A-B | --shard I/N|auto | --jobs N]]"
+           " [--data DIR] [--render FLIGHT --output FILE [--fps N] [--frames A-B | --shard I/N|auto | --jobs N|auto]]"
            " [--join OUTPUT.mp4 [PART...]] [--help] [--version]";
 }
 
@@ -277,7 +280,8 @@ std::string CommandLine::help()
                      "                       from a Kubernetes indexed job; an MP4 piece goes to\n"
                      "                       FILE.part-000I-of-000N, PNG frames into the folder;\n"
                      "                       what an earlier run completed is kept\n"
-                     "  --jobs N             render in N processes on this machine, then join\n"
+                     "  --jobs N             render in N processes on this machine, sharing its\n"
+                     "                       cores, then join them; auto: one a core\n"
                      "  --join OUTPUT.mp4    join the pieces OUTPUT.mp4.part-* (or those named\n"
                      "                       after it) into one video, without re-encoding\n"
                      "  --help               print this help and exit\n"

@@ -56,9 +56,11 @@ public:
     // --shard I/N or auto: one of N near-equal ranges.
     bool hasShard() const { return shardGiven; }
     const Flight::Shard& shard() const { return shardOf; }
-    // --jobs N: shards run as processes on this machine (0: not given).
+    // --jobs N: shards run as processes on this machine (0: not given,
+    // autoJobs: one for each core).
     int jobs() const { return jobCount; }
     static const int maxJobs = 64;
+    static const int autoJobs = -1;
     // For Join: the video to make, and the pieces named (none: found by
     // their names).
     const std::vector<std::string>& joinParts() const { return parts; }

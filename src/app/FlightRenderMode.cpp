@@ -124,8 +124,22 @@ int FlightRenderMode::run()
     const int height = options.hasSize() ? options.height() : flight.height;
     const int fps = options.framesPerSecond();
 
-    if (options.jobs() > 1)
+    // As many processes as asked, or one a core, but never more than the
+    // video has pieces to share out.
+    int jobs = options.jobs() == CommandLine::autoJobs ? LocalJobs::usableCores() : options.jobs();
+    if (jobs > 1)
     {
+        const std::size_t frames = FlightRender(flight, width, height, fps).frameCount();
+        const std::size_t unit = OutputKind::isVideo(outputPath) ? Mp4Output::keyInterval(fps) : 1;
+        const std::size_t pieces = (frames + unit - 1) / unit;
+        if (pieces < static_cast<std::size_t>(jobs))
+            jobs = static_cast<int>(pieces);
+    }
+    if (jobs > 1)
+    {
+        // Refused now, not after every shard is drawn.
+        if (OutputKind::isVideo(outputPath) && ::access(outputPath.c_str(), F_OK) == 0)
+            return fail(outputPath + ": already exists");
         std::vector<std::string> arguments = {"--render", flightPath, "--output", outputPath,
                                               "--fps", std::to_string(fps)};
         if (options.hasSize())
@@ -133,7 +147,7 @@ int FlightRenderMode::run()
                                                              std::to_string(height)});
         if (!options.dataFolder().empty())
             arguments.insert(arguments.end(), {"--data", options.dataFolder()});
-        return LocalJobs(arguments, options.jobs()).run(outputPath, stop);
+        return LocalJobs(arguments, jobs).run(outputPath, stop);
     }
 
     // Which frames this process makes, and under which name.

@@ -14,7 +14,7 @@ namespace
 const std::string usageLine = "usage: velmora [--size WIDTHxHEIGHT] [--fullscreen] "
                               "[--render-scale S|auto] [--target-fps N] [--data DIR] "
                               "[--render FLIGHT --output FILE [--fps N] [--frames A-B | --shard "
-                              "I/N|auto | --jobs N]] [--join OUTPUT.mp4 [PART...]] [--help] "
+                              "I/N|auto | --jobs N|auto]] [--join OUTPUT.mp4 [PART...]] [--help] "
                               "[--version]";
 
 struct PrintCase

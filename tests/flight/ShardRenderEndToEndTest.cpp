@@ -267,6 +267,11 @@ TEST_F(ShardRender, JobsOnThisMachineMakeTheWholeRun)
         ASSERT_TRUE(joined[i].rgb == one[i].rgb) << "frame " << i + 1;
     // The pieces were the join's to use up.
     EXPECT_EQ(namesIn(out.path()), std::set<std::string>{"jobs.mp4"});
+    // Over a video that is there: refused before any shard starts.
+    const ProcessResult over = render(out.file("jobs.mp4"), {"--jobs", "2"});
+    EXPECT_EQ(over.exitCode, 1);
+    EXPECT_EQ(over.err, "velmora: " + out.file("jobs.mp4") + ": already exists\n");
+    EXPECT_EQ(namesIn(out.path()), std::set<std::string>{"jobs.mp4"});
 
     const ProcessResult frames = render(out.file("jobs"), {"--jobs", "3"});
     ASSERT_EQ(frames.exitCode, 0) << frames.err;
