@@ -6,7 +6,8 @@
 #include "app/FlightRenderMode.h"
 #include "app/JoinMode.h"
 #include "app/RunFolder.h"
-#include "gengine/Engine.h"
+#include "gengine/engine/Engine.h"
+#include "gengine/engine/FrameLoop.h"
 #include "platform/FreshMemory.h"
 #include "platform/WindowSize.h"
 #include "platform/WindowStart.h"
@@ -194,7 +195,10 @@ int run(int argc, char* argv[])
     Controls controls(engine.getTime(), engine.getScale(), engine.getMarks());
     controls.setScreenshotFolder(screenshots);
     engine.setObserver(&controls);
-    engine.init();
+    // The window's frames, on a loop that knows the engine by its steps.
+    FrameLoop frames(engine);
+    frames.install();
+    engine.init({display, reshape});
     // The font with everything else, before the first frame.
     controls.overlay().prepareText(engine.getScreenHeight());
     FreshMemory::end(FreshMemory::firstFrameBytes);

@@ -2,7 +2,7 @@
 // --version or a mistake decides what happens, later options are not read.
 #include "app/CommandLine.h"
 
-#include "gengine/RenderScale.h"
+#include "scale/RenderScale.h"
 
 #include <cstring>
 
@@ -101,6 +101,7 @@ CommandLine::CommandLine(int argc, char* argv[])
             std::string text;
             if (!value(text))
                 break;
+            scaleGiven = true;
             if (!RenderScale::parse(text, scale, automatic))
                 fail("bad render scale '" + text + "' (0.25 to 1, or auto)");
         }
@@ -109,6 +110,7 @@ CommandLine::CommandLine(int argc, char* argv[])
             std::string text;
             if (!value(text))
                 break;
+            targetFpsGiven = true;
             if (!parseSide(text, maxTargetFps, fps))
                 fail("bad target frame rate '" + text + "' (1 to " + std::to_string(maxTargetFps) +
                      " frames a second)");
@@ -216,6 +218,11 @@ void CommandLine::checkRender()
         fail("option '--render' needs '--output FILE'");
     else if (fullscreenGiven)
         fail("option '--fullscreen' does not go with '--render'");
+    // A video is drawn at its own size, and as slowly as every frame needs.
+    else if (scaleGiven)
+        fail("option '--render-scale' does not go with '--render'");
+    else if (targetFpsGiven)
+        fail("option '--target-fps' does not go with '--render' (its frame rate is --fps)");
     else if (framesGiven && shardGiven)
         fail("option '--frames' does not go with '--shard'");
     else if (jobCount != 0 && (framesGiven || shardGiven))

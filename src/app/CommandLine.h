@@ -91,6 +91,8 @@ private:
     float scale = 1.0f;
     bool automatic = false;
     int fps = defaultTargetFps;
+    bool scaleGiven = false;
+    bool targetFpsGiven = false;
     std::string flight;
     std::string output;
     int renderFps = defaultFps;

@@ -20,7 +20,7 @@
 #include "flight/StopRequest.h"
 #include "flight/OutputKind.h"
 #include "flight/VideoOutput.h"
-#include "gengine/Engine.h"
+#include "gengine/engine/Engine.h"
 #include "platform/WindowSize.h"
 #include "platform/WindowStart.h"
 
@@ -105,6 +105,12 @@ int FlightRenderMode::fail(const std::string& message) const
     return 1;
 }
 
+int FlightRenderMode::stoppedEarly() const
+{
+    std::fprintf(stderr, "velmora: stopped before the first frame, nothing written\n");
+    return stoppedStatus;
+}
+
 int FlightRenderMode::run()
 {
     // Before the GL driver's and the encoder's threads, which inherit it.
@@ -118,11 +124,24 @@ int FlightRenderMode::run()
     const std::string outputPath = fromStartFolder(options.outputPath(), here);
     FlightRecord flight;
     std::string error;
-    if (!FlightFile::read(flightPath, flight, error))
-        return fail(error);
+    if (!FlightFile::read(flightPath, flight, error, [&stop] { return stop.asked(); }))
+        return error == FlightFile::stoppedReading ? stoppedEarly() : fail(error);
+    if (!flight.cutShort.empty())
+        std::fprintf(stderr, "velmora: %s: %s; the %zu frames before it are rendered\n",
+                     flightPath.c_str(), flight.cutShort.c_str(), flight.frames.size());
     const int width = options.hasSize() ? options.width() : flight.width;
     const int height = options.hasSize() ? options.height() : flight.height;
     const int fps = options.framesPerSecond();
+    if (OutputKind::isVideo(outputPath))
+    {
+        const std::string tooBig = Mp4Output::sizeProblem(width, height);
+        if (!tooBig.empty())
+            return fail(outputPath + ": " + tooBig);
+    }
+    // Every step before the first frame can take a while: a request to
+    // stop is answered between them.
+    if (stop.asked())
+        return stoppedEarly();
 
     // As many processes as asked, or one a core, but never more than the
     // video has pieces to share out.
@@ -204,6 +223,8 @@ int FlightRenderMode::run()
     if (!openContext(context, error))
         return fail("no OpenGL context (" + error +
                     "); run it on a virtual display: xvfb-run -a velmora --render ...");
+    if (stop.asked())
+        return stoppedEarly();
     const int largest = largestTargetSide();
     if (width > largest || height > largest)
         return fail("the driver draws pictures up to " + std::to_string(largest) + "x" +
@@ -219,6 +240,11 @@ int FlightRenderMode::run()
     if (!scene.ready(error))
         return fail(error);
 
+    const std::string mismatch = render.check(scene);
+    if (!mismatch.empty())
+        return fail(flightPath + ": " + mismatch);
+    if (stop.asked())
+        return stoppedEarly();
     const std::unique_ptr<VideoOutput> output =
         piece ? OutputKind::forPiece(outputPath, piecePath, stamp)
               : OutputKind::forPath(outputPath, width, height, fps, render.frameCount());

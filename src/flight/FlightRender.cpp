@@ -24,9 +24,10 @@ std::string FlightRender::check(const FlightScene& scene) const
 {
     for (std::size_t i = 0; i < flight.frames.size(); ++i)
         if (flight.frames[i].body >= scene.bodyCount())
-            return "frame " + std::to_string(i + 1) + " names body " +
-                   std::to_string(flight.frames[i].body) + ", the scene has " +
-                   std::to_string(scene.bodyCount());
+            return "line " + std::to_string(i + firstFrameLine) + ": body " +
+                   std::to_string(flight.frames[i].body) + " is not in the scene, which has " +
+                   std::to_string(scene.bodyCount()) + " (0 to " +
+                   std::to_string(scene.bodyCount() - 1) + ")";
     return "";
 }
 

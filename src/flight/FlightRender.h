@@ -39,8 +39,10 @@ public:
     const FrameRange& range() const { return wanted; }
 
     // A fault of the flight against the scene (a body it does not have),
-    // or "".
+    // at its line in the file ("line 63: ..."), or "".
     std::string check(const FlightScene& scene) const;
+    // The file's line of the first frame, after the two of the header.
+    static const std::size_t firstFrameLine = 3;
 
     // Renders into output, which is opened here; clock gives seconds on a
     // steady clock.

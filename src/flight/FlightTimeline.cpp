@@ -78,6 +78,9 @@ FlightSample FlightTimeline::sample(double ms, const BodyPosition& bodyAt) const
     result.steps = from.steps;
     result.eye = from.eye;
     result.centre = from.centre;
+    // A mark switched on shows from the frame it was switched on in.
+    result.orbits = from.orbits;
+    result.names = from.names;
     if (index + 1 >= flight.frames.size())
         return result;
 

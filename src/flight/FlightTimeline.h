@@ -25,6 +25,9 @@ struct FlightSample
     double steps = 0.0; // the scene's time, in body steps
     Point eye;
     Point centre;
+    // The marks the screen showed: orbit lines, names.
+    bool orbits = false;
+    bool names = false;
 };
 
 class FlightTimeline

@@ -1,5 +1,6 @@
-// Mp4Output: the file is created exclusively first, so an existing file is
-// refused and never truncated; the muxer then opens what this object made.
+// Mp4Output: the hidden file is created exclusively first, and the video
+// is linked to its own name at the end, which fails rather than replace a
+// file that is there; the muxer opens what this object made.
 // RGB rows are read bottom-up through a negative stride, so no frame is
 // copied just to turn it over.
 #include "flight/Mp4Output.h"
@@ -8,6 +9,8 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/error.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/log.h>
 #include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
@@ -16,7 +19,9 @@ extern "C" {
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace Flight
 {
@@ -39,7 +44,7 @@ std::string avText(int code)
 } // namespace
 
 Mp4Output::Mp4Output(const std::string& path, int widthValue, int heightValue, int fpsValue)
-    : filePath(path), width(widthValue), height(heightValue), fps(fpsValue), writePath(path)
+    : filePath(path), width(widthValue), height(heightValue), fps(fpsValue)
 {
 }
 
@@ -47,7 +52,6 @@ void Mp4Output::asPiece(const RenderStamp& given)
 {
     piece = true;
     stamp = given;
-    writePath = unfinishedName(filePath);
 }
 
 // Never finished is half-made.
@@ -58,28 +62,92 @@ Mp4Output::~Mp4Output()
 
 bool Mp4Output::failed(const std::string& what, int code, std::string& error) const
 {
-    error = writePath + ": " + what + (code < 0 ? ": " + avText(code) : "");
+    error = filePath + ": " + what + (code < 0 ? ": " + avText(code) : "");
     return false;
+}
+
+namespace
+{
+bool encoderTakes(int width, int height)
+{
+    // The library's own check, without its line on the terminal.
+    const int level = av_log_get_level();
+    av_log_set_level(AV_LOG_QUIET);
+    const bool fits = av_image_check_size(static_cast<unsigned int>(width),
+                                          static_cast<unsigned int>(height), 0, nullptr) == 0;
+    av_log_set_level(level);
+    return fits;
+}
+} // namespace
+
+std::string Mp4Output::sizeProblem(int width, int height)
+{
+    const int w = videoSide(width);
+    const int h = videoSide(height);
+    if (w < 2 || h < 2)
+        return "an MP4 video needs at least 2 x 2 pixels";
+    if (encoderTakes(w, h))
+        return "";
+    // The tallest picture of this width it takes, to name the limit.
+    int low = 0;
+    int high = h;
+    while (high - low > 2)
+    {
+        const int middle = videoSide((low + high) / 2);
+        (encoderTakes(w, middle) ? low : high) = middle;
+    }
+    return std::to_string(width) + "x" + std::to_string(height) +
+           " is too big for the H.264 encoder, which takes (width + 128) x (height + 128) below " +
+           std::to_string(INT32_MAX / 8) + " pixels" +
+           (low >= 2 ? ": at this width at most " + std::to_string(w) + "x" + std::to_string(low)
+                     : std::string());
 }
 
 bool Mp4Output::open(std::string& error)
 {
-    if (videoSide(width) < 2 || videoSide(height) < 2)
+    const std::string tooBig = sizeProblem(width, height);
+    if (!tooBig.empty())
     {
-        error = filePath + ": an MP4 video needs at least 2 x 2 pixels";
+        error = filePath + ": " + tooBig;
         return false;
     }
-    // A piece replaces what a task stopped halfway left under its
-    // unfinished name; a whole video never replaces anything.
-    const int fd = ::open(writePath.c_str(),
-                          O_WRONLY | O_CREAT | O_CLOEXEC | (piece ? O_TRUNC : O_EXCL), 0644);
-    if (fd < 0)
+    struct stat status = {};
+    if (::lstat(filePath.c_str(), &status) == 0)
     {
-        error = filePath + ": " + (errno == EEXIST ? std::string("already exists")
-                                                   : std::string(std::strerror(errno)));
+        error = filePath + ": already exists";
         return false;
     }
-    ::close(fd);
+    if (piece)
+    {
+        // One name for a piece's unfinished bytes, so a task run again
+        // replaces what a stopped run of it left.
+        partPath = unfinishedName(filePath);
+        const int fd = ::open(partPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0)
+        {
+            error = partPath + ": " + std::strerror(errno);
+            return false;
+        }
+        ::close(fd);
+    }
+    else
+    {
+        const std::size_t slash = filePath.rfind('/');
+        const std::string folder = slash == std::string::npos ? "" : filePath.substr(0, slash + 1);
+        const std::string name = slash == std::string::npos ? filePath : filePath.substr(slash + 1);
+        std::string pattern = folder + "." + name + ".part-XXXXXX";
+        std::vector<char> writable(pattern.begin(), pattern.end());
+        writable.push_back('\0');
+        const int fd = ::mkostemp(writable.data(), O_CLOEXEC);
+        if (fd < 0)
+        {
+            error = filePath + ": " + std::strerror(errno);
+            return false;
+        }
+        ::fchmod(fd, 0644);
+        ::close(fd);
+        partPath = writable.data();
+    }
     created = true;
     if (!setUp(error))
     {
@@ -94,7 +162,7 @@ bool Mp4Output::setUp(std::string& error)
     // The encoder's own chatter (its settings, its statistics) stays off
     // the terminal; errors still come through.
     av_log_set_level(AV_LOG_ERROR);
-    int code = avformat_alloc_output_context2(&format, nullptr, "mp4", writePath.c_str());
+    int code = avformat_alloc_output_context2(&format, nullptr, "mp4", partPath.c_str());
     if (code < 0 || format == nullptr)
         return failed("no MP4 muxer", code, error);
     const AVCodec* h264 = avcodec_find_encoder(AV_CODEC_ID_H264);
@@ -146,7 +214,7 @@ bool Mp4Output::setUp(std::string& error)
 
     if (piece)
         av_dict_set(&format->metadata, "comment", stamp.text().c_str(), 0);
-    if ((code = avio_open(&format->pb, writePath.c_str(), AVIO_FLAG_WRITE)) < 0)
+    if ((code = avio_open(&format->pb, partPath.c_str(), AVIO_FLAG_WRITE)) < 0)
         return failed("cannot open", code, error);
     if ((code = avformat_write_header(format, nullptr)) < 0)
         return failed("cannot write", code, error);
@@ -214,11 +282,22 @@ bool Mp4Output::finish(std::string& error)
     code = avio_closep(&format->pb);
     if (code < 0)
         return failed("cannot write", code, error);
+    // Exclusive: a file that came meanwhile under the name is kept. A file
+    // system that cannot rename so takes a link instead.
+    int moved = ::renameat2(AT_FDCWD, partPath.c_str(), AT_FDCWD, filePath.c_str(),
+                            RENAME_NOREPLACE);
+    if (moved != 0 && (errno == EINVAL || errno == ENOSYS) &&
+        (moved = ::link(partPath.c_str(), filePath.c_str())) == 0)
+        ::unlink(partPath.c_str());
+    if (moved != 0)
+    {
+        error = filePath + ": " + (errno == EEXIST ? std::string("already exists")
+                                                   : std::string(std::strerror(errno)));
+        return false;
+    }
     headerWritten = false;
-    release();
-    if (piece && std::rename(writePath.c_str(), filePath.c_str()) != 0)
-        return failed("cannot name the finished piece", AVERROR(errno), error);
     created = false; // finished: the file is the user's now
+    release();
     return true;
 }
 
@@ -236,7 +315,7 @@ void Mp4Output::discard()
 {
     release();
     if (created)
-        ::unlink(writePath.c_str());
+        ::unlink(partPath.c_str());
     created = false;
 }
 

@@ -1,6 +1,8 @@
 // Mp4Output: H.264 in an MP4 file through libavformat and libavcodec.
 // 4:2:0 video has even sides: an odd width or height loses its last column
-// or row.
+// or row. The video is written under a hidden name beside it and takes its
+// own name only once finished, so a render that is killed leaves no
+// half-made file in the way of the next.
 //
 // Key frames fall every keyInterval frames counted from the whole video's
 // first, and each interval is encoded from its own frames alone (a fixed
@@ -42,14 +44,17 @@ public:
 
     // The sides of the video for a picture of width x height.
     static int videoSide(int side) { return side & ~1; }
+    // Why the encoder cannot take a width x height picture ("" when it can),
+    // before anything is made.
+    static std::string sizeProblem(int width, int height);
     // Frames from one key frame to the next: two seconds.
     static std::size_t keyInterval(int fps) { return 2 * static_cast<std::size_t>(fps); }
 
     // Makes this output one piece of a longer render: frames stamp.first to
     // stamp.last, the first a key frame, the stamp kept in the file. It is
-    // written under the path with ".unfinished" added, replacing what a
-    // stopped task left there, and takes its own name only once complete;
-    // a piece stopped before its end is removed.
+    // written under unfinishedName, replacing what a stopped task left
+    // there, and takes its own name only once complete; a piece stopped
+    // before its end is removed.
     void asPiece(const RenderStamp& stamp);
     // The name a piece is written under until it is complete.
     static std::string unfinishedName(const std::string& path) { return path + ".unfinished"; }
@@ -62,13 +67,12 @@ private:
     void release();
 
     std::string filePath;
+    std::string partPath; // the hidden name while it is written
+    bool piece = false;
+    RenderStamp stamp;
     int width;
     int height;
     int fps;
-    bool piece = false;
-    RenderStamp stamp;
-    // Where the bytes go: the path, or a piece's unfinished name.
-    std::string writePath;
     bool created = false;
     bool headerWritten = false;
     std::int64_t nextPts = 0;

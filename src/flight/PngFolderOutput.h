@@ -44,6 +44,7 @@ private:
     int height;
     std::size_t expected;
     bool madeFolder = false;
+    std::vector<std::string> madeParents; // outermost first
     bool finished = false;
     bool piece = false;
     std::size_t next = 1; // the number of the next frame added

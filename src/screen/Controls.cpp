@@ -1,12 +1,10 @@
 // Controls: what each key does, and the end of a frame.
 #include "screen/Controls.h"
 
-#include "gengine/ScaleControl.h"
-#include "gengine/SceneMarks.h"
-#include "gengine/TimeControl.h"
+#include "scale/ScaleControl.h"
+#include "marks/SceneMarks.h"
+#include "gengine/engine/TimeControl.h"
 #include "screen/Screenshot.h"
-
-#include <GL/freeglut.h>
 
 #include <climits>
 #include <cstdlib>
@@ -14,8 +12,6 @@
 
 namespace
 {
-const unsigned char keyTab = 9;
-
 // The folder as a person would find it again.
 std::string absolute(const std::string& path)
 {
@@ -27,7 +23,7 @@ std::string absolute(const std::string& path)
     return full;
 }
 // What a recording keeps of a frame.
-Flight::FlightFrame flightFrame(const FrameStatus& status)
+Flight::FlightFrame flightFrame(const FrameStatus& status, const SceneMarks& marks)
 {
     Flight::FlightFrame frame;
     frame.ms = status.nowMs;
@@ -39,6 +35,8 @@ Flight::FlightFrame flightFrame(const FrameStatus& status)
     frame.rateSteps = status.rateSteps;
     frame.rateFrames = status.rateFrames;
     frame.steps = status.sceneSteps;
+    frame.orbits = marks.orbitsShown();
+    frame.names = marks.namesShown();
     return frame;
 }
 } // namespace
@@ -59,34 +57,37 @@ void Controls::setScreenshotFolder(const std::string& folder)
 
 void Controls::keyDown(unsigned char key)
 {
-    switch (key)
-    {
-    case ' ': sceneTime.togglePause(); break;
-    case 'j': sceneTime.slower(); break;
-    case 'k': sceneTime.normal(); break;
-    case 'l': sceneTime.faster(); break;
-    case keyTab: windowOverlay.toggleStatus(); break;
-    case 'h': windowOverlay.toggleHelp(); break;
-    case '[': renderScale.stepDown(); break;
-    case ']': renderScale.stepUp(); break;
-    case 'r': recordingToggled = !recordingToggled; break;
-    case 'o': sceneMarks.toggleOrbits(); break;
-    case 'p': sceneMarks.toggleNames(); break;
-    default: break;
-    }
+    act(KeyTable::ofCharacter(key).action);
 }
 
 void Controls::keyUp(unsigned char) {}
 
 void Controls::specialDown(int key)
 {
-    if (key == GLUT_KEY_F1)
-        windowOverlay.toggleHelp();
-    if (key == GLUT_KEY_F12)
-        screenshotPending = true;
+    act(KeyTable::ofSpecial(key).action);
 }
 
 void Controls::specialUp(int) {}
+
+void Controls::act(KeyAction action)
+{
+    switch (action)
+    {
+    case KeyAction::Pause: sceneTime.togglePause(); break;
+    case KeyAction::TimeSlower: sceneTime.slower(); break;
+    case KeyAction::TimeNormal: sceneTime.normal(); break;
+    case KeyAction::TimeFaster: sceneTime.faster(); break;
+    case KeyAction::ToggleStatus: windowOverlay.toggleStatus(); break;
+    case KeyAction::ToggleHelp: windowOverlay.toggleHelp(); break;
+    case KeyAction::ScaleDown: renderScale.stepDown(); break;
+    case KeyAction::ScaleUp: renderScale.stepUp(); break;
+    case KeyAction::Record: recordingToggled = !recordingToggled; break;
+    case KeyAction::ToggleOrbits: sceneMarks.toggleOrbits(); break;
+    case KeyAction::ToggleNames: sceneMarks.toggleNames(); break;
+    case KeyAction::Screenshot: screenshotPending = true; break;
+    default: break; // the camera's
+    }
+}
 
 void Controls::ending()
 {
@@ -94,20 +95,20 @@ void Controls::ending()
     recorder.stop(ignored);
 }
 
+void Controls::takeScreenshot(const FrameStatus& status)
+{
+    std::string error = "no folder to keep it in";
+    const std::string path = screenshotFolder.empty()
+                                 ? ""
+                                 : Screenshot::save(screenshotFolder, status.width, status.height,
+                                                    std::time(nullptr), error);
+    windowOverlay.showMessage(path.empty() ? "screenshot failed: " + error
+                                           : "screenshot saved to " + path,
+                              status.nowMs);
+}
+
 void Controls::frameDrawn(const FrameStatus& status)
 {
-    if (screenshotPending)
-    {
-        screenshotPending = false;
-        std::string error = "no folder to keep it in";
-        const std::string path = screenshotFolder.empty()
-                                     ? ""
-                                     : Screenshot::save(screenshotFolder, status.width, status.height,
-                                                        std::time(nullptr), error);
-        windowOverlay.showMessage(path.empty() ? "screenshot failed: " + error
-                                               : "screenshot saved to " + path,
-                                  status.nowMs);
-    }
     watchFrameRate(status);
     if (recordingToggled)
     {
@@ -129,15 +130,28 @@ void Controls::frameDrawn(const FrameStatus& status)
     if (recorder.recording())
     {
         std::string error;
-        if (recorder.add(flightFrame(status), error))
+        const std::string before = recorder.path();
+        if (recorder.add(flightFrame(status, sceneMarks), error))
         {
+            if (recorder.path() != before)
+                windowOverlay.showMessage("a flight's longest file is full: recording goes on in " +
+                                              recorder.path(),
+                                          status.nowMs);
             shown.recording = true;
             shown.recordedMs = static_cast<int>(recorder.elapsedMs(status.nowMs));
         }
         else
             windowOverlay.showMessage("recording stopped: " + error, status.nowMs);
     }
-    windowOverlay.draw(shown);
+    if (!screenshotPending)
+    {
+        windowOverlay.draw(shown);
+        return;
+    }
+    // The picture as the window shows it, names and all, less the status
+    // line, the messages and the help.
+    screenshotPending = false;
+    windowOverlay.draw(shown, [this, &status] { takeScreenshot(status); });
 }
 
 void Controls::watchFrameRate(const FrameStatus& status)

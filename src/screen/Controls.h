@@ -1,13 +1,14 @@
 // Controls: the keys on top of flying, and the end of every frame. Time
 // (Space, j, k, l), the render scale ([, ]), orbit lines (o) and names
 // (p), the status line (Tab), help (h, F1), the screenshot (F12) and
-// recording the flight (r). None of them is a key that flying uses; the
-// engine hands them
-// over after its camera has taken its own.
+// recording the flight (r), as the key table binds them. None of them is
+// a key that flying uses; the engine hands them over after its camera has
+// taken its own.
 #pragma once
 
 #include "flight/FlightRecorder.h"
-#include "gengine/FrameObserver.h"
+#include "gengine/engine/FrameObserver.h"
+#include "gengine/engine/KeyTable.h"
 #include "screen/Overlay.h"
 
 #include <string>
@@ -52,7 +53,10 @@ public:
     Overlay& overlay() { return windowOverlay; }
 
 private:
+    // What a key does here, from the key table.
+    void act(KeyAction action);
     void watchFrameRate(const FrameStatus& status);
+    void takeScreenshot(const FrameStatus& status);
 
     TimeControl& sceneTime;
     ScaleControl& renderScale;

@@ -2,8 +2,9 @@
 // state they borrow and give back.
 #include "screen/Overlay.h"
 
-#include "gengine/RenderScale.h"
-#include "gengine/SceneTable.h"
+#include "scale/RenderScale.h"
+#include "gengine/objects/SceneTable.h"
+#include "gengine/engine/KeyTable.h"
 
 #include <GL/glew.h>
 
@@ -79,30 +80,6 @@ std::string Overlay::recordedTime(int ms)
     return text;
 }
 
-const std::vector<std::pair<std::string, std::string>>& Overlay::helpRows()
-{
-    static const std::vector<std::pair<std::string, std::string>> rows = {
-        {"w  s", "fly forward, back"},
-        {"a  d  (or left arrow)", "fly left, right"},
-        {"+ or =   -", "fly faster, slower"},
-        {"mouse", "look around"},
-        {"n", "follow the next planet or moon"},
-        {"1 to 9", "fly to Mercury to Pluto, then follow"},
-        {"f", "back to the free camera"},
-        {"Space", "pause or resume the planets"},
-        {"j   k   l", "time slower, ×1, faster"},
-        {"[   ]", "render scale down, up (ends auto)"},
-        {"Tab", "status line on or off"},
-        {"o", "orbit lines on or off"},
-        {"p", "names on or off"},
-        {"h or F1", "this help"},
-        {"F12", "save a screenshot (PNG)"},
-        {"r", "record the flight, or stop (velmora --render)"},
-        {"Escape", "quit"},
-    };
-    return rows;
-}
-
 float Overlay::hintOpacity(int nowMs) const
 {
     if (startMs < 0)
@@ -124,7 +101,7 @@ void Overlay::prepareText(int windowHeight)
     glPopAttrib();
 }
 
-void Overlay::draw(const FrameStatus& status)
+void Overlay::draw(const FrameStatus& status, const std::function<void()>& betweenLayers)
 {
     const int width = status.width;
     const int height = status.height;
@@ -136,13 +113,16 @@ void Overlay::draw(const FrameStatus& status)
     // Switched off, names are forgotten and fade in afresh next time.
     if (!status.names)
         names.clear();
-    if (!statusShown && !status.recording && !helpShown && hint <= 0.0f && !messageShown &&
-        !status.names)
-        return;
+    const bool nothingShown = !statusShown && !status.recording && !helpShown && hint <= 0.0f &&
+                              !messageShown && !status.names;
     // A window with no area shows nothing, and its flat projection would be
     // an OpenGL error.
-    if (width <= 0 || height <= 0)
+    if (nothingShown || width <= 0 || height <= 0)
+    {
+        if (betweenLayers)
+            betweenLayers();
         return;
+    }
 
     // Everything borrowed is given back: attributes, client pixel store,
     // both matrices and the program.
@@ -175,6 +155,12 @@ void Overlay::draw(const FrameStatus& status)
     renderer.begin();
     if (status.names)
         drawNames(status);
+    if (betweenLayers)
+    {
+        renderer.end();
+        betweenLayers();
+        renderer.begin();
+    }
     drawPieces(status, hint, messageShown);
     renderer.end();
 
@@ -229,13 +215,13 @@ void Overlay::drawPieces(const FrameStatus& status, float hint, bool messageShow
     }
     if (helpShown)
     {
-        const auto& rows = helpRows();
+        const std::vector<KeyRow>& rows = KeyTable::rows();
         int keysWidth = 0;
         int textWidth = 0;
-        for (const auto& row : rows)
+        for (const KeyRow& row : rows)
         {
-            keysWidth = std::max(keysWidth, renderer.width(row.first));
-            textWidth = std::max(textWidth, renderer.width(row.second));
+            keysWidth = std::max(keysWidth, renderer.width(row.keys));
+            textWidth = std::max(textWidth, renderer.width(row.does));
         }
         const std::string title = "Keys";
         const int gap = 2 * line;
@@ -258,10 +244,10 @@ void Overlay::drawPieces(const FrameStatus& status, float hint, bool messageShow
         int baseline = top - pad - renderer.ascent();
         drawText(left + 2 * pad, baseline, title, keyColour, 1.0f, false);
         baseline -= 2 * line;
-        for (const auto& row : rows)
+        for (const KeyRow& row : rows)
         {
-            drawText(left + 2 * pad, baseline, row.first, keyColour, 1.0f, false);
-            drawText(left + 2 * pad + keysWidth + gap, baseline, row.second, white, 1.0f, false);
+            drawText(left + 2 * pad, baseline, row.keys, keyColour, 1.0f, false);
+            drawText(left + 2 * pad + keysWidth + gap, baseline, row.does, white, 1.0f, false);
             baseline -= line;
         }
     }

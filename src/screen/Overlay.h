@@ -1,18 +1,19 @@
 // Overlay: what the window says about itself, drawn over the finished
 // picture in window pixels: a status line (followed body and its distance,
 // flying speed, time rate, frames per second, from the frame's status; a
-// red dot and the time while a flight is recorded), the help listing every
-// key, a start-up hint that fades, a short message such as where a
-// screenshot went, and the bodies' names when asked for.
+// red dot and the time while a flight is recorded), the help listing the
+// key table's rows, a start-up hint that fades, a short message such as
+// where a screenshot went, and the bodies' names when asked for.
 //
 // Drawing leaves every piece of GL state as the frame had it; with
 // everything hidden it issues no GL call at all.
 #pragma once
 
-#include "gengine/FrameStatus.h"
+#include "gengine/engine/FrameStatus.h"
 #include "screen/NameLabels.h"
 #include "screen/TextRenderer.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,6 @@ public:
     static std::string statusText(const FrameStatus& status);
     // "0:42", "12:05": minutes and seconds recorded.
     static std::string recordedTime(int ms);
-    static const std::vector<std::pair<std::string, std::string>>& helpRows();
     // The hint's opacity at nowMs: 1 for the first seconds, then fading to 0.
     float hintOpacity(int nowMs) const;
 
@@ -44,8 +44,10 @@ public:
     void prepareText(int windowHeight);
 
     // Draws what is shown over the bound framebuffer, the window of the
-    // status's size; the first call starts the hint's clock.
-    void draw(const FrameStatus& status);
+    // status's size; the first call starts the hint's clock. betweenLayers,
+    // when given, runs once, after the names and before the status line,
+    // messages and help (where a screenshot is taken).
+    void draw(const FrameStatus& status, const std::function<void()>& betweenLayers = nullptr);
     const TextRenderer& text() const { return renderer; }
 
 private:
