@@ -86,26 +86,55 @@ std::vector<Include> includesOf(const std::string& file, bool quoted)
     return found;
 }
 
+// What is wrong with `file` including `target` (both relative to src/), or
+// nothing: the include names a folder of a layer, its own or one below.
+std::string wrongInclude(const std::string& file, const std::string& target)
+{
+    const std::string from = folderOf(file);
+    const std::string to = folderOf(target);
+    if (layerHeights.count(from) != 1)
+        return file + " is in a folder of no layer";
+    if (layerHeights.count(to) != 1)
+        return file + " includes \"" + target + "\" without its folder";
+    if (to != from && layerHeights.at(to) >= layerHeights.at(from))
+        return file + " (" + from + ") includes \"" + target + "\" (" + to +
+               "), which is not below it";
+    return "";
+}
+
+TEST(Layers, AnIncludeIsJudgedByTheFoldersOfBothEnds)
+{
+    const struct
+    {
+        const char* file;
+        const char* target;
+        bool allowed;
+    } cases[] = {
+        {"gengine/engine/Engine.cpp", "gengine/engine/Camera.h", true},
+        {"marks/BodySight.h", "gengine/objects/Object.h", true},
+        {"gengine/objects/Background.cpp", "gengine/engine/Camera.h", false}, // reaches up
+        {"gengine/render/Bloom.cpp", "marks/SceneMarks.h", false},            // reaches up
+        {"marks/OrbitPath.cpp", "jump/CameraFlight.h", false},                // a sibling
+        {"gengine/engine/Engine.cpp", "Engine.h", false},                     // no folder
+        {"elsewhere/Thing.cpp", "view/View.h", false},                        // no layer
+        {"main.cpp", "app/CommandLine.h", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(wrongInclude(c.file, c.target).empty(), c.allowed)
+            << c.file << " -> " << c.target << ": " << wrongInclude(c.file, c.target);
+}
+
 TEST(Layers, IncludesPointDownAndNameTheirFolder)
 {
     const std::vector<std::string> files = programFiles();
     ASSERT_FALSE(files.empty());
     for (const std::string& file : files)
-    {
-        const std::string from = folderOf(file);
-        ASSERT_EQ(layerHeights.count(from), 1u) << file << " is in a folder of no layer";
         for (const Include& include : includesOf(file, true))
         {
-            const std::string to = folderOf(include.target);
-            ASSERT_EQ(layerHeights.count(to), 1u)
-                << file << " includes \"" << include.target << "\" without its folder";
+            EXPECT_EQ(wrongInclude(file, include.target), "");
             EXPECT_TRUE(fs::is_regular_file(sourceRoot / include.target))
                 << file << " includes \"" << include.target << "\", which is not there";
-            EXPECT_TRUE(to == from || layerHeights.at(to) < layerHeights.at(from))
-                << file << " (" << from << ") includes \"" << include.target << "\" ("
-                << to << "), which is not below it";
         }
-    }
 }
 
 TEST(Layers, TheEngineUsesNoWindowSystemFontOrImageFileHeader)

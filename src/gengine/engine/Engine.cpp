@@ -174,15 +174,19 @@ void Engine::update(FrameClock clock)
         std::exit(0);
     }
 
-    // Several steps run as that many frames would, each closed by its wrap;
-    // the camera is placed in the first round only, before the followed
-    // body's first step, and also in a frame without steps.
+    // Several steps run as that many frames would, each closed by its wrap.
+    // The camera is placed once, before the followed body's last step of
+    // the frame: at x1 that is its one step, and at a faster rate the
+    // camera stays as close beside the body as at x1 instead of trailing
+    // it by the frame's whole motion. A frame without steps places it too.
     const int steps = sceneTime.stepsThisFrame();
+    const int placingRound = steps > 1 ? steps - 1 : 0;
     const CameraState& follow = cameraControl.state();
     for (int round = 0; round == 0 || round < steps; ++round)
         for (std::size_t i = 0; i < objects.size(); ++i)
         {
-            if (round == 0 && follow.following && static_cast<int>(i) == follow.targetIndex)
+            if (round == placingRound && follow.following &&
+                static_cast<int>(i) == follow.targetIndex)
                 followTarget(static_cast<int>(i));
             if (round > 0)
                 objects[i]->wrapCount();
