@@ -2,6 +2,7 @@
 // --version or a mistake decides what happens, later options are not read.
 #include "app/CommandLine.h"
 
+#include "flight/FlightFile.h"
 #include "scale/RenderScale.h"
 
 #include <cstring>
@@ -131,6 +132,16 @@ CommandLine::CommandLine(int argc, char* argv[])
                 fail("bad frame rate '" + text + "' (frames a second, 1 to " +
                      std::to_string(maxFps) + ")");
         }
+        else if (name == "--marks")
+        {
+            std::string text;
+            if (!value(text))
+                break;
+            marksGiven = true;
+            marksRecorded = text == "recorded";
+            if (!marksRecorded && !Flight::FlightFile::readMarks(text, orbitsAsked, namesAsked))
+                fail("bad marks '" + text + "' (recorded, none, orbits, names or both)");
+        }
         else if (name == "--frames" || name == "--shard")
         {
             std::string text;
@@ -212,6 +223,8 @@ void CommandLine::checkRender()
             fail("option '--output' goes with '--render'");
         else if (renderFpsGiven)
             fail("option '--fps' goes with '--render'");
+        else if (marksGiven)
+            fail("option '--marks' goes with '--render'");
         return;
     }
     if (output.empty())
@@ -255,7 +268,7 @@ bool CommandLine::parseSize(const std::string& text, int& width, int& height)
 std::string CommandLine::usage()
 {
     return "usage: velmora [--size WIDTHxHEIGHT] [--fullscreen] [--render-scale S|auto] [--target-fps N]"
-           " [--data DIR] [--render FLIGHT --output FILE [--fps N] [--frames A-B | --shard I/N|auto | --jobs N|auto]]"
+           " [--data DIR] [--render FLIGHT --output FILE [--fps N] [--marks M] [--frames A-B | --shard I/N|auto | --jobs N|auto]]"
            " [--join OUTPUT.mp4 [PART...]] [--help] [--version]";
 }
 
@@ -281,6 +294,9 @@ std::string CommandLine::help()
                      "  --output FILE        FILE.mp4: an H.264 video; anything else: a folder of\n"
                      "                       numbered PNG files (made if missing); never replaces\n"
                      "  --fps N              video frames a second, 1 to 240 (default 30)\n"
+                     "  --marks M            orbit lines and names in the video: recorded (as o\n"
+                     "                       and p were while flying, the default), none,\n"
+                     "                       orbits, names or both\n"
                      "  --frames A-B         only frames A to B of the video (numbered from 1)\n"
                      "  --shard I/N          only the I-th of N near-equal ranges of frames; auto\n"
                      "                       takes I and N from a Slurm job array, auto/N takes I\n"

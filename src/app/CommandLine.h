@@ -48,6 +48,11 @@ public:
     const std::string& flightPath() const { return flight; }
     const std::string& outputPath() const { return output; }
     int framesPerSecond() const { return renderFps; }
+    // --marks: the orbit lines and names as the flight recorded them, or
+    // the ones asked for in every frame.
+    bool marksAsRecorded() const { return marksRecorded; }
+    bool orbitLines() const { return orbitsAsked; }
+    bool names() const { return namesAsked; }
     static const int defaultFps = 30;
     static const int maxFps = 240;
     // --frames A-B: only those frames of the video.
@@ -97,6 +102,10 @@ private:
     std::string output;
     int renderFps = defaultFps;
     bool renderFpsGiven = false;
+    bool marksGiven = false;
+    bool marksRecorded = true;
+    bool orbitsAsked = false;
+    bool namesAsked = false;
     bool framesGiven = false;
     Flight::FrameRange frameRange;
     bool shardGiven = false;

@@ -21,6 +21,11 @@
 #include "flight/OutputKind.h"
 #include "flight/VideoOutput.h"
 #include "gengine/engine/Engine.h"
+#include "gengine/engine/FrameStatus.h"
+#include "marks/SceneMarks.h"
+#include "screen/Overlay.h"
+#include "view/View.h"
+#include "gengine/render/DriverFeatures.h"
 #include "platform/WindowSize.h"
 #include "platform/WindowStart.h"
 
@@ -53,13 +58,20 @@ std::string startFolder()
 
 // Mesa's EGL without a display first; where that platform is missing, a
 // small hidden window on the display there is (everything is drawn off
-// screen all the same).
-bool openContext(HeadlessContext& headless, std::string& error)
+// screen all the same). displayWouldHelp: no context could be made at all
+// and there is no display to try.
+bool openContext(HeadlessContext& headless, std::string& error, bool& displayWouldHelp)
 {
+    displayWouldHelp = false;
     if (headless.open(error))
         return true;
-    if (std::getenv("DISPLAY") == nullptr)
+    if (headless.contextMade())
         return false;
+    if (std::getenv("DISPLAY") == nullptr)
+    {
+        displayWouldHelp = true;
+        return false;
+    }
     char name[] = "velmora";
     char* argv[] = {name, nullptr};
     int argc = 1;
@@ -68,7 +80,7 @@ bool openContext(HeadlessContext& headless, std::string& error)
     window.height = 64;
     if (!window.open(argc, argv))
     {
-        error += "; the display offers no OpenGL 2.0 either";
+        error += "; the display's OpenGL lacks " + WindowStart::lacking();
         return false;
     }
     glutHideWindow();
@@ -103,6 +115,15 @@ int FlightRenderMode::fail(const std::string& message) const
 {
     std::fprintf(stderr, "velmora: %s\n", message.c_str());
     return 1;
+}
+
+std::string FlightRenderMode::marksText() const
+{
+    if (options.marksAsRecorded())
+        return "recorded";
+    if (options.orbitLines())
+        return options.names() ? "both" : "orbits";
+    return options.names() ? "names" : "none";
 }
 
 int FlightRenderMode::stoppedEarly() const
@@ -166,6 +187,8 @@ int FlightRenderMode::run()
                                                              std::to_string(height)});
         if (!options.dataFolder().empty())
             arguments.insert(arguments.end(), {"--data", options.dataFolder()});
+        if (!options.marksAsRecorded())
+            arguments.insert(arguments.end(), {"--marks", marksText()});
         return LocalJobs(arguments, jobs).run(outputPath, stop);
     }
 
@@ -195,7 +218,8 @@ int FlightRenderMode::run()
         else if (!range.fits(render.frameCount(), error))
             return fail(error);
         render.only(range);
-        stamp.flight = RenderStamp::fingerprint(fileBytes(flightPath));
+        // The marks asked for change the pictures as much as the flight.
+        stamp.flight = RenderStamp::fingerprint(fileBytes(flightPath) + "\nmarks " + marksText());
         stamp.width = width;
         stamp.height = height;
         stamp.fps = fps;
@@ -220,9 +244,15 @@ int FlightRenderMode::run()
         return fail(folder.problem());
 
     HeadlessContext context;
-    if (!openContext(context, error))
-        return fail("no OpenGL context (" + error +
-                    "); run it on a virtual display: xvfb-run -a velmora --render ...");
+    bool displayWouldHelp = false;
+    if (!openContext(context, error, displayWouldHelp))
+        return fail("no OpenGL context (" + error + ")" +
+                    (displayWouldHelp ? "; run it on a virtual display: xvfb-run -a velmora --render ..." : ""));
+    const DriverFeatures features = DriverFeatures::ofCurrentContext();
+    if (!features.missing().empty())
+        return fail("the driver draws nothing: " + features.missing());
+    for (const std::string& gap : features.gaps())
+        std::fprintf(stderr, "velmora: %s\n", gap.c_str());
     if (stop.asked())
         return stoppedEarly();
     const int largest = largestTargetSide();
@@ -235,11 +265,35 @@ int FlightRenderMode::run()
     Config::instance().update("res_x", toString(width));
     Config::instance().update("res_y", toString(height));
     Engine& engine = Engine::instance();
+    SceneMarks wayfinding;
+    engine.setAdditions(&wayfinding);
     engine.initScene();
-    EngineScene scene(engine, width, height);
+    // The orbit lines and names as recorded, or as asked for in every frame.
+    bool marks = !options.marksAsRecorded() && (options.orbitLines() || options.names());
+    bool names = !options.marksAsRecorded() && options.names();
+    for (const FlightFrame& frame : flight.frames)
+    {
+        marks = marks || (options.marksAsRecorded() && (frame.orbits || frame.names));
+        names = names || (options.marksAsRecorded() && frame.names);
+    }
+    Overlay labels;
+    labels.showNamesAlone();
+    if (names)
+        labels.prepareText(height);
+    EngineScene scene(engine, width, height, marks,
+                      [&wayfinding, &labels, width, height](const FlightSample& sample, const View&) {
+                          // The bodies as the far points saw them in this view.
+                          FrameStatus status;
+                          status.width = width;
+                          status.height = height;
+                          status.nowMs = static_cast<int>(sample.ms);
+                          labels.draw(status, &wayfinding.sights());
+                      });
     if (!scene.ready(error))
         return fail(error);
 
+    if (!options.marksAsRecorded())
+        render.showMarks(options.orbitLines(), options.names());
     const std::string mismatch = render.check(scene);
     if (!mismatch.empty())
         return fail(flightPath + ": " + mismatch);

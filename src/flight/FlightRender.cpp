@@ -31,6 +31,13 @@ std::string FlightRender::check(const FlightScene& scene) const
     return "";
 }
 
+void FlightRender::showMarks(bool orbits, bool names)
+{
+    marksGiven = true;
+    orbitsGiven = orbits;
+    namesGiven = names;
+}
+
 FlightRender::Outcome FlightRender::run(FlightScene& scene, VideoOutput& output,
                                         RenderProgress& progress, StopRequest& stop,
                                         const std::function<double()>& clock)
@@ -71,8 +78,13 @@ FlightRender::Outcome FlightRender::run(FlightScene& scene, VideoOutput& output,
             continue;
         }
         const double drawStart = clock();
-        scene.draw(timeline.sample(FlightTimeline::frameTimeMs(number - 1, fps), bodyAt),
-                   rgb.data());
+        FlightSample sample = timeline.sample(FlightTimeline::frameTimeMs(number - 1, fps), bodyAt);
+        if (marksGiven)
+        {
+            sample.orbits = orbitsGiven;
+            sample.names = namesGiven;
+        }
+        scene.draw(sample, rgb.data());
         const double drawEnd = clock();
         drawing += drawEnd - drawStart;
         const bool added = output.addFrame(rgb.data(), fault);

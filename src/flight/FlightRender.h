@@ -49,6 +49,9 @@ public:
     Outcome run(FlightScene& scene, VideoOutput& output, RenderProgress& progress,
                 StopRequest& stop, const std::function<double()>& clock);
 
+    // The marks every frame shows, over what the flight recorded.
+    void showMarks(bool orbits, bool names);
+
     // Frames of the range made, or found already made by the output.
     std::size_t framesDone() const { return done; }
     std::size_t framesFound() const { return found; }
@@ -70,6 +73,9 @@ private:
     std::string fault;
     double drawing = 0.0;
     double writing = 0.0;
+    bool marksGiven = false;
+    bool orbitsGiven = false;
+    bool namesGiven = false;
 };
 
 } // namespace Flight

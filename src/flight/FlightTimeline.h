@@ -22,6 +22,7 @@ namespace Flight
 
 struct FlightSample
 {
+    double ms = 0.0;    // the flight's time since its start
     double steps = 0.0; // the scene's time, in body steps
     Point eye;
     Point centre;

@@ -58,7 +58,7 @@ std::vector<FarPoints::Point> FarPoints::choose(const std::vector<BodySight>& si
     return points;
 }
 
-void FarPoints::draw(const std::vector<Point>& points)
+void FarPoints::draw(const std::vector<Point>& points, bool unclampedColours)
 {
     if (points.empty())
         return;
@@ -66,11 +66,14 @@ void FarPoints::draw(const std::vector<Point>& points)
     glGetIntegerv(GL_CURRENT_PROGRAM, &program);
     GLint activeUnit = GL_TEXTURE0;
     glGetIntegerv(GL_ACTIVE_TEXTURE, &activeUnit);
-    // The Sun's point is brighter than 1: colours go through unclamped.
+    // The Sun's point is brighter than 1: colours go through unclamped,
+    // where the driver has the switch at all.
     GLint clamped = GL_TRUE;
-    glGetIntegerv(GL_CLAMP_VERTEX_COLOR_ARB, &clamped);
+    if (unclampedColours)
+        glGetIntegerv(GL_CLAMP_VERTEX_COLOR_ARB, &clamped);
     glPushAttrib(GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT | GL_POINT_BIT | GL_CURRENT_BIT);
-    glClampColorARB(GL_CLAMP_VERTEX_COLOR_ARB, GL_FALSE);
+    if (unclampedColours)
+        glClampColorARB(GL_CLAMP_VERTEX_COLOR_ARB, GL_FALSE);
     glUseProgram(0);
     glActiveTexture(GL_TEXTURE0);
     glDisable(GL_TEXTURE_2D);
@@ -91,7 +94,8 @@ void FarPoints::draw(const std::vector<Point>& points)
     }
 
     glUseProgram(static_cast<GLuint>(program));
-    glClampColorARB(GL_CLAMP_VERTEX_COLOR_ARB, static_cast<GLenum>(clamped));
+    if (unclampedColours)
+        glClampColorARB(GL_CLAMP_VERTEX_COLOR_ARB, static_cast<GLenum>(clamped));
     glPopAttrib();
     glActiveTexture(static_cast<GLenum>(activeUnit));
 }

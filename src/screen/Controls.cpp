@@ -143,15 +143,17 @@ void Controls::frameDrawn(const FrameStatus& status)
         else
             windowOverlay.showMessage("recording stopped: " + error, status.nowMs);
     }
+    const std::vector<GE::BodySight>* names =
+        sceneMarks.namesShown() ? &sceneMarks.sights() : nullptr;
     if (!screenshotPending)
     {
-        windowOverlay.draw(shown);
+        windowOverlay.draw(shown, names);
         return;
     }
     // The picture as the window shows it, names and all, less the status
     // line, the messages and the help.
     screenshotPending = false;
-    windowOverlay.draw(shown, [this, &status] { takeScreenshot(status); });
+    windowOverlay.draw(shown, names, [this, &status] { takeScreenshot(status); });
 }
 
 void Controls::watchFrameRate(const FrameStatus& status)

@@ -101,20 +101,21 @@ void Overlay::prepareText(int windowHeight)
     glPopAttrib();
 }
 
-void Overlay::draw(const FrameStatus& status, const std::function<void()>& betweenLayers)
+void Overlay::draw(const FrameStatus& status, const std::vector<GE::BodySight>* sights,
+                   const std::function<void()>& betweenLayers)
 {
     const int width = status.width;
     const int height = status.height;
     const int nowMs = status.nowMs;
     if (startMs < 0)
         startMs = nowMs;
-    const float hint = helpShown ? 0.0f : hintOpacity(nowMs);
+    const float hint = helpShown || namesAlone ? 0.0f : hintOpacity(nowMs);
     const bool messageShown = !message.empty() && nowMs - messageMs < messageShowMs;
     // Switched off, names are forgotten and fade in afresh next time.
-    if (!status.names)
+    if (sights == nullptr)
         names.clear();
     const bool nothingShown = !statusShown && !status.recording && !helpShown && hint <= 0.0f &&
-                              !messageShown && !status.names;
+                              !messageShown && sights == nullptr;
     // A window with no area shows nothing, and its flat projection would be
     // an OpenGL error.
     if (nothingShown || width <= 0 || height <= 0)
@@ -153,8 +154,8 @@ void Overlay::draw(const FrameStatus& status, const std::function<void()>& betwe
     renderer.prepare(textPixels(height));
 
     renderer.begin();
-    if (status.names)
-        drawNames(status);
+    if (sights != nullptr)
+        drawNames(status, *sights);
     if (betweenLayers)
     {
         renderer.end();
@@ -266,10 +267,10 @@ void Overlay::drawDot(int x, int baseline, int size, const float colour[3]) cons
     }
 }
 
-void Overlay::drawNames(const FrameStatus& status)
+void Overlay::drawNames(const FrameStatus& status, const std::vector<GE::BodySight>& sights)
 {
     std::vector<screen::NameCandidate> candidates;
-    for (const GE::BodySight& body : status.bodies)
+    for (const GE::BodySight& body : sights)
     {
         const GE::SceneBody& row = GE::SceneTable::body(body.index);
         screen::NameCandidate candidate;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "gengine/engine/FrameStatus.h"
+#include "marks/BodySight.h"
 #include "screen/NameLabels.h"
 #include "screen/TextRenderer.h"
 
@@ -23,6 +24,13 @@ public:
     explicit Overlay(std::vector<std::string> fontFiles = TextRenderer::defaultFontFiles());
 
     void toggleStatus() { statusShown = !statusShown; }
+    // Only the bodies' names from now on, as a video shows them: no status
+    // line, no hint.
+    void showNamesAlone()
+    {
+        namesAlone = true;
+        statusShown = false;
+    }
     void toggleHelp() { helpShown = !helpShown; }
     bool showsStatus() const { return statusShown; }
     bool showsHelp() const { return helpShown; }
@@ -47,13 +55,16 @@ public:
     // status's size; the first call starts the hint's clock. betweenLayers,
     // when given, runs once, after the names and before the status line,
     // messages and help (where a screenshot is taken).
-    void draw(const FrameStatus& status, const std::function<void()>& betweenLayers = nullptr);
+    // names, when given, are how the bodies are seen: their names are shown
+    // beside them.
+    void draw(const FrameStatus& status, const std::vector<GE::BodySight>* names = nullptr,
+              const std::function<void()>& betweenLayers = nullptr);
     const TextRenderer& text() const { return renderer; }
 
 private:
     void drawPieces(const FrameStatus& status, float hint, bool messageShown);
     // The bodies' names beside them, decluttered and fading.
-    void drawNames(const FrameStatus& status);
+    void drawNames(const FrameStatus& status, const std::vector<GE::BodySight>& sights);
     void drawPanel(int x, int y, int width, int height, float alpha) const;
     void drawDot(int x, int baseline, int size, const float colour[3]) const;
     void drawText(int x, int y, const std::string& line, const float colour[3], float alpha,
@@ -61,6 +72,7 @@ private:
 
     TextRenderer renderer;
     bool statusShown = true;
+    bool namesAlone = false;
     bool helpShown = false;
     int startMs = -1;
     std::string message;

@@ -22,20 +22,20 @@ const fs::path sourceRoot = fs::path(VELMORA_SOURCE_DIR) / "src";
 
 // Lower numbers are lower layers. Folders of one height are siblings and
 // do not include each other. The engine's own folders sit among the ones
-// added beside it: the render scale under the bloom, the marks and the
-// jump keys' flight over the scene objects they work on and under the
-// engine that draws them.
+// added beside it: the view and the render scale under all of them, the
+// jump keys' flight under the camera that runs it, and the marks over the
+// engine, which draws them as additions it is handed.
 const std::map<std::string, int> layerHeights = {
     {"platform", 0},
     {"Helper", 1},
     {"view", 2},
     {"scale", 2},
+    {"jump", 3},
     {"gengine/render", 3},
     {"gengine/geometry", 4},
     {"gengine/objects", 5},
-    {"marks", 6},
-    {"jump", 6},
-    {"gengine/engine", 7},
+    {"gengine/engine", 6},
+    {"marks", 7},
     // The on-screen interface records flights (its r key), so the flight
     // layer sits under it.
     {"flight", 8},
@@ -113,8 +113,8 @@ TEST(Layers, AnIncludeIsJudgedByTheFoldersOfBothEnds)
         {"gengine/engine/Engine.cpp", "gengine/engine/Camera.h", true},
         {"marks/BodySight.h", "gengine/objects/Object.h", true},
         {"gengine/objects/Background.cpp", "gengine/engine/Camera.h", false}, // reaches up
-        {"gengine/render/Bloom.cpp", "marks/SceneMarks.h", false},            // reaches up
-        {"marks/OrbitPath.cpp", "jump/CameraFlight.h", false},                // a sibling
+        {"gengine/engine/Engine.h", "marks/SceneMarks.h", false},             // reaches up
+        {"gengine/render/Bloom.cpp", "jump/CameraFlight.h", false},           // a sibling
         {"gengine/engine/Engine.cpp", "Engine.h", false},                     // no folder
         {"elsewhere/Thing.cpp", "view/View.h", false},                        // no layer
         {"main.cpp", "app/CommandLine.h", true},

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -100,9 +101,13 @@ TEST_F(WayfindingDraw, ALinePassesBehindWhatTheSceneDrewInFrontOfIt)
     const GE::ProjectedPoint covered = projection.project(x, 0.0, 25.0);
     ASSERT_TRUE(open.inFront && covered.inFront);
 
-    // The scene target at the window's size, and at half of it.
-    for (const int scale : {1, 2})
+    // The scene target at the window's size, and at half of it; the depth
+    // through separate read and draw framebuffers, and where the driver has
+    // none, through memory.
+    for (const int signedScale : {1, 2, -1, -2})
     {
+        const bool blit = signedScale > 0;
+        const int scale = std::abs(signedScale);
         Engine& engine = Engine::instance();
         engine.createRenderTargets(width / scale, height / scale);
         loadSceneMatrices(overEarth);
@@ -113,8 +118,9 @@ TEST_F(WayfindingDraw, ALinePassesBehindWhatTheSceneDrewInFrontOfIt)
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glClearDepth(1.0);
         GE::OrbitLines::copySceneDepth(engine.getSceneFramebuffer(), width / scale,
-                                       height / scale, width, height);
+                                       height / scale, width, height, 0, blit);
         GE::OrbitLines::draw(objects, overEarth.eye);
+        SCOPED_TRACE(blit ? "blit" : "through memory");
         EXPECT_GT(brightestAround(open.x, open.y), 60) << "scale 1/" << scale;
         EXPECT_EQ(brightestAround(covered.x, covered.y), 0) << "scale 1/" << scale;
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
@@ -151,16 +157,23 @@ TEST_F(WayfindingDraw, DrawingGivesBackEveryPieceOfState)
     glPointSize(1.0f);
     loadSceneMatrices(overEarth);
 
-    const std::vector<std::vector<float>> before = captureBorrowedState();
-    GE::OrbitLines::copySceneDepth(engine.getSceneFramebuffer(), width, height, width, height);
-    const std::vector<GE::FarPoints::Point> points = {{{152.0f, 0.0f, 0.0f}, 2.0f, {0.5f, 0.5f, 0.5f}}};
-    GE::FarPoints::keepClear(points);
-    GE::OrbitLines::draw(objects, overEarth.eye);
-    GE::FarPoints::draw(points);
-    const std::vector<std::vector<float>> after = captureBorrowedState();
-    for (std::size_t i = 0; i < before.size(); ++i)
-        EXPECT_EQ(before[i], after[i]) << borrowedStateName(i);
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    // With every feature of the driver, and with those it may lack done
+    // without.
+    for (const bool driverHasAll : {true, false})
+    {
+        SCOPED_TRACE(driverHasAll ? "every feature" : "no blit, no colour clamping switch");
+        const std::vector<std::vector<float>> before = captureBorrowedState();
+        GE::OrbitLines::copySceneDepth(engine.getSceneFramebuffer(), width, height, width, height,
+                                       0, driverHasAll);
+        const std::vector<GE::FarPoints::Point> points = {{{152.0f, 0.0f, 0.0f}, 2.0f, {0.5f, 0.5f, 0.5f}}};
+        GE::FarPoints::keepClear(points);
+        GE::OrbitLines::draw(objects, overEarth.eye);
+        GE::FarPoints::draw(points, driverHasAll);
+        const std::vector<std::vector<float>> after = captureBorrowedState();
+        for (std::size_t i = 0; i < before.size(); ++i)
+            EXPECT_EQ(before[i], after[i]) << borrowedStateName(i);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
 
     glDisable(GL_TEXTURE_2D);
     glActiveTexture(GL_TEXTURE0);

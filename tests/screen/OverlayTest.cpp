@@ -433,18 +433,17 @@ TEST_F(OverlayTest, NamesStandBesideTheirBodiesFadeInAndGiveTheStateBack)
     FrameStatus status = statusAt(width, height, 60000);
     overlay.draw(status); // the hint's clock starts long before
     status.nowMs = 120000;
-    status.names = true;
-    status.bodies = {seenAt(5, 200, 300), seenAt(11, 500, 150)};
-    status.bodies.push_back(seenAt(16, 500, 450));
-    status.bodies.back().hidden = true;
+    std::vector<GE::BodySight> sights = {seenAt(5, 200, 300), seenAt(11, 500, 150)};
+    sights.push_back(seenAt(16, 500, 450));
+    sights.back().hidden = true;
 
     paintQuarters(0);
     const std::vector<unsigned char> plain = windowPixels();
     const std::vector<std::vector<float>> before = captureBorrowedState();
-    overlay.draw(status); // the names start from nothing
+    overlay.draw(status, &sights); // the names start from nothing
     EXPECT_EQ(windowPixels(), plain) << "a name fades in";
     status.nowMs += 1000;
-    overlay.draw(status);
+    overlay.draw(status, &sights);
     EXPECT_EQ(captureBorrowedState(), before);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
