@@ -16,7 +16,7 @@ namespace Flight
 FlightRender::FlightRender(const FlightRecord& record, int widthValue, int heightValue,
                            int fpsValue)
     : flight(record), width(widthValue), height(heightValue), fps(fpsValue),
-      frames(FlightTimeline(record).frameCount(fpsValue))
+      frames(FlightTimeline(record).frameCount(fpsValue)), wanted(FrameRange::whole(frames))
 {
 }
 
@@ -43,6 +43,7 @@ FlightRender::Outcome FlightRender::run(FlightScene& scene, VideoOutput& output,
                                         const std::function<double()>& clock)
 {
     done = 0;
+    found = 0;
     drawing = 0.0;
     writing = 0.0;
     const double start = clock();
@@ -59,15 +60,25 @@ FlightRender::Outcome FlightRender::run(FlightScene& scene, VideoOutput& output,
     std::vector<unsigned char> rgb(static_cast<std::size_t>(width) *
                                    static_cast<std::size_t>(height) * 3);
     bool stopped = false;
-    while (done < frames)
+    const std::size_t count = wanted.size();
+    while (done < count)
     {
         if (stop.asked())
         {
             stopped = true;
             break;
         }
+        // Frame numbers start at 1, the timeline's frames at 0.
+        const std::size_t number = wanted.first() + done;
+        if (output.alreadyHas(number))
+        {
+            ++done;
+            ++found;
+            progress.frameDone(done, clock() - start);
+            continue;
+        }
         const double drawStart = clock();
-        FlightSample sample = timeline.sample(FlightTimeline::frameTimeMs(done, fps), bodyAt);
+        FlightSample sample = timeline.sample(FlightTimeline::frameTimeMs(number - 1, fps), bodyAt);
         if (marksGiven)
         {
             sample.orbits = orbitsGiven;
@@ -90,7 +101,7 @@ FlightRender::Outcome FlightRender::run(FlightScene& scene, VideoOutput& output,
     progress.finish();
     const double finishStart = clock();
     // Stopped before the first frame: there is no video to keep.
-    if (done == 0 || !output.finish(fault))
+    if (done == 0 || !(stopped ? output.finishEarly(fault) : output.finish(fault)))
     {
         if (fault.empty())
             fault = "stopped before the first frame";
