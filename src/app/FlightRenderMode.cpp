@@ -19,7 +19,6 @@
 #include "gengine/engine/FrameStatus.h"
 #include "marks/SceneMarks.h"
 #include "screen/Overlay.h"
-#include "view/View.h"
 #include "gengine/render/DriverFeatures.h"
 #include "platform/WindowSize.h"
 #include "platform/WindowStart.h"
@@ -165,29 +164,30 @@ int FlightRenderMode::run()
     Config::instance().update("res_x", toString(width));
     Config::instance().update("res_y", toString(height));
     Engine& engine = Engine::instance();
-    SceneMarks wayfinding;
-    engine.setAdditions(&wayfinding);
     engine.initScene();
     // The orbit lines and names as recorded, or as asked for in every frame.
-    bool marks = !options.marksAsRecorded() && (options.orbitLines() || options.names());
-    bool names = !options.marksAsRecorded() && options.names();
+    bool anyMarks = !options.marksAsRecorded() && (options.orbitLines() || options.names());
+    bool anyNames = !options.marksAsRecorded() && options.names();
     for (const FlightFrame& frame : flight.frames)
     {
-        marks = marks || (options.marksAsRecorded() && (frame.orbits || frame.names));
-        names = names || (options.marksAsRecorded() && frame.names);
+        anyMarks = anyMarks || (options.marksAsRecorded() && (frame.orbits || frame.names));
+        anyNames = anyNames || (options.marksAsRecorded() && frame.names);
     }
+    // Drawn by the engine as the live window's are; each view says which.
+    SceneMarks marks;
+    if (anyMarks)
+        engine.setAdditions(&marks);
     Overlay labels;
     labels.showNamesAlone();
-    if (names)
+    if (anyNames)
         labels.prepareText(height);
-    EngineScene scene(engine, width, height, marks,
-                      [&wayfinding, &labels, width, height](const FlightSample& sample, const View&) {
-                          // The bodies as the far points saw them in this view.
+    EngineScene scene(engine, width, height, anyMarks,
+                      [&marks, &labels, width, height](const FlightSample& sample) {
                           FrameStatus status;
                           status.width = width;
                           status.height = height;
                           status.nowMs = static_cast<int>(sample.ms);
-                          labels.draw(status, &wayfinding.sights());
+                          labels.draw(status, &marks.sights());
                       });
     if (!scene.ready(error))
         return fail(error);
