@@ -5,6 +5,8 @@
 #error "VELMORA_LSAN_SUPPRESSIONS must name the leak suppression file"
 #endif
 
+#include <unistd.h>
+
 extern "C" {
 // The suppressions cover leaks inside the system's OpenGL and X libraries
 // only; a leak in our own code still fails the run.
@@ -15,8 +17,15 @@ extern "C" {
 // caught signal 11" and exit status 1 however clean the program was. Not
 // scanning a root can only report more leaks, never hide one, and our own
 // code keeps nothing in thread-local storage.
+//
+// Where /proc is not mounted (a container, a chroot) the leak check cannot
+// run at all: it stops a clean program with status 1. It is left out there;
+// nothing else can be read without /proc either, the environment included.
 const char* __lsan_default_options()
 {
+    if (access("/proc/self", F_OK) != 0)
+        return "suppressions=" VELMORA_LSAN_SUPPRESSIONS
+               ":print_suppressions=0:use_tls=0:detect_leaks=0";
     return "suppressions=" VELMORA_LSAN_SUPPRESSIONS ":print_suppressions=0:use_tls=0";
 }
 
