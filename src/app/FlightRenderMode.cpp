@@ -9,12 +9,15 @@
 #include "flight/EngineScene.h"
 #include "flight/FlightFile.h"
 #include "flight/FlightRender.h"
+#include "flight/FlightTimeline.h"
 #include "flight/HeadlessContext.h"
 #include "flight/RenderProgress.h"
 #include "flight/StopRequest.h"
 #include "flight/OutputKind.h"
 #include "flight/VideoOutput.h"
 #include "gengine/Engine.h"
+#include "path/CameraPath.h"
+#include "path/PathFile.h"
 #include "platform/WindowSize.h"
 #include "platform/WindowStart.h"
 
@@ -100,9 +103,23 @@ int FlightRenderMode::run()
     const std::string flightPath = fromStartFolder(options.flightPath(), here);
     const std::string outputPath = fromStartFolder(options.outputPath(), here);
     FlightRecord flight;
+    CameraPaths::PathRecord path;
+    std::unique_ptr<FlightCourse> course;
     std::string error;
-    if (!FlightFile::read(flightPath, flight, error))
-        return fail(error);
+    if (CameraPaths::PathFile::isPath(flightPath))
+    {
+        if (!CameraPaths::PathFile::read(flightPath, path, error))
+            return fail(error);
+        flight.width = path.width;
+        flight.height = path.height;
+        course = std::make_unique<CameraPaths::CameraPath>(path);
+    }
+    else
+    {
+        if (!FlightFile::read(flightPath, flight, error))
+            return fail(error);
+        course = std::make_unique<FlightTimeline>(flight);
+    }
     const int width = options.hasSize() ? options.width() : flight.width;
     const int height = options.hasSize() ? options.height() : flight.height;
     const int fps = options.framesPerSecond();
@@ -130,7 +147,7 @@ int FlightRenderMode::run()
     if (!scene.ready(error))
         return fail(error);
 
-    FlightRender render(flight, width, height, fps);
+    FlightRender render(*course, width, height, fps);
     const std::unique_ptr<VideoOutput> output =
         OutputKind::forPath(outputPath, width, height, fps, render.frameCount());
     RenderProgress progress(stderr, isatty(STDERR_FILENO) != 0, render.frameCount());

@@ -15,19 +15,23 @@ namespace Flight
 
 FlightRender::FlightRender(const FlightRecord& record, int widthValue, int heightValue,
                            int fpsValue)
-    : flight(record), width(widthValue), height(heightValue), fps(fpsValue),
-      frames(FlightTimeline(record).frameCount(fpsValue))
+    : timeline(std::make_unique<FlightTimeline>(record)), course(*timeline), width(widthValue),
+      height(heightValue), fps(fpsValue), frames(course.frameCount(fpsValue))
 {
 }
 
+FlightRender::FlightRender(const FlightCourse& given, int widthValue, int heightValue,
+                           int fpsValue)
+    : course(given), width(widthValue), height(heightValue), fps(fpsValue),
+      frames(course.frameCount(fpsValue))
+{
+}
+
+FlightRender::~FlightRender() = default;
+
 std::string FlightRender::check(const FlightScene& scene) const
 {
-    for (std::size_t i = 0; i < flight.frames.size(); ++i)
-        if (flight.frames[i].body >= scene.bodyCount())
-            return "frame " + std::to_string(i + 1) + " names body " +
-                   std::to_string(flight.frames[i].body) + ", the scene has " +
-                   std::to_string(scene.bodyCount());
-    return "";
+    return course.check(scene.bodyCount());
 }
 
 FlightRender::Outcome FlightRender::run(FlightScene& scene, VideoOutput& output,
@@ -44,8 +48,7 @@ FlightRender::Outcome FlightRender::run(FlightScene& scene, VideoOutput& output,
     if (!output.open(fault))
         return Outcome::Failed;
 
-    const FlightTimeline timeline(flight);
-    const FlightTimeline::BodyPosition bodyAt = [&scene](int body, double steps) {
+    const FlightCourse::BodyPosition bodyAt = [&scene](int body, double steps) {
         return scene.bodyPosition(body, steps);
     };
     std::vector<unsigned char> rgb(static_cast<std::size_t>(width) *
@@ -59,7 +62,7 @@ FlightRender::Outcome FlightRender::run(FlightScene& scene, VideoOutput& output,
             break;
         }
         const double drawStart = clock();
-        scene.draw(timeline.sample(FlightTimeline::frameTimeMs(done, fps), bodyAt), rgb.data());
+        scene.draw(course.sample(FlightCourse::frameTimeMs(done, fps), bodyAt), rgb.data());
         const double drawEnd = clock();
         drawing += drawEnd - drawStart;
         const bool added = output.addFrame(rgb.data(), fault);

@@ -8,12 +8,15 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace Flight
 {
 
+class FlightCourse;
 class FlightScene;
+class FlightTimeline;
 class RenderProgress;
 class StopRequest;
 class VideoOutput;
@@ -28,12 +31,18 @@ public:
         Failed   // error() says why; nothing is left behind
     };
 
+    // A recorded flight, at the pace it was flown.
     FlightRender(const FlightRecord& record, int width, int height, int fps);
+    // Any course; it outlives the render.
+    FlightRender(const FlightCourse& course, int width, int height, int fps);
+    ~FlightRender();
+    FlightRender(const FlightRender&) = delete;
+    FlightRender& operator=(const FlightRender&) = delete;
 
     // Frames the video will have.
     std::size_t frameCount() const { return frames; }
 
-    // A fault of the flight against the scene (a body it does not have),
+    // A fault of the course against the scene (a body it does not have),
     // or "".
     std::string check(const FlightScene& scene) const;
 
@@ -50,7 +59,8 @@ public:
     double writingSeconds() const { return writing; }
 
 private:
-    const FlightRecord& flight;
+    std::unique_ptr<FlightTimeline> timeline; // a flight's own
+    const FlightCourse& course;
     int width;
     int height;
     int fps;

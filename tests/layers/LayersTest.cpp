@@ -25,8 +25,10 @@ const fs::path sourceRoot = fs::path(VELMORA_SOURCE_DIR) / "src";
 const std::map<std::string, int> layerHeights = {
     // The on-screen interface records flights (its r key), so the flight
     // layer sits under it.
-    {"platform", 0}, {"Helper", 1}, {"gengine", 2}, {"flight", 3}, {"screen", 4}, {"app", 5},
-    {"", 6}, // main.cpp
+    // Camera paths are flights' courses, and the interface drops their
+    // keyframes.
+    {"platform", 0}, {"Helper", 1}, {"gengine", 2}, {"flight", 3}, {"path", 4}, {"screen", 5},
+    {"app", 6}, {"", 7}, // main.cpp
 };
 
 struct Include
