@@ -156,27 +156,30 @@ TEST(CameraPath, AViewBesideABodyGoesWithTheBody)
 TEST(CameraPath, RestsAtTheEndsAndAHoldAndNeverSwingsPastAKeyframe)
 {
     // A sharp corner at 1 s and a hold at 3 s: an unlimited spline would
-    // swing past both.
+    // swing past both. At 6 s, in a straight run, a hold of 0 only stops.
     std::vector<PathKeyframe> keys = {freeKey(0.0, 0.0, 0.0, 0.0), freeKey(1.0, 100.0, 0.0, 0.0),
                                       freeKey(1.5, 100.0, 0.0, 100.0),
-                                      freeKey(3.0, 0.0, 50.0, 100.0), freeKey(6.0, 0.0, 50.0, 0.0)};
+                                      freeKey(3.0, 0.0, 50.0, 100.0), freeKey(6.0, 0.0, 50.0, 0.0),
+                                      freeKey(8.0, 0.0, 50.0, -100.0)};
     keys[3].holds = true;
     keys[3].holdSeconds = 1.0;
+    keys[4].holds = true;
     const CameraPath path(pathOf(keys));
-    ASSERT_EQ(path.durationMs(), 6000);
+    ASSERT_EQ(path.durationMs(), 8000);
 
     const double step = 1e-3;
-    for (const double rest : {0.0, 3.0, 4.0, 6.0})
-    {
-        EXPECT_LT(length(velocity(path, rest, rest < 6.0 ? step : -step)), 0.5)
-            << "at " << rest << " s";
-    }
+    for (const double rest : {0.0, 3.0, 4.0, 6.0, 8.0})
+        for (const double side : {-step, step})
+            if (rest + side >= 0.0 && rest + side <= 8.0)
+            {
+                EXPECT_LT(length(velocity(path, rest, side)), 0.5) << "at " << rest << " s";
+            }
     // The hold stays put.
     EXPECT_LT(distanceBetween(at(path, 3.2).eye, at(path, 3.8).eye), 1e-4);
 
     // Each coordinate between two keyframes stays between their values.
-    const double knots[] = {0.0, 1.0, 1.5, 3.0, 4.0, 6.0};
-    for (int segment = 0; segment + 1 < 6; ++segment)
+    const double knots[] = {0.0, 1.0, 1.5, 3.0, 4.0, 6.0, 8.0};
+    for (int segment = 0; segment + 1 < 7; ++segment)
     {
         const Point a = at(path, knots[segment]).eye;
         const Point b = at(path, knots[segment + 1]).eye;
