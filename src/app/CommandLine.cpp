@@ -113,9 +113,9 @@ CommandLine::CommandLine(int argc, char* argv[])
                 fail("bad target frame rate '" + text + "' (1 to " + std::to_string(maxTargetFps) +
                      " frames a second)");
         }
-        else if (name == "--render" || name == "--output")
+        else if (name == "--render" || name == "--output" || name == "--play")
         {
-            std::string& into = name == "--render" ? flight : output;
+            std::string& into = name == "--render" ? flight : (name == "--play" ? play : output);
             if (value(into) && into.empty())
                 fail("option '" + name + "' needs a file");
         }
@@ -156,6 +156,11 @@ CommandLine::CommandLine(int argc, char* argv[])
 
 void CommandLine::checkRender()
 {
+    if (!flight.empty() && !play.empty())
+    {
+        fail("option '--play' does not go with '--render'");
+        return;
+    }
     if (flight.empty())
     {
         if (!output.empty())
@@ -195,7 +200,7 @@ bool CommandLine::parseSize(const std::string& text, int& width, int& height)
 std::string CommandLine::usage()
 {
     return "usage: velmora [--size WIDTHxHEIGHT] [--fullscreen] [--render-scale S|auto] [--target-fps N]"
-           " [--data DIR] [--render FLIGHT --output FILE [--fps N]] [--help] [--version]";
+           " [--data DIR] [--play FILE] [--render FILE --output FILE [--fps N]] [--help] [--version]";
 }
 
 std::string CommandLine::help()
@@ -204,7 +209,8 @@ std::string CommandLine::help()
                      "A real-time 3D solar system: fly with w, a, s, d and the mouse, + and - change\n"
                      "speed, n follows the next planet or moon, 1 to 9 fly to a planet, f frees the\n"
                      "camera, o shows orbit lines, p names the bodies, [ and ] lower and raise the\n"
-                     "render scale, r records the flight, h shows every key, Escape quits.\n"
+                     "render scale, r records the flight, m drops a camera path keyframe, h shows\n"
+                     "every key, Escape quits.\n"
                      "\n"
                      "  --size WIDTHxHEIGHT  window or full-screen size, over config.txt; with\n"
                      "                       --render, the video's size (default: the flight's)\n"
@@ -215,8 +221,12 @@ std::string CommandLine::help()
                      "  --target-fps N       the frame rate auto holds, 1 to 1000, at most one frame\n"
                      "                       every 16 ms (default 30)\n"
                      "  --data DIR           read textures/, shaders/ and models/ from DIR\n"
-                     "  --render FLIGHT      render a flight recorded with r, offline, with no\n"
-                     "                       window; every frame fresh at the pace it was flown\n"
+                     "  --play FILE          fly a flight recorded with r, or a camera path, in the\n"
+                     "                       window at its pace; Space pauses, a flying key takes\n"
+                     "                       the camera, at the end it is yours\n"
+                     "  --render FILE        render a flight recorded with r, or a camera path\n"
+                     "                       (docs/path-format.md), offline, with no window; every\n"
+                     "                       frame fresh at the pace it was flown\n"
                      "  --output FILE        FILE.mp4: an H.264 video; anything else: a folder of\n"
                      "                       numbered PNG files (made if missing); never replaces\n"
                      "  --fps N              video frames a second, 1 to 240 (default 30)\n"

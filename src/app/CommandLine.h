@@ -44,6 +44,8 @@ public:
     const std::string& flightPath() const { return flight; }
     const std::string& outputPath() const { return output; }
     int framesPerSecond() const { return renderFps; }
+    // For Run: a flight or path to fly in the window (--play), or empty.
+    const std::string& playPath() const { return play; }
     static const int defaultFps = 30;
     static const int maxFps = 240;
 
@@ -75,6 +77,7 @@ private:
     int fps = defaultTargetFps;
     std::string flight;
     std::string output;
+    std::string play;
     int renderFps = defaultFps;
     bool renderFpsGiven = false;
     std::vector<char*> passedOn;

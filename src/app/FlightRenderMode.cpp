@@ -7,17 +7,14 @@
 #include "app/CommandLine.h"
 #include "app/RunFolder.h"
 #include "flight/EngineScene.h"
-#include "flight/FlightFile.h"
 #include "flight/FlightRender.h"
-#include "flight/FlightTimeline.h"
 #include "flight/HeadlessContext.h"
 #include "flight/RenderProgress.h"
 #include "flight/StopRequest.h"
 #include "flight/OutputKind.h"
 #include "flight/VideoOutput.h"
 #include "gengine/Engine.h"
-#include "path/CameraPath.h"
-#include "path/PathFile.h"
+#include "path/CourseFile.h"
 #include "platform/WindowSize.h"
 #include "platform/WindowStart.h"
 
@@ -102,26 +99,12 @@ int FlightRenderMode::run()
     const std::string here = startFolder();
     const std::string flightPath = fromStartFolder(options.flightPath(), here);
     const std::string outputPath = fromStartFolder(options.outputPath(), here);
-    FlightRecord flight;
-    CameraPaths::PathRecord path;
-    std::unique_ptr<FlightCourse> course;
+    CameraPaths::CourseFile course;
     std::string error;
-    if (CameraPaths::PathFile::isPath(flightPath))
-    {
-        if (!CameraPaths::PathFile::read(flightPath, path, error))
-            return fail(error);
-        flight.width = path.width;
-        flight.height = path.height;
-        course = std::make_unique<CameraPaths::CameraPath>(path);
-    }
-    else
-    {
-        if (!FlightFile::read(flightPath, flight, error))
-            return fail(error);
-        course = std::make_unique<FlightTimeline>(flight);
-    }
-    const int width = options.hasSize() ? options.width() : flight.width;
-    const int height = options.hasSize() ? options.height() : flight.height;
+    if (!course.read(flightPath, error))
+        return fail(error);
+    const int width = options.hasSize() ? options.width() : course.width();
+    const int height = options.hasSize() ? options.height() : course.height();
     const int fps = options.framesPerSecond();
 
     RunFolder folder(RunFolder::ofThisProcess(options.dataFolder()));
@@ -147,7 +130,7 @@ int FlightRenderMode::run()
     if (!scene.ready(error))
         return fail(error);
 
-    FlightRender render(*course, width, height, fps);
+    FlightRender render(course.course(), width, height, fps);
     const std::unique_ptr<VideoOutput> output =
         OutputKind::forPath(outputPath, width, height, fps, render.frameCount());
     RenderProgress progress(stderr, isatty(STDERR_FILENO) != 0, render.frameCount());

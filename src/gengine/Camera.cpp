@@ -139,6 +139,15 @@ bool Camera::anyKeyHeld() const
     return std::any_of(std::begin(held), std::end(held), [](bool down) { return down; });
 }
 
+bool Camera::flyingKeyHeld() const
+{
+    static const unsigned char flying[] = {'w', 'a', 's', 'd', '+', '=', '-', 'f', 'n',
+                                           '1', '2', '3', '4', '5', '6', '7', '8', '9',
+                                           static_cast<unsigned char>(GLUT_KEY_LEFT)};
+    return std::any_of(std::begin(flying), std::end(flying),
+                       [this](unsigned char code) { return held[code]; });
+}
+
 void Camera::releaseKeysUp(const PhysicalKeys& keyboard)
 {
     for (int code = 0; code < 256; ++code)

@@ -2,6 +2,7 @@
 #include "gengine/Engine.h"
 
 #include "Helper/Config.h"
+#include "gengine/CameraDirector.h"
 #include "gengine/FrameObserver.h"
 #include "gengine/SceneTable.h"
 #include "gengine/Texture.h"
@@ -161,6 +162,21 @@ void Engine::update()
             observer->ending();
         glutLeaveGameMode();
         std::exit(0);
+    }
+
+    if (director != nullptr)
+    {
+        if (cameraControl.flyingKeyHeld())
+            director->handBack();
+        double placed = 0.0;
+        if (director->steer(frameLoop.now(), cameraControl.state(), placed))
+        {
+            placeScene(placed);
+            // Where the bodies stand is where the clock goes on from once
+            // the camera is the user's again.
+            sceneTime.continueFrom(placed);
+            return;
+        }
     }
 
     // Several steps run as that many frames would, each closed by its wrap;

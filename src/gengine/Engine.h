@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+class CameraDirector;
 class FrameObserver;
 
 class Engine : public FrameSteps
@@ -87,6 +88,9 @@ public:
     // finished picture; none by default.
     void setObserver(FrameObserver* newObserver) { observer = newObserver; }
     FrameObserver* getObserver() const override { return observer; }
+    // What flies the camera instead of the user's keys while it steers; a
+    // flying key hands the camera back. None by default.
+    void setDirector(CameraDirector* newDirector) { director = newDirector; }
 
     // The camera and the bodies' clock back to the start, nothing held.
     void resetInput();
@@ -112,6 +116,7 @@ private:
     Input input;
     SceneMarks marks;
     FrameObserver* observer = nullptr;
+    CameraDirector* director = nullptr;
 };
 
 // The window library's callbacks, on the one engine: the frame loop's

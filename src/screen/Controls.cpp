@@ -4,6 +4,7 @@
 #include "gengine/ScaleControl.h"
 #include "gengine/SceneMarks.h"
 #include "gengine/TimeControl.h"
+#include "screen/Playback.h"
 #include "screen/Screenshot.h"
 
 #include <GL/freeglut.h>
@@ -61,7 +62,12 @@ void Controls::keyDown(unsigned char key)
 {
     switch (key)
     {
-    case ' ': sceneTime.togglePause(); break;
+    case ' ':
+        if (playback != nullptr && playback->steering())
+            playback->togglePause();
+        else
+            sceneTime.togglePause();
+        break;
     case 'j': sceneTime.slower(); break;
     case 'k': sceneTime.normal(); break;
     case 'l': sceneTime.faster(); break;
@@ -72,6 +78,7 @@ void Controls::keyDown(unsigned char key)
     case 'r': recordingToggled = !recordingToggled; break;
     case 'o': sceneMarks.toggleOrbits(); break;
     case 'p': sceneMarks.toggleNames(); break;
+    case 'm': keyframeWanted = true; break;
     default: break;
     }
 }
@@ -109,6 +116,12 @@ void Controls::frameDrawn(const FrameStatus& status)
                                   status.nowMs);
     }
     watchFrameRate(status);
+    tellPlayback(status);
+    if (keyframeWanted)
+    {
+        keyframeWanted = false;
+        dropKeyframe(status);
+    }
     if (recordingToggled)
     {
         recordingToggled = false;
@@ -138,6 +151,65 @@ void Controls::frameDrawn(const FrameStatus& status)
             windowOverlay.showMessage("recording stopped: " + error, status.nowMs);
     }
     windowOverlay.draw(shown);
+}
+
+void Controls::dropKeyframe(const FrameStatus& status)
+{
+    if (screenshotFolder.empty())
+    {
+        windowOverlay.showMessage("keyframe failed: no folder to write into", status.nowMs);
+        return;
+    }
+    CameraPaths::LiveView view;
+    view.nowMs = status.nowMs;
+    for (int i = 0; i < 3; ++i)
+    {
+        view.eye[i] = static_cast<double>(status.eye[i]);
+        view.centre[i] = static_cast<double>(status.centre[i]);
+    }
+    view.following = status.following;
+    view.body = status.targetIndex;
+    view.paused = status.paused;
+    view.rateSteps = status.rateSteps;
+    view.rateFrames = status.rateFrames;
+    view.sceneSteps = status.sceneSteps;
+    view.width = status.width;
+    view.height = status.height;
+    std::string error;
+    const int number = keyframes.drop(view, screenshotFolder, std::time(nullptr), error);
+    windowOverlay.showMessage(number > 0 ? "keyframe " + std::to_string(number) + " (" +
+                                               (view.following ? "beside " + status.body
+                                                               : std::string("free view")) +
+                                               ") written to " + keyframes.path()
+                                         : "keyframe failed: " + error,
+                              status.nowMs);
+}
+
+void Controls::tellPlayback(const FrameStatus& status)
+{
+    if (playback == nullptr)
+        return;
+    switch (playback->takeEvent())
+    {
+    case Playback::Event::Started:
+        windowOverlay.showMessage("playing: Space pauses, a flying key takes the camera",
+                                  status.nowMs);
+        break;
+    case Playback::Event::Paused:
+        windowOverlay.showMessage("playback paused: Space goes on", status.nowMs);
+        break;
+    case Playback::Event::Resumed:
+        windowOverlay.showMessage("playing", status.nowMs);
+        break;
+    case Playback::Event::Ended:
+        windowOverlay.showMessage("end of the playback: the camera is yours", status.nowMs);
+        break;
+    case Playback::Event::HandedBack:
+        windowOverlay.showMessage("playback left: the camera is yours", status.nowMs);
+        break;
+    case Playback::Event::None:
+        break;
+    }
 }
 
 void Controls::watchFrameRate(const FrameStatus& status)

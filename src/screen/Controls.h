@@ -1,18 +1,21 @@
 // Controls: the keys on top of flying, and the end of every frame. Time
 // (Space, j, k, l), the render scale ([, ]), orbit lines (o) and names
-// (p), the status line (Tab), help (h, F1), the screenshot (F12) and
-// recording the flight (r). None of them is a key that flying uses; the
+// (p), the status line (Tab), help (h, F1), the screenshot (F12),
+// recording the flight (r), a keyframe dropped into a camera path (m) and,
+// while a playback flies the camera, Space pausing it. None of them is a key that flying uses; the
 // engine hands them
 // over after its camera has taken its own.
 #pragma once
 
 #include "flight/FlightRecorder.h"
 #include "gengine/FrameObserver.h"
+#include "path/KeyframeRecorder.h"
 #include "screen/Overlay.h"
 
 #include <string>
 #include <vector>
 
+class Playback;
 class ScaleControl;
 class SceneMarks;
 class TimeControl;
@@ -50,9 +53,14 @@ public:
     // full even once the folder has gone; "" refuses every screenshot.
     void setScreenshotFolder(const std::string& folder);
     Overlay& overlay() { return windowOverlay; }
+    // The playback flying the camera, if any: Space pauses it while it
+    // does, and the status messages tell of it.
+    void setPlayback(Playback* played) { playback = played; }
 
 private:
     void watchFrameRate(const FrameStatus& status);
+    void dropKeyframe(const FrameStatus& status);
+    void tellPlayback(const FrameStatus& status);
 
     TimeControl& sceneTime;
     ScaleControl& renderScale;
@@ -63,5 +71,8 @@ private:
     bool screenshotPending = false;
     bool recordingToggled = false;
     Flight::FlightRecorder recorder;
+    bool keyframeWanted = false;
+    CameraPaths::KeyframeRecorder keyframes;
+    Playback* playback = nullptr;
     std::string screenshotFolder;
 };
