@@ -98,6 +98,7 @@ const std::vector<std::pair<std::string, std::string>>& Overlay::helpRows()
         {"h or F1", "this help"},
         {"F12", "save a screenshot (PNG)"},
         {"r", "record the flight, or stop (velmora --render)"},
+        {"m", "drop a camera path keyframe here"},
         {"Escape", "quit"},
     };
     return rows;
