@@ -26,9 +26,9 @@ const std::map<std::string, int> layerHeights = {
     // The on-screen interface records flights (its r key), so the flight
     // layer sits under it.
     // Camera paths are flights' courses, and the interface drops their
-    // keyframes.
-    {"platform", 0}, {"Helper", 1}, {"gengine", 2}, {"flight", 3}, {"path", 4}, {"screen", 5},
-    {"app", 6}, {"", 7}, // main.cpp
+    // keyframes; 360° frames are a scene the offline render draws.
+    {"platform", 0}, {"Helper", 1}, {"gengine", 2}, {"flight", 3}, {"path", 4},
+    {"projection", 4}, {"screen", 5}, {"app", 6}, {"", 7}, // main.cpp
 };
 
 struct Include
