@@ -5,11 +5,12 @@
 #include "app/CommandLine.h"
 #include "app/FlightRenderMode.h"
 #include "app/RunFolder.h"
-#include "gengine/Engine.h"
+#include "gengine/engine/Engine.h"
+#include "gengine/engine/FrameLoop.h"
+#include "path/CourseFile.h"
 #include "platform/FreshMemory.h"
 #include "platform/WindowSize.h"
 #include "platform/WindowStart.h"
-#include "path/CourseFile.h"
 #include "screen/Controls.h"
 #include "screen/Playback.h"
 
@@ -224,7 +225,10 @@ int run(int argc, char* argv[])
         engine.setDirector(playback.get());
         controls.setPlayback(playback.get());
     }
-    engine.init();
+    // The window's frames, on a loop that knows the engine by its steps.
+    FrameLoop frames(engine);
+    frames.install();
+    engine.init({display, reshape});
     if (playback != nullptr)
     {
         const std::string fault = played.course().check(static_cast<int>(engine.objects.size()));

@@ -2,7 +2,7 @@
 // --version or a mistake decides what happens, later options are not read.
 #include "app/CommandLine.h"
 
-#include "gengine/RenderScale.h"
+#include "scale/RenderScale.h"
 
 #include <cstring>
 
@@ -75,7 +75,22 @@ CommandLine::CommandLine(int argc, char* argv[])
             return true;
         };
 
-        if (name == "--help" || name == "--version" || name == "--fullscreen")
+        if (name == "--marks")
+        {
+            if (inlineValue)
+                fail("option '--marks' takes no value");
+            marksGiven = true;
+        }
+        else if (name == "--projection")
+        {
+            std::string text;
+            if (!value(text))
+                break;
+            projectionGiven = Projections::Projection::parse(text, shape);
+            if (!projectionGiven)
+                fail("bad projection '" + text + "' (" + Projections::Projection::forms + ")");
+        }
+        else if (name == "--help" || name == "--version" || name == "--fullscreen")
         {
             if (inlineValue)
                 fail("option '" + name + "' takes no value");
@@ -101,6 +116,7 @@ CommandLine::CommandLine(int argc, char* argv[])
             std::string text;
             if (!value(text))
                 break;
+            scaleGiven = true;
             if (!RenderScale::parse(text, scale, automatic))
                 fail("bad render scale '" + text + "' (0.25 to 1, or auto)");
         }
@@ -109,6 +125,7 @@ CommandLine::CommandLine(int argc, char* argv[])
             std::string text;
             if (!value(text))
                 break;
+            targetFpsGiven = true;
             if (!parseSide(text, maxTargetFps, fps))
                 fail("bad target frame rate '" + text + "' (1 to " + std::to_string(maxTargetFps) +
                      " frames a second)");
@@ -167,12 +184,27 @@ void CommandLine::checkRender()
             fail("option '--output' goes with '--render'");
         else if (renderFpsGiven)
             fail("option '--fps' goes with '--render'");
+        else if (projectionGiven)
+            fail("option '--projection' goes with '--render'");
+        else if (marksGiven)
+            fail("option '--marks' goes with '--render'");
         return;
     }
     if (output.empty())
         fail("option '--render' needs '--output FILE'");
     else if (fullscreenGiven)
         fail("option '--fullscreen' does not go with '--render'");
+    // A video is drawn at its own size, and as slowly as every frame needs.
+    else if (scaleGiven)
+        fail("option '--render-scale' does not go with '--render'");
+    else if (targetFpsGiven)
+        fail("option '--target-fps' does not go with '--render' (its frame rate is --fps)");
+    else if (marksGiven && shape.flat())
+        fail("option '--marks' goes with a 360° '--projection' (equirect or fisheye)");
+    else if (sizeGiven && shape.kind() == Projections::Projection::Kind::Fisheye &&
+             sizeWidth != sizeHeight)
+        fail("a fisheye dome master is square, not " + std::to_string(sizeWidth) + "x" +
+             std::to_string(sizeHeight));
     else
         todo = Action::Render;
 }
@@ -200,7 +232,8 @@ bool CommandLine::parseSize(const std::string& text, int& width, int& height)
 std::string CommandLine::usage()
 {
     return "usage: velmora [--size WIDTHxHEIGHT] [--fullscreen] [--render-scale S|auto] [--target-fps N]"
-           " [--data DIR] [--play FILE] [--render FILE --output FILE [--fps N]] [--help] [--version]";
+           " [--data DIR] [--play FILE] [--render FILE --output FILE [--fps N]"
+           " [--projection flat|equirect|fisheye[:DEGREES]] [--marks]] [--help] [--version]";
 }
 
 std::string CommandLine::help()
@@ -230,6 +263,12 @@ std::string CommandLine::help()
                      "  --output FILE        FILE.mp4: an H.264 video; anything else: a folder of\n"
                      "                       numbered PNG files (made if missing); never replaces\n"
                      "  --fps N              video frames a second, 1 to 240 (default 30)\n"
+                     "  --projection P       flat (the window's view), equirect (360° video, 2:1,\n"
+                     "                       3840x1920 unless --size) or fisheye[:DEGREES] (a\n"
+                     "                       square dome master, 180° unless given, up to 360°,\n"
+                     "                       2048x2048 unless --size); 360° frames leave out the\n"
+                     "                       ship (default flat)\n"
+                     "  --marks              orbit lines and far bodies as points in a 360° frame\n"
                      "  --help               print this help and exit\n"
                      "  --version            print the version and exit\n"
                      "\n"

@@ -6,6 +6,8 @@
 // are exactly the ones the program was given.
 #pragma once
 
+#include "projection/Projection.h"
+
 #include <string>
 #include <vector>
 
@@ -44,6 +46,10 @@ public:
     const std::string& flightPath() const { return flight; }
     const std::string& outputPath() const { return output; }
     int framesPerSecond() const { return renderFps; }
+    // For Render: how the frame covers the view (--projection), and
+    // whether a 360° frame shows the orbit lines and far bodies (--marks).
+    const Projections::Projection& projection() const { return shape; }
+    bool marks() const { return marksGiven; }
     // For Run: a flight or path to fly in the window (--play), or empty.
     const std::string& playPath() const { return play; }
     static const int defaultFps = 30;
@@ -75,9 +81,14 @@ private:
     float scale = 1.0f;
     bool automatic = false;
     int fps = defaultTargetFps;
+    bool scaleGiven = false;
+    bool targetFpsGiven = false;
     std::string flight;
     std::string output;
     std::string play;
+    Projections::Projection shape;
+    bool projectionGiven = false;
+    bool marksGiven = false;
     int renderFps = defaultFps;
     bool renderFpsGiven = false;
     std::vector<char*> passedOn;

@@ -7,14 +7,17 @@
 #include "app/CommandLine.h"
 #include "app/RunFolder.h"
 #include "flight/EngineScene.h"
+#include "flight/FlightFile.h"
 #include "flight/FlightRender.h"
 #include "flight/HeadlessContext.h"
+#include "flight/Mp4Output.h"
 #include "flight/RenderProgress.h"
 #include "flight/StopRequest.h"
 #include "flight/OutputKind.h"
 #include "flight/VideoOutput.h"
-#include "gengine/Engine.h"
+#include "gengine/engine/Engine.h"
 #include "path/CourseFile.h"
+#include "projection/PanoramaScene.h"
 #include "platform/WindowSize.h"
 #include "platform/WindowStart.h"
 
@@ -24,6 +27,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <unistd.h>
 
@@ -88,6 +92,12 @@ int FlightRenderMode::fail(const std::string& message) const
     return 1;
 }
 
+int FlightRenderMode::stoppedEarly() const
+{
+    std::fprintf(stderr, "velmora: stopped before the first frame, nothing written\n");
+    return stoppedStatus;
+}
+
 int FlightRenderMode::run()
 {
     // Before the GL driver's and the encoder's threads, which inherit it.
@@ -101,11 +111,31 @@ int FlightRenderMode::run()
     const std::string outputPath = fromStartFolder(options.outputPath(), here);
     CameraPaths::CourseFile course;
     std::string error;
-    if (!course.read(flightPath, error))
-        return fail(error);
-    const int width = options.hasSize() ? options.width() : course.width();
-    const int height = options.hasSize() ? options.height() : course.height();
+    if (!course.read(flightPath, error, [&stop] { return stop.asked(); }))
+        return error == FlightFile::stoppedReading ? stoppedEarly() : fail(error);
+    if (!course.cutShort().empty())
+        std::fprintf(stderr, "velmora: %s: %s; the %zu frames before it are rendered\n",
+                     flightPath.c_str(), course.cutShort().c_str(), course.frameLines());
+    const Projections::Projection& projection = options.projection();
+    int width = course.width();
+    int height = course.height();
+    projection.defaultSize(width, height);
+    if (options.hasSize())
+    {
+        width = options.width();
+        height = options.height();
+    }
     const int fps = options.framesPerSecond();
+    if (OutputKind::isVideo(outputPath))
+    {
+        const std::string tooBig = Mp4Output::sizeProblem(width, height);
+        if (!tooBig.empty())
+            return fail(outputPath + ": " + tooBig);
+    }
+    // Every step before the first frame can take a while: a request to
+    // stop is answered between them.
+    if (stop.asked())
+        return stoppedEarly();
 
     RunFolder folder(RunFolder::ofThisProcess(options.dataFolder()));
     if (!folder.enter())
@@ -115,6 +145,8 @@ int FlightRenderMode::run()
     if (!openContext(context, error))
         return fail("no OpenGL context (" + error +
                     "); run it on a virtual display: xvfb-run -a velmora --render ...");
+    if (stop.asked())
+        return stoppedEarly();
     const int largest = largestTargetSide();
     if (width > largest || height > largest)
         return fail("the driver draws pictures up to " + std::to_string(largest) + "x" +
@@ -126,13 +158,38 @@ int FlightRenderMode::run()
     Config::instance().update("res_y", toString(height));
     Engine& engine = Engine::instance();
     engine.initScene();
-    EngineScene scene(engine, width, height);
-    if (!scene.ready(error))
-        return fail(error);
+    // One picture of the view, or a 360° frame drawn from the cube round it.
+    std::unique_ptr<EngineScene> flat;
+    std::unique_ptr<Projections::PanoramaScene> panorama;
+    if (projection.flat())
+    {
+        flat = std::make_unique<EngineScene>(engine, width, height);
+        if (!flat->ready(error))
+            return fail(error);
+    }
+    else
+    {
+        panorama = std::make_unique<Projections::PanoramaScene>(engine, projection, width, height,
+                                                                options.marks());
+        if (panorama->cube().side() > largest || !panorama->ready(error))
+            return fail(error.empty() ? "the driver cannot draw the " +
+                                            std::to_string(panorama->cube().side()) +
+                                            " pixel faces of a " + std::to_string(width) + "x" +
+                                            std::to_string(height) + " 360° frame"
+                                      : error);
+    }
+    FlightScene& scene = flat != nullptr ? static_cast<FlightScene&>(*flat) : *panorama;
 
     FlightRender render(course.course(), width, height, fps);
+    const std::string mismatch = render.check(scene);
+    if (!mismatch.empty())
+        return fail(flightPath + ": " + mismatch);
+    if (stop.asked())
+        return stoppedEarly();
     const std::unique_ptr<VideoOutput> output =
         OutputKind::forPath(outputPath, width, height, fps, render.frameCount());
+    if (projection.kind() == Projections::Projection::Kind::Equirect)
+        output->markEquirectangular();
     RenderProgress progress(stderr, isatty(STDERR_FILENO) != 0, render.frameCount());
     const double start = steadySeconds();
     const FlightRender::Outcome outcome = render.run(scene, *output, progress, stop, steadySeconds);
@@ -140,12 +197,20 @@ int FlightRenderMode::run()
         return fail(render.error());
 
     const double seconds = steadySeconds() - start;
-    char summary[200];
+    char summary[400];
     std::snprintf(summary, sizeof summary,
                   "%zu of %zu frames in %s, %.1f a second (drawing %.1f s, writing %.1f s)",
                   render.framesDone(), render.frameCount(), RenderProgress::duration(seconds).c_str(),
                   seconds > 0.0 ? static_cast<double>(render.framesDone()) / seconds : 0.0,
                   render.drawingSeconds(), render.writingSeconds());
+    if (panorama != nullptr)
+    {
+        char split[120];
+        std::snprintf(split, sizeof split, ", %s from %d faces of %d pixels (%.1f s) stitched (%.1f s)",
+                      projection.describe().c_str(), panorama->facesDrawn(),
+                      panorama->cube().side(), panorama->facesSeconds(), panorama->stitchingSeconds());
+        std::strncat(summary, split, sizeof summary - std::strlen(summary) - 1);
+    }
     if (outcome == FlightRender::Outcome::Stopped)
     {
         std::fprintf(stderr, "velmora: stopped: %s, kept in %s\n", summary, output->path().c_str());

@@ -24,6 +24,8 @@ public:
 
 private:
     int fail(const std::string& message) const;
+    // Stopped by a request before anything was made.
+    int stoppedEarly() const;
 
     const CommandLine& options;
 };

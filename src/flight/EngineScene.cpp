@@ -3,9 +3,9 @@
 // window would show.
 #include "flight/EngineScene.h"
 
-#include "gengine/Engine.h"
+#include "gengine/engine/Engine.h"
+#include "view/View.h"
 
-#include <GL/glu.h>
 
 namespace Flight
 {
@@ -22,9 +22,6 @@ EngineScene::EngineScene(Engine& owner, int widthValue, int heightValue)
     glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT,
                                  GL_RENDERBUFFER_EXT, colour);
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
-    // What a window's reshape would set: the scene and the last pass
-    // cover the whole picture.
-    glViewport(0, 0, width, height);
 }
 
 EngineScene::~EngineScene()
@@ -63,24 +60,17 @@ Point EngineScene::bodyPosition(int body, double steps)
 
 void EngineScene::draw(const FlightSample& sample, unsigned char* rgb)
 {
-    CameraState& camera = engine.getCamera().state();
-    camera.eyeX = sample.eye.x;
-    camera.eyeY = sample.eye.y;
-    camera.eyeZ = sample.eye.z;
-    camera.centerX = sample.centre.x;
-    camera.centerY = sample.centre.y;
-    camera.centerZ = sample.centre.z;
-    if (firstFrame)
-    {
-        // The light is placed through the view the frame before loaded; a
-        // flight starts from a frame whose predecessor looked the same way.
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        gluLookAt(camera.eyeX, camera.eyeY, camera.eyeZ, camera.centerX, camera.centerY,
-                  camera.centerZ, 0.0, 1.0, 0.0);
-        firstFrame = false;
-    }
-    engine.getFrameLoop().frameAt(sample.steps, framebuffer);
+    View view;
+    view.eye[0] = sample.eye.x;
+    view.eye[1] = sample.eye.y;
+    view.eye[2] = sample.eye.z;
+    view.centre[0] = sample.centre.x;
+    view.centre[1] = sample.centre.y;
+    view.centre[2] = sample.centre.z;
+    view.target = {framebuffer, width, height};
+    engine.placeScene(sample.steps);
+    engine.drawView(view);
+    glFlush();
 
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);

@@ -1,7 +1,8 @@
-// EngineScene: the engine as a flight's scene. Each picture is one frame of
-// the engine's own at scale 1, the bloom included and no overlay, drawn
-// into an off-screen target of the video's size whatever the screen's, and
-// read back.
+// EngineScene: the engine as a flight's scene. Each picture is one view of
+// the engine's at scale 1, the bloom included and no overlay, drawn into an
+// off-screen target of the video's size whatever the screen's, and read
+// back. A picture depends only on its sample: the bodies are placed at its
+// time and the light through its own view.
 #pragma once
 
 #include "flight/FlightScene.h"
@@ -36,7 +37,6 @@ private:
     Engine& engine;
     int width;
     int height;
-    bool firstFrame = true;
     GLuint framebuffer = 0;
     GLuint colour = 0;
 };

@@ -18,6 +18,9 @@ struct FlightSample
     double steps = 0.0; // the scene's time, in body steps
     Point eye;
     Point centre;
+    // The marks the screen showed: orbit lines, names.
+    bool orbits = false;
+    bool names = false;
 };
 
 class FlightCourse
@@ -33,7 +36,7 @@ public:
     // The course at ms after its start (clamped to it).
     virtual FlightSample sample(double ms, const BodyPosition& bodyAt) const = 0;
     // A body the course names that a scene of bodyCount bodies lacks, as
-    // one line, or "".
+    // one line that says where ("line 63: ..."), or "".
     virtual std::string check(int bodyCount) const = 0;
 
     // Video frames at fps frames a second: one at 0 and one for every

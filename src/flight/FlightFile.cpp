@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,8 +22,12 @@ namespace Flight
 namespace
 {
 const char* const magic = "velmora-flight";
-const std::size_t frameFields = 11;
+// A version 1 frame has no marks field.
+const std::size_t frameFields = 12;
+const int oldestVersion = 1;
 const std::size_t readChunk = 64 * 1024;
+// About a tenth of a second of reading.
+const std::size_t askEveryLines = 32 * 1024;
 
 // The words of one line, split at single blanks.
 struct Words
@@ -119,17 +124,27 @@ std::string formatRate(const FlightFrame& frame)
     return std::to_string(frame.rateSteps);
 }
 
+// Faults that hold for every line after this one as well, since time
+// never goes back: the reading stops there.
+const char* const pastTheBound = " (the bound of a flight)";
+
 // One frame line; previous is the frame before it, or null for the first.
 // Returns the fault, or "" when the line is a good frame.
-std::string parseFrame(const std::string& line, const FlightFrame* previous, FlightFrame& frame)
+std::string parseFrame(const std::string& line, int version, const FlightFrame* previous,
+                       FlightFrame& frame)
 {
     const Words words(line);
-    if (words.items.size() != frameFields || words.anyEmpty())
-        return "expected " + std::to_string(frameFields) + " fields split by single blanks";
+    const std::size_t fields = version == oldestVersion ? frameFields - 1 : frameFields;
+    if (words.items.size() != fields || words.anyEmpty())
+        return "expected " + std::to_string(fields) + " fields split by single blanks";
     const std::vector<std::string>& w = words.items;
 
-    if (!readCount(w[0], FlightFile::maxMs, frame.ms))
+    std::int64_t anyMs = 0;
+    if (!readCount(w[0], std::numeric_limits<std::int64_t>::max() / 10, anyMs))
         return "time '" + w[0] + "' is not a whole number of ms up to a day";
+    if (anyMs > FlightFile::maxMs)
+        return "time '" + w[0] + "' is past a day" + pastTheBound;
+    frame.ms = anyMs;
     if (previous != nullptr && frame.ms < previous->ms)
         return "time goes back";
 
@@ -153,11 +168,13 @@ std::string parseFrame(const std::string& line, const FlightFrame* previous, Fli
         return "steps '" + w[10] + "' is not a finite number from 0 to 1e13";
     if (previous != nullptr && frame.steps < previous->steps)
         return "steps go back";
+    if (fields == frameFields && !FlightFile::readMarks(w[11], frame.orbits, frame.names))
+        return "marks '" + w[11] + "' are not none, orbits, names or both";
     return "";
 }
 
 bool parseHeader(const std::string& first, const std::string& second, FlightRecord& record,
-                 std::string& error)
+                 int& versionRead, std::string& error)
 {
     const Words version(first);
     if (version.items.size() != 2 || version.items[0] != magic)
@@ -165,10 +182,14 @@ bool parseHeader(const std::string& first, const std::string& second, FlightReco
         error = "not a flight file";
         return false;
     }
-    if (version.items[1] != std::to_string(FlightFile::version))
+    versionRead = 0;
+    for (int known = oldestVersion; known <= FlightFile::version; ++known)
+        if (version.items[1] == std::to_string(known))
+            versionRead = known;
+    if (versionRead == 0)
     {
-        error = "flight format version '" + version.items[1] + "', this program reads version " +
-                std::to_string(FlightFile::version);
+        error = "flight format version '" + version.items[1] + "', this program reads versions " +
+                std::to_string(oldestVersion) + " to " + std::to_string(FlightFile::version);
         return false;
     }
     const Words size(second);
@@ -196,16 +217,37 @@ std::string FlightFile::line(const FlightFrame& frame)
     // One formatting call: the live frame pays for this line.
     char text[maxLineBytes + 1];
     const int length = std::snprintf(
-        text, sizeof text, "%lld %.9g %.9g %.9g %.9g %.9g %.9g %s %d %s %.17g\n",
+        text, sizeof text, "%lld %.9g %.9g %.9g %.9g %.9g %.9g %s %d %s %.17g %s\n",
         static_cast<long long>(frame.ms), static_cast<double>(frame.eye.x),
         static_cast<double>(frame.eye.y), static_cast<double>(frame.eye.z),
         static_cast<double>(frame.centre.x), static_cast<double>(frame.centre.y),
         static_cast<double>(frame.centre.z), frame.following ? "follow" : "free", frame.body,
-        formatRate(frame).c_str(), frame.steps);
+        formatRate(frame).c_str(), frame.steps, marksWord(frame.orbits, frame.names));
     return std::string(text, static_cast<std::size_t>(std::min<int>(length, maxLineBytes)));
 }
 
-bool FlightFile::parse(const std::string& text, FlightRecord& record, std::string& error)
+bool FlightFile::readMarks(const std::string& word, bool& orbits, bool& names)
+{
+    for (const bool o : {false, true})
+        for (const bool p : {false, true})
+            if (word == marksWord(o, p))
+            {
+                orbits = o;
+                names = p;
+                return true;
+            }
+    return false;
+}
+
+const char* FlightFile::marksWord(bool orbits, bool names)
+{
+    return orbits ? (names ? "both" : "orbits") : (names ? "names" : "none");
+}
+
+const char* const FlightFile::stoppedReading = "stopped";
+
+bool FlightFile::parse(const std::string& text, FlightRecord& record, std::string& error,
+                       const std::function<bool()>& stopAsked)
 {
     record = FlightRecord();
     if (text.empty())
@@ -216,27 +258,47 @@ bool FlightFile::parse(const std::string& text, FlightRecord& record, std::strin
     std::size_t at = 0;
     std::size_t number = 0;
     std::string first;
+    int versionRead = version;
+    // A fault past the first frame that nothing good can follow ends the
+    // reading with the frames so far.
+    const auto stopAt = [&](const std::string& fault, bool nothingAfter) {
+        if (record.frames.empty() || !nothingAfter)
+        {
+            error = fault;
+            record = FlightRecord();
+            return false;
+        }
+        record.cutShort = fault;
+        return true;
+    };
     for (; at < text.size(); ++number)
     {
+        if (stopAsked && number % askEveryLines == 0 && stopAsked())
+        {
+            record = FlightRecord();
+            error = stoppedReading;
+            return false;
+        }
         const std::size_t end = text.find('\n', at);
         const std::string lineNumber = "line " + std::to_string(number + 1);
         if (end == std::string::npos)
         {
             // A first line cut off inside the magic word is still a cut.
             const std::size_t shared = std::min(text.size(), std::strlen(magic));
-            error = number < 1 && text.compare(0, shared, magic, shared) != 0
-                        ? "not a flight file"
-                        : lineNumber + " is cut off: the file is truncated";
-            return false;
+            if (number < 1 && text.compare(0, shared, magic, shared) != 0)
+                return stopAt("not a flight file", false);
+            return stopAt(lineNumber + " is cut off: the file is truncated", true);
         }
-        if (end - at > maxLineBytes)
-        {
-            error = number < 1 ? "not a flight file"
-                               : lineNumber + " is longer than " + std::to_string(maxLineBytes) +
-                                     " bytes";
-            return false;
-        }
-        const std::string current = text.substr(at, end - at);
+        // A line may end in CR LF, as a file passed through another system's
+        // editor does.
+        const std::size_t length = end > at && text[end - 1] == '\r' ? end - 1 - at : end - at;
+        const bool last = end + 1 >= text.size();
+        if (length > maxLineBytes)
+            return stopAt(number < 1 ? "not a flight file"
+                                     : lineNumber + " is longer than " +
+                                           std::to_string(maxLineBytes) + " bytes",
+                          last);
+        const std::string current = text.substr(at, length);
         at = end + 1;
         if (number == 0)
         {
@@ -245,29 +307,26 @@ bool FlightFile::parse(const std::string& text, FlightRecord& record, std::strin
         }
         if (number == 1)
         {
-            if (!parseHeader(first, current, record, error))
+            if (!parseHeader(first, current, record, versionRead, error))
                 return false;
             continue;
         }
         if (record.frames.size() >= maxFrames)
-        {
-            error = "more than " + std::to_string(maxFrames) + " frames";
-            return false;
-        }
+            return stopAt(lineNumber + ": more than " + std::to_string(maxFrames) + " frames" +
+                              pastTheBound,
+                          true);
         FlightFrame frame;
         const FlightFrame* previous = record.frames.empty() ? nullptr : &record.frames.back();
-        const std::string fault = parseFrame(current, previous, frame);
+        const std::string fault = parseFrame(current, versionRead, previous, frame);
         if (!fault.empty())
-        {
-            error = lineNumber + ": " + fault;
-            return false;
-        }
+            return stopAt(lineNumber + ": " + fault,
+                          last || fault.find(pastTheBound) != std::string::npos);
         record.frames.push_back(frame);
     }
     if (number < 2)
     {
         // A lone first line: a version fault says more than the cut.
-        if (number == 1 && !parseHeader(first, "size 1 1", record, error))
+        if (number == 1 && !parseHeader(first, "size 1 1", record, versionRead, error))
             return false;
         error = "the file ends inside its header: truncated";
         return false;
@@ -280,7 +339,8 @@ bool FlightFile::parse(const std::string& text, FlightRecord& record, std::strin
     return true;
 }
 
-bool FlightFile::read(const std::string& path, FlightRecord& record, std::string& error)
+bool FlightFile::read(const std::string& path, FlightRecord& record, std::string& error,
+                      const std::function<bool()>& stopAsked)
 {
     record = FlightRecord();
     // Without blocking, so a FIFO nobody writes to cannot hold the program,
@@ -291,22 +351,26 @@ bool FlightFile::read(const std::string& path, FlightRecord& record, std::string
         error = path + ": " + std::strerror(errno);
         return false;
     }
+    const std::string tooLarge = "is larger than any flight (" + std::to_string(maxFileBytes) +
+                                 " bytes)";
     struct stat status = {};
     std::string fault;
+    bool oversize = false;
     if (::fstat(file, &status) != 0)
         fault = std::strerror(errno);
     else if (S_ISDIR(status.st_mode))
         fault = "is a folder, not a flight file";
     else if (!S_ISREG(status.st_mode))
         fault = "is not a regular file";
-    else if (static_cast<std::uintmax_t>(status.st_size) > maxFileBytes)
-        fault = "is larger than any flight (" + std::to_string(maxFileBytes) + " bytes)";
+    else
+        oversize = static_cast<std::uintmax_t>(status.st_size) > maxFileBytes;
     std::string text;
-    while (fault.empty())
+    while (fault.empty() && text.size() < maxFileBytes)
     {
         const std::size_t used = text.size();
-        text.resize(used + readChunk);
-        const ssize_t got = ::read(file, &text[used], readChunk);
+        const std::size_t chunk = std::min(readChunk, maxFileBytes - used);
+        text.resize(used + chunk);
+        const ssize_t got = ::read(file, &text[used], chunk);
         if (got < 0 && errno == EINTR)
         {
             text.resize(used);
@@ -317,17 +381,32 @@ bool FlightFile::read(const std::string& path, FlightRecord& record, std::string
         text.resize(used + (got > 0 ? static_cast<std::size_t>(got) : 0));
         if (got <= 0)
             break;
-        if (text.size() > maxFileBytes)
-            fault = "is larger than any flight (" + std::to_string(maxFileBytes) + " bytes)";
+        // Of an oversized file only a flight's beginning is worth reading on.
+        if (oversize && used == 0 && text.compare(0, std::strlen(magic), magic) != 0)
+            fault = tooLarge;
     }
     ::close(file);
-    if (fault.empty() && !parse(text, record, fault))
+    if (fault.empty() && !parse(text, record, fault, stopAsked))
+    {
         record = FlightRecord();
+        if (fault == stoppedReading)
+        {
+            error = fault;
+            return false;
+        }
+        if (oversize)
+            fault = tooLarge;
+    }
     if (!fault.empty())
     {
         error = path + ": " + fault;
         return false;
     }
+    // The rest of an oversized file is not read: its reading stops at the
+    // byte bound, whatever line that cuts.
+    if (oversize && record.cutShort.find(pastTheBound) == std::string::npos)
+        record.cutShort = "the file goes on past " + std::to_string(maxFileBytes) + " bytes" +
+                          pastTheBound;
     return true;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace Flight
@@ -31,6 +32,9 @@ struct FlightFrame
     // The scene's time in body steps: the steps taken, and at a rate below
     // one step a frame the part of the next step already waited for.
     double steps = 0.0;
+    // The way-finding marks on the screen: orbit lines (o) and names (p).
+    bool orbits = false;
+    bool names = false;
 };
 
 struct FlightRecord
@@ -38,6 +42,9 @@ struct FlightRecord
     int width = 0;
     int height = 0;
     std::vector<FlightFrame> frames;
+    // Set when the file went wrong only at its end: the line and its
+    // fault, the frames before it being kept ("line 9: ...").
+    std::string cutShort;
 };
 
 } // namespace Flight

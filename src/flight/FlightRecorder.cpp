@@ -23,23 +23,43 @@ FlightRecorder::~FlightRecorder()
     stop(ignored);
 }
 
-bool FlightRecorder::start(const std::string& folder, std::time_t when, int width, int height,
-                           std::string& error)
+bool FlightRecorder::start(const std::string& folderPath, std::time_t when, int widthValue,
+                           int heightValue, std::string& error)
 {
     if (recording() && !stop(error))
         return false;
-    fd = StampedFile::create(folder, "velmora-flight", ".flight", when, filePath, error);
+    fd = StampedFile::create(folderPath, "velmora-flight", ".flight", when, filePath, error);
     if (fd < 0)
         return false;
+    folder = folderPath;
+    width = widthValue;
+    height = heightValue;
+    began = when;
     pending = FlightFile::header(width, height);
     started = false;
+    framesInFile = 0;
+    flightOnDisk = false;
     return true;
+}
+
+bool FlightRecorder::startNext(std::string& error)
+{
+    if (!stop(error))
+        return false;
+    // Named by the moment the recording began, the next free number.
+    return start(folder, began, width, height, error);
 }
 
 bool FlightRecorder::add(FlightFrame frame, std::string& error)
 {
     if (!recording())
         return true;
+    if (started && (framesInFile >= FlightFile::maxFrames ||
+                    frame.ms - firstMs > FlightFile::maxMs))
+    {
+        if (!startNext(error))
+            return false;
+    }
     if (!started)
     {
         started = true;
@@ -55,6 +75,7 @@ bool FlightRecorder::add(FlightFrame frame, std::string& error)
         frame.steps = lastSteps;
     lastSteps = frame.steps;
     pending += FlightFile::line(frame);
+    ++framesInFile;
     // The first frame goes out at once with the header: from then on the
     // file on disk is a flight.
     if (frame.ms == 0 || liveMs - lastFlushMs >= flushGapMs)
@@ -64,8 +85,12 @@ bool FlightRecorder::add(FlightFrame frame, std::string& error)
         {
             std::string ignored;
             stop(ignored);
+            // Less than a flight is no flight: nothing of it is kept.
+            if (!flightOnDisk && ::unlink(filePath.c_str()) == 0)
+                error += "; the empty file was removed";
             return false;
         }
+        flightOnDisk = true;
     }
     return true;
 }

@@ -1,6 +1,8 @@
 // FlightRecorder: writes the frames of a live flight as they are made.
 // Lines gather in memory and go to the file at least once a second, so a
 // crash loses at most the last second and a frame costs a line's printing.
+// At the bounds a reader takes (FlightFile: a day, or its most frames) the
+// recording goes on in a new file, so none of it is lost to them.
 #pragma once
 
 #include "flight/FlightFrame.h"
@@ -25,8 +27,10 @@ public:
     bool start(const std::string& folder, std::time_t when, int width, int height,
                std::string& error);
     // A frame; its ms is the live clock's, counted here from the first.
-    // False when the file cannot take more (the recording has then
-    // stopped, keeping what was written).
+    // A frame past a file's bounds starts the next file, at its time 0
+    // (path() changes). False when the file cannot take more: the
+    // recording has then stopped, keeping what was written, and a file
+    // that never held a frame is removed, as error says.
     bool add(FlightFrame frame, std::string& error);
     // Writes what is gathered and closes the file.
     bool stop(std::string& error);
@@ -38,10 +42,18 @@ public:
 
 private:
     bool flush(std::string& error);
+    // The next file of a recording that reached the bounds.
+    bool startNext(std::string& error);
 
     int fd = -1;
     std::string filePath;
     std::string pending;
+    std::string folder;
+    int width = 0;
+    int height = 0;
+    std::time_t began = 0;
+    std::size_t framesInFile = 0;
+    bool flightOnDisk = false; // a flush has put the header and a frame out
     bool started = false;
     std::int64_t firstMs = 0;
     std::int64_t lastFlushMs = 0;

@@ -51,11 +51,13 @@ FlightTimeline::FlightTimeline(const FlightRecord& record) : flight(record)
 
 std::string FlightTimeline::check(int bodyCount) const
 {
+    // The first frame is the file's third line, after the header's two.
+    const std::size_t firstFrameLine = 3;
     for (std::size_t i = 0; i < flight.frames.size(); ++i)
         if (flight.frames[i].body >= bodyCount)
-            return "frame " + std::to_string(i + 1) + " names body " +
-                   std::to_string(flight.frames[i].body) + ", the scene has " +
-                   std::to_string(bodyCount);
+            return "line " + std::to_string(i + firstFrameLine) + ": body " +
+                   std::to_string(flight.frames[i].body) + " is not in the scene, which has " +
+                   std::to_string(bodyCount) + " (0 to " + std::to_string(bodyCount - 1) + ")";
     return "";
 }
 
@@ -78,6 +80,9 @@ FlightSample FlightTimeline::sample(double ms, const BodyPosition& bodyAt) const
     result.steps = from.steps;
     result.eye = from.eye;
     result.centre = from.centre;
+    // A mark switched on shows from the frame it was switched on in.
+    result.orbits = from.orbits;
+    result.names = from.names;
     if (index + 1 >= flight.frames.size())
         return result;
 

@@ -1,5 +1,6 @@
-// Mp4Output: the file is created exclusively first, so an existing file is
-// refused and never truncated; the muxer then opens what this object made.
+// Mp4Output: the hidden file is created exclusively first, and the video
+// is linked to its own name at the end, which fails rather than replace a
+// file that is there; the muxer opens what this object made.
 // RGB rows are read bottom-up through a negative stride, so no frame is
 // copied just to turn it over.
 #include "flight/Mp4Output.h"
@@ -8,14 +9,20 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/error.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/log.h>
 #include <libavutil/opt.h>
+#include <libavutil/spherical.h>
 #include <libswscale/swscale.h>
 }
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace Flight
 {
@@ -47,21 +54,72 @@ bool Mp4Output::failed(const std::string& what, int code, std::string& error) co
     return false;
 }
 
+namespace
+{
+bool encoderTakes(int width, int height)
+{
+    // The library's own check, without its line on the terminal.
+    const int level = av_log_get_level();
+    av_log_set_level(AV_LOG_QUIET);
+    const bool fits = av_image_check_size(static_cast<unsigned int>(width),
+                                          static_cast<unsigned int>(height), 0, nullptr) == 0;
+    av_log_set_level(level);
+    return fits;
+}
+} // namespace
+
+std::string Mp4Output::sizeProblem(int width, int height)
+{
+    const int w = videoSide(width);
+    const int h = videoSide(height);
+    if (w < 2 || h < 2)
+        return "an MP4 video needs at least 2 x 2 pixels";
+    if (encoderTakes(w, h))
+        return "";
+    // The tallest picture of this width it takes, to name the limit.
+    int low = 0;
+    int high = h;
+    while (high - low > 2)
+    {
+        const int middle = videoSide((low + high) / 2);
+        (encoderTakes(w, middle) ? low : high) = middle;
+    }
+    return std::to_string(width) + "x" + std::to_string(height) +
+           " is too big for the H.264 encoder, which takes (width + 128) x (height + 128) below " +
+           std::to_string(INT32_MAX / 8) + " pixels" +
+           (low >= 2 ? ": at this width at most " + std::to_string(w) + "x" + std::to_string(low)
+                     : std::string());
+}
+
 bool Mp4Output::open(std::string& error)
 {
-    if (videoSide(width) < 2 || videoSide(height) < 2)
+    const std::string tooBig = sizeProblem(width, height);
+    if (!tooBig.empty())
     {
-        error = filePath + ": an MP4 video needs at least 2 x 2 pixels";
+        error = filePath + ": " + tooBig;
         return false;
     }
-    const int fd = ::open(filePath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    struct stat status = {};
+    if (::lstat(filePath.c_str(), &status) == 0)
+    {
+        error = filePath + ": already exists";
+        return false;
+    }
+    const std::size_t slash = filePath.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : filePath.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? filePath : filePath.substr(slash + 1);
+    std::string pattern = folder + "." + name + ".part-XXXXXX";
+    std::vector<char> writable(pattern.begin(), pattern.end());
+    writable.push_back('\0');
+    const int fd = ::mkostemp(writable.data(), O_CLOEXEC);
     if (fd < 0)
     {
-        error = filePath + ": " + (errno == EEXIST ? std::string("already exists")
-                                                   : std::string(std::strerror(errno)));
+        error = filePath + ": " + std::strerror(errno);
         return false;
     }
+    ::fchmod(fd, 0644);
     ::close(fd);
+    partPath = writable.data();
     created = true;
     if (!setUp(error))
     {
@@ -76,7 +134,7 @@ bool Mp4Output::setUp(std::string& error)
     // The encoder's own chatter (its settings, its statistics) stays off
     // the terminal; errors still come through.
     av_log_set_level(AV_LOG_ERROR);
-    int code = avformat_alloc_output_context2(&format, nullptr, "mp4", filePath.c_str());
+    int code = avformat_alloc_output_context2(&format, nullptr, "mp4", partPath.c_str());
     if (code < 0 || format == nullptr)
         return failed("no MP4 muxer", code, error);
     const AVCodec* h264 = avcodec_find_encoder(AV_CODEC_ID_H264);
@@ -108,6 +166,24 @@ bool Mp4Output::setUp(std::string& error)
         return failed("cannot describe the video", code, error);
     stream->time_base = codec->time_base;
     stream->avg_frame_rate = codec->framerate;
+    if (equirectangular)
+    {
+        // The MP4 muxer writes the spherical-video boxes that video sites
+        // and players read only when asked for what the standard leaves
+        // to the vendors.
+        std::size_t size = 0;
+        AVSphericalMapping* mapping = av_spherical_alloc(&size);
+        if (mapping == nullptr)
+            return failed("out of memory", AVERROR(ENOMEM), error);
+        mapping->projection = AV_SPHERICAL_EQUIRECTANGULAR;
+        if ((code = av_stream_add_side_data(stream, AV_PKT_DATA_SPHERICAL,
+                                            reinterpret_cast<std::uint8_t*>(mapping), size)) < 0)
+        {
+            av_free(mapping);
+            return failed("cannot mark the video as 360°", code, error);
+        }
+        format->strict_std_compliance = FF_COMPLIANCE_UNOFFICIAL;
+    }
 
     picture->format = codec->pix_fmt;
     picture->width = codec->width;
@@ -120,7 +196,7 @@ bool Mp4Output::setUp(std::string& error)
     if (converter == nullptr)
         return failed("no RGB to YUV conversion", 0, error);
 
-    if ((code = avio_open(&format->pb, filePath.c_str(), AVIO_FLAG_WRITE)) < 0)
+    if ((code = avio_open(&format->pb, partPath.c_str(), AVIO_FLAG_WRITE)) < 0)
         return failed("cannot open", code, error);
     if ((code = avformat_write_header(format, nullptr)) < 0)
         return failed("cannot write", code, error);
@@ -185,6 +261,19 @@ bool Mp4Output::finish(std::string& error)
     code = avio_closep(&format->pb);
     if (code < 0)
         return failed("cannot write", code, error);
+    // Exclusive: a file that came meanwhile under the name is kept. A file
+    // system that cannot rename so takes a link instead.
+    int moved = ::renameat2(AT_FDCWD, partPath.c_str(), AT_FDCWD, filePath.c_str(),
+                            RENAME_NOREPLACE);
+    if (moved != 0 && (errno == EINVAL || errno == ENOSYS) &&
+        (moved = ::link(partPath.c_str(), filePath.c_str())) == 0)
+        ::unlink(partPath.c_str());
+    if (moved != 0)
+    {
+        error = filePath + ": " + (errno == EEXIST ? std::string("already exists")
+                                                   : std::string(std::strerror(errno)));
+        return false;
+    }
     headerWritten = false;
     created = false; // finished: the file is the user's now
     release();
@@ -195,7 +284,7 @@ void Mp4Output::discard()
 {
     release();
     if (created)
-        ::unlink(filePath.c_str());
+        ::unlink(partPath.c_str());
     created = false;
 }
 

@@ -1,6 +1,8 @@
 // Mp4Output: H.264 in an MP4 file through libavformat and libavcodec.
 // 4:2:0 video has even sides: an odd width or height loses its last column
-// or row.
+// or row. The video is written under a hidden name beside it and takes its
+// own name only once finished, so a render that is killed leaves no
+// half-made file in the way of the next.
 #pragma once
 
 #include "flight/VideoOutput.h"
@@ -30,9 +32,14 @@ public:
     bool finish(std::string& error) override;
     void discard() override;
     const std::string& path() const override { return filePath; }
+    // The video stream carries the spherical-video mapping.
+    void markEquirectangular() override { equirectangular = true; }
 
     // The sides of the video for a picture of width x height.
     static int videoSide(int side) { return side & ~1; }
+    // Why the encoder cannot take a width x height picture ("" when it can),
+    // before anything is made.
+    static std::string sizeProblem(int width, int height);
 
 private:
     bool setUp(std::string& error);
@@ -42,11 +49,13 @@ private:
     void release();
 
     std::string filePath;
+    std::string partPath; // the hidden name while it is written
     int width;
     int height;
     int fps;
     bool created = false;
     bool headerWritten = false;
+    bool equirectangular = false;
     std::int64_t nextPts = 0;
     AVFormatContext* format = nullptr;
     AVCodecContext* codec = nullptr;

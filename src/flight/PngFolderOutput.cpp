@@ -39,6 +39,21 @@ std::string PngFolderOutput::frameName(std::size_t number, std::size_t expectedF
 bool PngFolderOutput::open(std::string& error)
 {
     finished = false;
+    // The missing parents first, as mkdir -p makes them; each one made is
+    // taken away again by discard.
+    for (std::size_t slash = folder.find('/', 1); slash != std::string::npos;
+         slash = folder.find('/', slash + 1))
+    {
+        const std::string parent = folder.substr(0, slash);
+        if (::mkdir(parent.c_str(), 0755) == 0)
+            madeParents.push_back(parent);
+        else if (errno != EEXIST)
+        {
+            error = folder + ": " + std::strerror(errno);
+            discard();
+            return false;
+        }
+    }
     if (::mkdir(folder.c_str(), 0755) == 0)
     {
         madeFolder = true;
@@ -57,6 +72,7 @@ bool PngFolderOutput::open(std::string& error)
             (cause == EEXIST ? std::string("is a file, not a folder for PNG frames (a video "
                                            "file's name ends in .mp4)")
                              : std::string(std::strerror(cause)));
+    discard();
     return false;
 }
 
@@ -96,6 +112,9 @@ void PngFolderOutput::discard()
     if (madeFolder)
         ::rmdir(folder.c_str());
     madeFolder = false;
+    for (auto parent = madeParents.rbegin(); parent != madeParents.rend(); ++parent)
+        ::rmdir(parent->c_str());
+    madeParents.clear();
 }
 
 } // namespace Flight

@@ -34,6 +34,7 @@ private:
     int height;
     std::size_t expected;
     bool madeFolder = false;
+    std::vector<std::string> madeParents; // outermost first
     bool finished = false;
     std::vector<std::string> written;
 };

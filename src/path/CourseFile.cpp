@@ -13,7 +13,8 @@ namespace CameraPaths
 CourseFile::CourseFile() = default;
 CourseFile::~CourseFile() = default;
 
-bool CourseFile::read(const std::string& file, std::string& error)
+bool CourseFile::read(const std::string& file, std::string& error,
+                      const std::function<bool()>& stopAsked)
 {
     made.reset();
     if (PathFile::isPath(file))
@@ -26,7 +27,7 @@ bool CourseFile::read(const std::string& file, std::string& error)
         made = std::make_unique<CameraPath>(path);
         return true;
     }
-    if (!Flight::FlightFile::read(file, flight, error))
+    if (!Flight::FlightFile::read(file, flight, error, stopAsked))
         return false;
     sizeWidth = flight.width;
     sizeHeight = flight.height;

@@ -7,6 +7,8 @@
 #include "flight/FlightFrame.h"
 #include "path/PathKeyframe.h"
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,13 +23,19 @@ public:
     CourseFile(const CourseFile&) = delete;
     CourseFile& operator=(const CourseFile&) = delete;
 
-    // False with the reader's one-line reason.
-    bool read(const std::string& file, std::string& error);
+    // False with the reader's one-line reason; stopAsked as the flight
+    // reader takes it.
+    bool read(const std::string& file, std::string& error,
+              const std::function<bool()>& stopAsked = nullptr);
 
     // After a good read: the course, and the size it was made for.
     const Flight::FlightCourse& course() const { return *made; }
     int width() const { return sizeWidth; }
     int height() const { return sizeHeight; }
+    // A flight whose end was bad: where the reading stopped and why, and
+    // the frames kept before it; "" for a whole file.
+    const std::string& cutShort() const { return flight.cutShort; }
+    std::size_t frameLines() const { return flight.frames.size(); }
 
 private:
     Flight::FlightRecord flight; // the timeline reads it where it is

@@ -4,7 +4,7 @@
 #include "path/PathFile.h"
 
 #include "flight/FlightFile.h"
-#include "gengine/SceneTable.h"
+#include "gengine/objects/SceneTable.h"
 #include "platform/FileBytes.h"
 
 #include <cerrno>

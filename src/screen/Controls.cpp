@@ -1,9 +1,9 @@
 // Controls: what each key does, and the end of a frame.
 #include "screen/Controls.h"
 
-#include "gengine/ScaleControl.h"
-#include "gengine/SceneMarks.h"
-#include "gengine/TimeControl.h"
+#include "scale/ScaleControl.h"
+#include "marks/SceneMarks.h"
+#include "gengine/engine/TimeControl.h"
 #include "screen/Playback.h"
 #include "screen/Screenshot.h"
 
@@ -28,7 +28,7 @@ std::string absolute(const std::string& path)
     return full;
 }
 // What a recording keeps of a frame.
-Flight::FlightFrame flightFrame(const FrameStatus& status)
+Flight::FlightFrame flightFrame(const FrameStatus& status, const SceneMarks& marks)
 {
     Flight::FlightFrame frame;
     frame.ms = status.nowMs;
@@ -40,6 +40,8 @@ Flight::FlightFrame flightFrame(const FrameStatus& status)
     frame.rateSteps = status.rateSteps;
     frame.rateFrames = status.rateFrames;
     frame.steps = status.sceneSteps;
+    frame.orbits = marks.orbitsShown();
+    frame.names = marks.namesShown();
     return frame;
 }
 } // namespace
@@ -101,20 +103,20 @@ void Controls::ending()
     recorder.stop(ignored);
 }
 
+void Controls::takeScreenshot(const FrameStatus& status)
+{
+    std::string error = "no folder to keep it in";
+    const std::string path = screenshotFolder.empty()
+                                 ? ""
+                                 : Screenshot::save(screenshotFolder, status.width, status.height,
+                                                    std::time(nullptr), error);
+    windowOverlay.showMessage(path.empty() ? "screenshot failed: " + error
+                                           : "screenshot saved to " + path,
+                              status.nowMs);
+}
+
 void Controls::frameDrawn(const FrameStatus& status)
 {
-    if (screenshotPending)
-    {
-        screenshotPending = false;
-        std::string error = "no folder to keep it in";
-        const std::string path = screenshotFolder.empty()
-                                     ? ""
-                                     : Screenshot::save(screenshotFolder, status.width, status.height,
-                                                        std::time(nullptr), error);
-        windowOverlay.showMessage(path.empty() ? "screenshot failed: " + error
-                                               : "screenshot saved to " + path,
-                                  status.nowMs);
-    }
     watchFrameRate(status);
     tellPlayback(status);
     if (keyframeWanted)
@@ -142,15 +144,28 @@ void Controls::frameDrawn(const FrameStatus& status)
     if (recorder.recording())
     {
         std::string error;
-        if (recorder.add(flightFrame(status), error))
+        const std::string before = recorder.path();
+        if (recorder.add(flightFrame(status, sceneMarks), error))
         {
+            if (recorder.path() != before)
+                windowOverlay.showMessage("a flight's longest file is full: recording goes on in " +
+                                              recorder.path(),
+                                          status.nowMs);
             shown.recording = true;
             shown.recordedMs = static_cast<int>(recorder.elapsedMs(status.nowMs));
         }
         else
             windowOverlay.showMessage("recording stopped: " + error, status.nowMs);
     }
-    windowOverlay.draw(shown);
+    if (!screenshotPending)
+    {
+        windowOverlay.draw(shown);
+        return;
+    }
+    // The picture as the window shows it, names and all, less the status
+    // line, the messages and the help.
+    screenshotPending = false;
+    windowOverlay.draw(shown, [this, &status] { takeScreenshot(status); });
 }
 
 void Controls::dropKeyframe(const FrameStatus& status)

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "flight/FlightRecorder.h"
-#include "gengine/FrameObserver.h"
+#include "gengine/engine/FrameObserver.h"
 #include "path/KeyframeRecorder.h"
 #include "screen/Overlay.h"
 
@@ -61,6 +61,7 @@ private:
     void watchFrameRate(const FrameStatus& status);
     void dropKeyframe(const FrameStatus& status);
     void tellPlayback(const FrameStatus& status);
+    void takeScreenshot(const FrameStatus& status);
 
     TimeControl& sceneTime;
     ScaleControl& renderScale;

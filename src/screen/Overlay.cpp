@@ -2,8 +2,8 @@
 // state they borrow and give back.
 #include "screen/Overlay.h"
 
-#include "gengine/RenderScale.h"
-#include "gengine/SceneTable.h"
+#include "scale/RenderScale.h"
+#include "gengine/objects/SceneTable.h"
 
 #include <GL/glew.h>
 
@@ -125,7 +125,7 @@ void Overlay::prepareText(int windowHeight)
     glPopAttrib();
 }
 
-void Overlay::draw(const FrameStatus& status)
+void Overlay::draw(const FrameStatus& status, const std::function<void()>& betweenLayers)
 {
     const int width = status.width;
     const int height = status.height;
@@ -137,13 +137,16 @@ void Overlay::draw(const FrameStatus& status)
     // Switched off, names are forgotten and fade in afresh next time.
     if (!status.names)
         names.clear();
-    if (!statusShown && !status.recording && !helpShown && hint <= 0.0f && !messageShown &&
-        !status.names)
-        return;
+    const bool nothingShown = !statusShown && !status.recording && !helpShown && hint <= 0.0f &&
+                              !messageShown && !status.names;
     // A window with no area shows nothing, and its flat projection would be
     // an OpenGL error.
-    if (width <= 0 || height <= 0)
+    if (nothingShown || width <= 0 || height <= 0)
+    {
+        if (betweenLayers)
+            betweenLayers();
         return;
+    }
 
     // Everything borrowed is given back: attributes, client pixel store,
     // both matrices and the program.
@@ -176,6 +179,12 @@ void Overlay::draw(const FrameStatus& status)
     renderer.begin();
     if (status.names)
         drawNames(status);
+    if (betweenLayers)
+    {
+        renderer.end();
+        betweenLayers();
+        renderer.begin();
+    }
     drawPieces(status, hint, messageShown);
     renderer.end();
 

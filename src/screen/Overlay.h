@@ -9,10 +9,11 @@
 // everything hidden it issues no GL call at all.
 #pragma once
 
-#include "gengine/FrameStatus.h"
+#include "gengine/engine/FrameStatus.h"
 #include "screen/NameLabels.h"
 #include "screen/TextRenderer.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,8 +45,10 @@ public:
     void prepareText(int windowHeight);
 
     // Draws what is shown over the bound framebuffer, the window of the
-    // status's size; the first call starts the hint's clock.
-    void draw(const FrameStatus& status);
+    // status's size; the first call starts the hint's clock. betweenLayers,
+    // when given, runs once, after the names and before the status line,
+    // messages and help (where a screenshot is taken).
+    void draw(const FrameStatus& status, const std::function<void()>& betweenLayers = nullptr);
     const TextRenderer& text() const { return renderer; }
 
 private:

@@ -2,7 +2,7 @@
 // pause moves its start on by the time it lasted.
 #include "screen/Playback.h"
 
-#include "gengine/Camera.h"
+#include "gengine/engine/Camera.h"
 
 #include <utility>
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "flight/FlightCourse.h"
-#include "gengine/CameraDirector.h"
+#include "gengine/engine/CameraDirector.h"
 
 #include <string>
 

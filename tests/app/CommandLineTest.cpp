@@ -74,6 +74,9 @@ const Case cases[] = {
     {{"-display"}, Action::BadUsage, "option '-display' needs a value"},
     {{"--help=1"}, Action::BadUsage, "option '--help' takes no value"},
     {{"--fullscreen=yes"}, Action::BadUsage, "option '--fullscreen' takes no value"},
+    // A video is drawn at its own size and pace: the live window's options refused.
+    {{"--render", "f", "--output", "o", "--render-scale", "0.5"}, Action::BadUsage, "option '--render-scale' does not go with '--render'", 0, 0, false, "", {}, 0.5f},
+    {{"--target-fps", "24", "--render", "f", "--output", "o"}, Action::BadUsage, "option '--target-fps' does not go with '--render' (its frame rate is --fps)", 0, 0, false, "", {}, 1.0f, false, 24},
 };
 
 const char* const badSizes[] = {

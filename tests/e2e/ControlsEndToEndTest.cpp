@@ -1,5 +1,5 @@
 // The real binary under Xvfb, driven with xdotool: F12 leaves a PNG of the
-// window in the run folder, and h shows the help over the picture and
+// window as it shows it in the run folder, and h shows the help over the picture and
 // takes it away again.
 #include "AppRun.h"
 #include "VideoProbe.h"
@@ -70,12 +70,20 @@ void settle()
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
 }
 
-TEST_F(ControlsEndToEnd, F12LeavesAPngOfTheWindow)
+// The screenshot is the picture the window shows, the bodies' names too,
+// less the status line and messages at its foot.
+TEST_F(ControlsEndToEnd, F12LeavesAPngOfTheWindowWithItsNames)
 {
     AppRun app(dir.path(), server->display());
-    ASSERT_FALSE(app.waitForWindow().empty()) << app.errors();
+    const std::string window = app.waitForWindow();
+    ASSERT_FALSE(window.empty()) << app.errors();
     ASSERT_TRUE(app.waitForMainLoop()) << app.errors();
     EXPECT_TRUE(screenshots(dir.path()).empty());
+    // Paused, with the names faded in, the picture holds still.
+    app.press("space", tapMs);
+    app.press("p", tapMs);
+    settle();
+    const Picture shown = grabWindow(server->display(), window, dir.file("shown.png"));
     app.press("F12", tapMs);
     std::vector<std::string> found;
     for (int i = 0; i < 200 && found.empty(); ++i)
@@ -85,9 +93,24 @@ TEST_F(ControlsEndToEnd, F12LeavesAPngOfTheWindow)
     }
     ASSERT_EQ(found.size(), 1u);
     settle(); // written whole before the frame is shown
-    const Picture shot = readPngFile(found[0]);
+    Picture shot = readPngFile(found[0]);
     EXPECT_EQ(shot.width, 800);
     EXPECT_EQ(shot.height, 600);
+    // Between the hint at the head and the foot, where the status line and
+    // the messages stand.
+    Picture top = shown;
+    const int head = 100;
+    const int foot = 80;
+    ASSERT_EQ(top.width, shot.width);
+    ASSERT_EQ(top.height, shot.height);
+    for (int y = 0; y < top.height; ++y)
+        for (int x = 0; x < top.width && (y < head || y >= top.height - foot); ++x)
+            for (int c = 0; c < 3; ++c)
+            {
+                const std::size_t i = (static_cast<std::size_t>(y) * top.width + x) * 3 + c;
+                top.rgb[i] = shot.rgb[i] = 0;
+            }
+    EXPECT_LT(shareDifferent(shot, top, 48), 0.0001);
     app.press("Escape");
     EXPECT_EQ(app.wait(30000), 0);
 }

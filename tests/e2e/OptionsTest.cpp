@@ -13,7 +13,9 @@ namespace
 {
 const std::string usageLine = "usage: velmora [--size WIDTHxHEIGHT] [--fullscreen] "
                               "[--render-scale S|auto] [--target-fps N] [--data DIR] "
-                              "[--render FLIGHT --output FILE [--fps N]] [--help] [--version]";
+                              "[--play FILE] [--render FILE --output FILE [--fps N] "
+                              "[--projection flat|equirect|fisheye[:DEGREES]] [--marks]] "
+                              "[--help] [--version]";
 
 struct PrintCase
 {

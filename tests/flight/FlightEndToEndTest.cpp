@@ -290,14 +290,17 @@ TEST_F(FlightEndToEnd, BadFlightsAndOutputsSayWhyAndLeaveNothing)
         {"with full screen", {"--render", "FLIGHT", "--output", "OUT/v.mp4", "--fullscreen"}, good, 2, "option '--fullscreen' does not go with '--render'"},
         {"missing flight", {"--render", "OUT/none.flight", "--output", "OUT/v.mp4"}, "", 1, "none.flight: No such file or directory"},
         {"folder as flight", {"--render", "OUT", "--output", "OUT/v.mp4"}, "", 1, "is a folder, not a flight file"},
-        {"truncated", {"--render", "FLIGHT", "--output", "OUT/v.mp4"}, good.substr(0, good.size() - 3), 1, "is cut off: the file is truncated"},
+        {"with render scale", {"--render", "FLIGHT", "--output", "OUT/v.mp4", "--render-scale", "0.5"}, good, 2, "option '--render-scale' does not go with '--render'"},
+        {"with target fps", {"--render", "FLIGHT", "--output", "OUT/v.mp4", "--target-fps", "24"}, good, 2, "option '--target-fps' does not go with '--render'"},
+        {"truncated in its first frame", {"--render", "FLIGHT", "--output", "OUT/v.mp4"}, good.substr(0, good.find('\n', good.find('\n') + 1) + 9), 1, "line 3 is cut off: the file is truncated"},
         {"wrong version", {"--render", "FLIGHT", "--output", "OUT/v.mp4"}, "velmora-flight 9\n" + good.substr(good.find('\n') + 1), 1, "flight format version '9'"},
         {"not finite", {"--render", "FLIGHT", "--output", "OUT/v.mp4"}, "velmora-flight 1\nsize 320 180\n0 nan 0 150 0 0 0 free 1 1 0\n", 1, "line 3: eye x is not a finite number"},
         {"absurd size", {"--render", "FLIGHT", "--output", "OUT/v.mp4"}, "velmora-flight 1\nsize 320 99999\n0 0 0 150 0 0 0 free 1 1 0\n", 1, "line 2: expected 'size WIDTH HEIGHT'"},
-        {"body the scene lacks", {"--render", "FLIGHT", "--output", "OUT/v.mp4"}, "velmora-flight 1\nsize 320 180\n0 0 0 150 0 0 0 follow 40 1 0\n", 1, "frame 1 names body 40, the scene has 19"},
+        {"body the scene lacks", {"--render", "FLIGHT", "--output", "OUT/v.mp4"}, "velmora-flight 1\nsize 320 180\n0 0 0 150 0 0 0 follow 40 1 0\n", 1, "test.flight: line 3: body 40 is not in the scene, which has 19 (0 to 18)"},
         {"output in no folder", {"--render", "FLIGHT", "--output", "OUT/gone/v.mp4"}, good, 1, "gone/v.mp4: No such file or directory"},
         {"output already there", {"--render", "FLIGHT", "--output", "OUT/there.mp4"}, good, 1, "there.mp4: already exists"},
-        {"frames in no folder", {"--render", "FLIGHT", "--output", "OUT/gone/frames"}, good, 1, "gone/frames: No such file or directory"},
+        {"frames under a file", {"--render", "FLIGHT", "--output", "OUT/there.mp4/a/frames"}, good, 1, "there.mp4/a/frames: Not a directory"},
+        {"too big for H.264", {"--render", "FLIGHT", "--output", "OUT/v.mp4", "--size", "16384x16384"}, good, 1, "v.mp4: 16384x16384 is too big for the H.264 encoder, which takes (width + 128) x (height + 128) below 268435455 pixels: at this width at most 16384x16128"},
     };
     for (const BadRender& c : cases)
     {
@@ -323,6 +326,60 @@ TEST_F(FlightEndToEnd, BadFlightsAndOutputsSayWhyAndLeaveNothing)
         EXPECT_EQ(entryCount(dir.path()), before) << c.name;
         EXPECT_EQ(readFile(dir.file("there.mp4")), "the user's") << c.name;
     }
+}
+
+// A flight whose end alone is bad (a crash's cut line) renders up to it and
+// says where the reading stopped; one with CR LF line ends renders as the
+// same flight with LF; a folder of frames is made with its missing parents.
+TEST_F(FlightEndToEnd, ABadEndCrLfAndNestedFoldersStillRender)
+{
+    const std::string good = readFile(flight);
+    const FlightRecord record = readFlight(flight);
+    std::string crlf;
+    for (const char c : good)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    const std::string cut = out.file("cut.flight");
+    const std::string crlfPath = out.file("crlf.flight");
+    writeFile(cut, good.substr(0, good.size() - 3));
+    writeFile(crlfPath, crlf);
+
+    ProcessResult result =
+        renderOffline({"--render", cut, "--output", out.file("cut"), "--fps", "5"}, out.path());
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string stop = "cut.flight: line " + std::to_string(record.frames.size() + 2) +
+                             " is cut off: the file is truncated; the " +
+                             std::to_string(record.frames.size() - 1) +
+                             " frames before it are rendered\n";
+    EXPECT_NE(result.err.find(stop), std::string::npos) << result.err;
+    EXPECT_GT(entryCount(out.file("cut")), 5u);
+
+    const std::string nested = out.file("a/b/frames");
+    for (const auto& [path, folder] : {std::pair<std::string, std::string>{flight, out.file("lf")},
+                                       {crlfPath, nested}})
+    {
+        result = renderOffline({"--render", path, "--output", folder, "--fps", "5"}, out.path());
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+    }
+    const std::size_t count = entryCount(out.file("lf"));
+    ASSERT_EQ(entryCount(nested), count);
+    for (std::size_t i = 1; i <= count; ++i)
+        ASSERT_EQ(readFile(frameFile(out.file("lf"), static_cast<int>(i))),
+                  readFile(frameFile(nested, static_cast<int>(i))))
+            << "frame " << i;
+}
+
+// The largest scene time a flight holds is placed at once: the bodies'
+// counters and offsets are worked out where stepping would take hours.
+TEST_F(FlightEndToEnd, TheLargestSceneTimeRendersAtOnce)
+{
+    const std::string far = out.file("far.flight");
+    writeFile(far, "velmora-flight 1\nsize 160 90\n"
+                   "0 0 0 150 0 0 0 follow 5 1000 9999999000000\n"
+                   "1000 0 0 150 0 0 0 follow 5 1000 1e13\n");
+    const ProcessResult result =
+        renderOffline({"--render", far, "--output", out.file("far"), "--fps", "4"}, out.path(), 60000);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(entryCount(out.file("far")), 5u);
 }
 
 // A disk that fills up mid-render, and a folder the user may not write:
@@ -416,5 +473,68 @@ TEST_F(FlightEndToEnd, CtrlCLeavesAVideoThatPlays)
     const int frames = VideoProbe::countFrames(video, error);
     EXPECT_GT(frames, 5) << error;
     EXPECT_LT(frames, 18000);
+}
+
+// A request to stop is answered while a long flight is still being read,
+// with nothing written; a render killed outright leaves its name free for
+// the next, which then makes the video.
+TEST_F(FlightEndToEnd, StoppedWhileReadingOrKilledLeavesNothingInTheWay)
+{
+    FlightRecord longFlight = readFlight(flight);
+    const FlightFrame last = longFlight.frames.back();
+    for (int i = 1; i <= 1000000; ++i)
+    {
+        FlightFrame later = last;
+        later.ms = last.ms + 16 * i;
+        later.steps = last.steps + i;
+        longFlight.frames.push_back(later);
+    }
+    const std::string path = out.file("long.flight");
+    writeFlight(path, longFlight);
+    const std::string video = out.file("v.mp4");
+
+    const auto spawnRender = [&](const std::string& flightPath) {
+        std::vector<std::string> args = {"env", "-u", "DISPLAY", VELMORA_BINARY, "--render",
+                                         flightPath, "--output", video, "--size", "160x90"};
+        std::vector<char*> argv;
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        pid_t child = -1;
+        posix_spawnp(&child, "env", nullptr, nullptr, argv.data(), environ);
+        return child;
+    };
+    const auto endOf = [](pid_t child) {
+        int status = 0;
+        EXPECT_EQ(waitpid(child, &status, 0), child);
+        return status;
+    };
+
+    pid_t child = spawnRender(path);
+    ASSERT_GT(child, 0);
+    // Past the program's start, where the signal is taken as a request.
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    kill(child, SIGTERM);
+    int status = endOf(child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 130);
+    EXPECT_EQ(entryCount(out.path()), 1u) << "more than the flight in the folder";
+
+    child = spawnRender(path);
+    ASSERT_GT(child, 0);
+    // Killed once the video is on its way.
+    for (int i = 0; i < 600 && entryCount(out.path()) < 2; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    kill(child, SIGKILL);
+    status = endOf(child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_FALSE(std::filesystem::exists(video));
+
+    const ProcessResult result =
+        renderOffline({"--render", flight, "--output", video, "--fps", "5"}, out.path());
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    std::string error;
+    EXPECT_GT(VideoProbe::countFrames(video, error), 5) << error;
 }
 } // namespace

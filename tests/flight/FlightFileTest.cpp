@@ -47,6 +47,9 @@ TEST(FlightFile, WhatIsWrittenReadsBackBitForBit)
     frames[2].paused = true;
     frames[3].rateFrames = 4;
     frames[0].rateSteps = 100;
+    frames[1].orbits = true;
+    frames[2].names = true;
+    frames[3].orbits = frames[3].names = true;
     std::string text = FlightFile::header(1280, 720);
     for (const FlightFrame& frame : frames)
         text += FlightFile::line(frame);
@@ -72,9 +75,13 @@ TEST(FlightFile, WhatIsWrittenReadsBackBitForBit)
         EXPECT_EQ(a.rateSteps, b.rateSteps);
         EXPECT_EQ(a.rateFrames, b.rateFrames);
         EXPECT_EQ(a.steps, b.steps);
+        EXPECT_EQ(a.orbits, b.orbits) << "frame " << i;
+        EXPECT_EQ(a.names, b.names) << "frame " << i;
     }
+    EXPECT_TRUE(record.cutShort.empty()) << record.cutShort;
+    EXPECT_EQ(text.rfind("velmora-flight 2\n", 0), 0u) << text;
     EXPECT_NE(text.find("\n40 0.100000001 -1.00000001e-07 150 123456.789 3.40282347e+38 -0 free 1 "
-                        "paused 7.5\n"),
+                        "paused 7.5 names\n"),
               std::string::npos)
         << text;
 }
@@ -93,12 +100,12 @@ std::vector<BadFlight> badFlights()
         {"empty", "", "empty file, not a flight"},
         {"a picture", std::string("\x89PNG\r\n\x1a\n", 8) + "binary", "not a flight file"},
         {"another program's text", "hello world\nsize 800 600\n" + goodLine, "not a flight file"},
-        {"version 2", "velmora-flight 2\nsize 800 600\n" + goodLine,
-         "flight format version '2', this program reads version 1"},
+        {"version 3", "velmora-flight 3\nsize 800 600\n" + goodLine,
+         "flight format version '3', this program reads versions 1 to 2"},
         {"version line cut off", "velmora-fli", "line 1 is cut off: the file is truncated"},
         {"header only half there", "velmora-flight 1\n", "the file ends inside its header"},
         {"no frames", h, "holds no frames: truncated"},
-        {"last frame cut off", h + goodLine + "16 0 0 14", "line 4 is cut off: the file is truncated"},
+        {"only frame cut off", h + "16 0 0 14", "line 3 is cut off: the file is truncated"},
         {"size missing", "velmora-flight 1\n" + goodLine, "line 2: expected 'size WIDTH HEIGHT'"},
         {"size 0 wide", "velmora-flight 1\nsize 0 600\n" + goodLine, "line 2: expected 'size"},
         {"size past the limit", "velmora-flight 1\nsize 16385 600\n" + goodLine,
@@ -107,10 +114,15 @@ std::vector<BadFlight> badFlights()
          "line 2: expected 'size"},
         {"ten fields", h + "0 0 0 150 0 0 0 free 1 1\n", "line 3: expected 11 fields"},
         {"two blanks", h + "0  0 0 150 0 0 0 free 1 1 0\n", "line 3: expected 11 fields"},
-        {"CR LF line ends", h + "0 0 0 150 0 0 0 free 1 1 0\r\n", "line 3: steps '0\r'"},
+        {"a lone CR in a line", h + "0 0 0 150 0 0 0 free 1 1\r0\n", "line 3: expected 11 fields"},
+        {"version 2 without marks", "velmora-flight 2\nsize 800 600\n" + goodLine, "line 3: expected 12 fields"},
+        {"marks unknown", "velmora-flight 2\nsize 800 600\n0 0 0 150 0 0 0 free 1 1 0 lines\n",
+         "line 3: marks 'lines' are not none, orbits, names or both"},
+        {"time past a day, first frame", h + "86400001 0 0 150 0 0 0 free 1 1 0\n" + goodLine,
+         "line 3: time '86400001' is past a day"},
         {"negative time", h + "-5 0 0 150 0 0 0 free 1 1 0\n", "line 3: time '-5'"},
         {"time past a day", h + "86400001 0 0 150 0 0 0 free 1 1 0\n", "line 3: time '86400001'"},
-        {"time goes back", h + goodLine + "20 0 0 150 0 0 0 free 1 1 0\n10 0 0 150 0 0 0 free 1 1 0\n",
+        {"time goes back", h + goodLine + "20 0 0 150 0 0 0 free 1 1 0\n10 0 0 150 0 0 0 free 1 1 0\n" + goodLine,
          "line 5: time goes back"},
         {"eye x nan", h + "0 nan 0 150 0 0 0 free 1 1 0\n", "line 3: eye x is not a finite number"},
         {"eye y inf", h + "0 0 inf 150 0 0 0 free 1 1 0\n", "line 3: eye y is not a finite number"},
@@ -127,7 +139,7 @@ std::vector<BadFlight> badFlights()
         {"steps negative", h + "0 0 0 150 0 0 0 free 1 1 -1\n", "line 3: steps '-1'"},
         {"steps nan", h + "0 0 0 150 0 0 0 free 1 1 nan\n", "line 3: steps 'nan'"},
         {"steps absurd", h + "0 0 0 150 0 0 0 free 1 1 1e300\n", "line 3: steps '1e300'"},
-        {"steps go back", h + "0 0 0 150 0 0 0 free 1 1 5\n16 0 0 150 0 0 0 free 1 1 4\n",
+        {"steps go back", h + "0 0 0 150 0 0 0 free 1 1 5\n16 0 0 150 0 0 0 free 1 1 4\n" + goodLine,
          "line 4: steps go back"},
         {"line too long", h + "0 0 0 150 0 0 0 free 1 1 0" + std::string(300, '0') + "\n",
          "line 3 is longer than 256 bytes"},
@@ -157,6 +169,44 @@ INSTANTIATE_TEST_SUITE_P(Table, FlightFileBad, ::testing::ValuesIn(badFlights())
                          [](const ::testing::TestParamInfo<BadFlight>& param) {
                              return testName(param.param.name);
                          });
+
+// A flight whose end alone is bad, as a crash, a full disk or a recording
+// past the bounds leaves it: the frames before are kept, and the reader
+// says at which line and why it stopped.
+TEST(FlightFile, OnlyABadEndKeepsTheFramesBeforeIt)
+{
+    const std::string h = goodHeader;
+    const std::string second = "16 0 0 149 0 0 0 free 1 1 1\n";
+    const std::string late = " 0 0 150 0 0 0 free 1 1 2\n";
+    const struct
+    {
+        const char* name;
+        std::string text;
+        std::size_t frames;
+        const char* stop; // what cutShort begins with; "" for a whole flight
+    } cases[] = {
+        {"last frame cut off", h + goodLine + "16 0 0 14", 1, "line 4 is cut off: the file is truncated"},
+        {"a crash's zeros at the end", h + goodLine + second + std::string(600, '\0'), 2, "line 5 is cut off"},
+        {"last line garbled", h + goodLine + second + "32 x\n", 2, "line 5: expected 11 fields"},
+        {"last line too long", h + goodLine + std::string(300, '7') + "\n", 1, "line 4 is longer than 256 bytes"},
+        {"past a day, and on", h + goodLine + "86400001" + late + "86400017" + late, 1,
+         "line 4: time '86400001' is past a day (the bound of a flight)"},
+        {"CR LF line ends", "velmora-flight 1\r\nsize 800 600\r\n0 0 0 150 0 0 0 free 1 1 0\r\n"
+                            "16 0 0 149 0 0 0 free 1 1 1\r\n", 2, ""},
+        {"version 1 has no marks", h + goodLine, 1, ""},
+    };
+    for (const auto& c : cases)
+    {
+        FlightRecord record;
+        std::string error;
+        ASSERT_TRUE(FlightFile::parse(c.text, record, error)) << c.name << ": " << error;
+        EXPECT_EQ(record.frames.size(), c.frames) << c.name;
+        EXPECT_EQ(record.cutShort.rfind(c.stop, 0), 0u) << c.name << ": " << record.cutShort;
+        EXPECT_EQ(record.cutShort.empty(), std::string(c.stop).empty()) << c.name;
+        EXPECT_EQ(record.width, 800) << c.name;
+        EXPECT_FALSE(record.frames.front().orbits || record.frames.front().names) << c.name;
+    }
+}
 
 TEST(FlightFile, PathsThatAreNoFlightFileAreRefusedWithoutReading)
 {

@@ -11,6 +11,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -125,6 +126,65 @@ TEST(FlightRecorder, ACrashLosesAtMostTheLastSecond)
                                  error))
         << error;
     EXPECT_GE(record.frames.back().ms, 3500 - 1000);
+}
+
+// A recording longer than a reader takes goes on in a new file at the
+// bound: every file reads, and together they hold every frame.
+TEST(FlightRecorder, AtTheBoundsOfAFileTheRecordingGoesOnInTheNext)
+{
+    TempDir dir;
+    FlightRecorder recorder;
+    std::string error;
+    ASSERT_TRUE(recorder.start(dir.path(), aMoment(), 800, 600, error));
+    const std::string first = recorder.path();
+    const std::int64_t day = FlightFile::maxMs;
+    const std::int64_t times[] = {7, 1000, day + 7, day + 8, 2 * day + 8};
+    double steps = 0.0;
+    for (const std::int64_t ms : times)
+        ASSERT_TRUE(recorder.add(liveFrame(ms, steps++), error)) << error;
+    const std::string second = recorder.path();
+    ASSERT_TRUE(recorder.stop(error)) << error;
+    EXPECT_EQ(second, dir.file("velmora-flight-2026-12-16-08-41-07-2.flight"));
+
+    FlightRecord a;
+    FlightRecord b;
+    ASSERT_TRUE(FlightFile::read(first, a, error)) << error;
+    ASSERT_TRUE(FlightFile::read(second, b, error)) << error;
+    EXPECT_TRUE(a.cutShort.empty() && b.cutShort.empty());
+    ASSERT_EQ(a.frames.size(), 3u);
+    ASSERT_EQ(b.frames.size(), 2u);
+    EXPECT_EQ(a.frames.back().ms, day);
+    EXPECT_EQ(b.frames.front().ms, 0);
+    EXPECT_EQ(b.frames.front().steps, 3.0);
+    EXPECT_EQ(b.frames.back().ms, day);
+    EXPECT_EQ(b.width, 800);
+}
+
+// A disk with no room for the first frame (a file size limit stands in for
+// it) leaves no empty file behind, and the reason says it was removed.
+TEST(FlightRecorder, AFullDiskLeavesNoEmptyFile)
+{
+    TempDir dir;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit none = {0, 0};
+        setrlimit(RLIMIT_FSIZE, &none);
+        FlightRecorder recorder;
+        std::string error;
+        if (!recorder.start(dir.path(), aMoment(), 800, 600, error))
+            _exit(3);
+        if (recorder.add(liveFrame(0, 0.0), error) || recorder.recording())
+            _exit(4);
+        _exit(error == recorder.path() + ": File too large; the empty file was removed" ? 0 : 5);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_NE(access(dir.file("velmora-flight-2026-12-16-08-41-07.flight").c_str(), F_OK), 0);
 }
 
 TEST(StampedFile, NamesLikeTheScreenshots)

@@ -1,6 +1,6 @@
 // Fuzz target: the BMP reader over arbitrary bytes. Whatever it accepts,
 // the pixel block must hold every padded row OpenGL will read.
-#include "gengine/Bitmap.h"
+#include "gengine/render/Bitmap.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -4,9 +4,10 @@
 // calls and drawn by the real frame on a real context (llvmpipe on a
 // private Xvfb), the clock advanced by hand. After every event and frame
 // the camera must hold finite numbers and OpenGL must report no error.
+#include "EngineLoop.h"
 #include "Helper/Config.h"
 #include "screen/Controls.h"
-#include "gengine/Engine.h"
+#include "gengine/engine/Engine.h"
 
 #include "FixtureAssets.h"
 #include "GlContext.h"
@@ -112,12 +113,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     ScopedChdir inRunDir(runDir.path());
     setDefaults();
     Engine& engine = Engine::instance();
-    engine.getFrameLoop().setClock(fakeClock);
+    engineLoop().setClock(fakeClock);
     // The interface lives as long as the process, as main's does.
     static Controls controls(engine.getTime(), engine.getScale(), engine.getMarks());
     controls.setScreenshotFolder(screenshots->path());
     engine.setObserver(&controls);
-    engine.init();
+    initEngine();
     return 0;
 }
 

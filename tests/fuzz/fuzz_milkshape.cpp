@@ -1,6 +1,6 @@
 // Fuzz target: the MilkShape 3D parser over arbitrary bytes. An accepted
 // model must be safe to draw; a refused one must be empty.
-#include "gengine/MilkshapeModel.h"
+#include "gengine/geometry/MilkshapeModel.h"
 
 #include <cstdint>
 #include <cstdlib>

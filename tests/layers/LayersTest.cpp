@@ -21,14 +21,31 @@ namespace fs = std::filesystem;
 const fs::path sourceRoot = fs::path(VELMORA_SOURCE_DIR) / "src";
 
 // Lower numbers are lower layers. Folders of one height are siblings and
-// do not include each other.
+// do not include each other. The engine's own folders sit among the ones
+// added beside it: the render scale under the bloom, the marks and the
+// jump keys' flight over the scene objects they work on and under the
+// engine that draws them.
 const std::map<std::string, int> layerHeights = {
+    {"platform", 0},
+    {"Helper", 1},
+    {"view", 2},
+    {"scale", 2},
+    {"gengine/render", 3},
+    {"gengine/geometry", 4},
+    {"gengine/objects", 5},
+    {"marks", 6},
+    {"jump", 6},
+    {"gengine/engine", 7},
     // The on-screen interface records flights (its r key), so the flight
     // layer sits under it.
     // Camera paths are flights' courses, and the interface drops their
     // keyframes; 360° frames are a scene the offline render draws.
-    {"platform", 0}, {"Helper", 1}, {"gengine", 2}, {"flight", 3}, {"path", 4},
-    {"projection", 4}, {"screen", 5}, {"app", 6}, {"", 7}, // main.cpp
+    {"flight", 8},
+    {"path", 9},
+    {"projection", 9},
+    {"screen", 10},
+    {"app", 11},
+    {"", 12}, // main.cpp
 };
 
 struct Include
@@ -37,9 +54,11 @@ struct Include
     std::string target;
 };
 
+// The folder a file of src/ lies in, as the layers name it: "app",
+// "gengine/engine".
 std::string folderOf(const std::string& relative)
 {
-    const std::size_t slash = relative.find('/');
+    const std::size_t slash = relative.rfind('/');
     return slash == std::string::npos ? "" : relative.substr(0, slash);
 }
 
@@ -99,7 +118,7 @@ TEST(Layers, TheEngineUsesNoWindowSystemFontOrImageFileHeader)
                                                 "GL/glx.h"};
     for (const std::string& file : programFiles())
     {
-        if (folderOf(file) != "gengine")
+        if (folderOf(file).rfind("gengine", 0) != 0)
             continue;
         for (const Include& include : includesOf(file, false))
             for (const std::string& name : forbidden)

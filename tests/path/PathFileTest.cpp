@@ -3,7 +3,7 @@
 #include "path/PathFile.h"
 
 #include "TestName.h"
-#include "gengine/SceneTable.h"
+#include "gengine/objects/SceneTable.h"
 
 #include <gtest/gtest.h>
 

@@ -4,12 +4,12 @@
 // model leaves that object out and the scene runs on; a bad config.txt
 // leaves the defaults. Every run is bounded and none may end by a signal.
 #include "AppRun.h"
-#include "gengine/Bitmap.h"
+#include "gengine/render/Bitmap.h"
 #include "Helper/Config.h"
 #include "FixtureAssets.h"
-#include "gengine/MilkshapeModel.h"
-#include "gengine/SceneTable.h"
-#include "gengine/Shader.h"
+#include "gengine/geometry/MilkshapeModel.h"
+#include "gengine/objects/SceneTable.h"
+#include "gengine/render/Shader.h"
 #include "TestName.h"
 
 #include <gtest/gtest.h>

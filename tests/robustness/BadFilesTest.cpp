@@ -3,12 +3,12 @@
 // and MilkShape faults; this file holds the ones they lack and the whole
 // table of bad configuration files, each loaded by a fresh process because
 // a successful load is remembered for the rest of the process.
-#include "gengine/Bitmap.h"
+#include "gengine/render/Bitmap.h"
 #include "Helper/Config.h"
-#include "gengine/Engine.h"
-#include "gengine/MilkshapeModel.h"
-#include "gengine/Shader.h"
-#include "gengine/Texture.h"
+#include "gengine/engine/Engine.h"
+#include "gengine/geometry/MilkshapeModel.h"
+#include "gengine/render/Shader.h"
+#include "gengine/render/Texture.h"
 #include "platform/FreshMemory.h"
 
 #include "FixtureAssets.h"

@@ -3,8 +3,9 @@
 // exactly one set of render targets may be alive (the engine releases the
 // previous set on every reshape) and OpenGL must never have reported an
 // error.
+#include "EngineLoop.h"
 #include "Helper/Config.h"
-#include "gengine/Engine.h"
+#include "gengine/engine/Engine.h"
 
 #include "FixtureAssets.h"
 #include "GlContext.h"
@@ -104,7 +105,7 @@ TEST(ResizeStorm, LeavesOneSetOfTargetsAndNoError)
     setDefaults();
     Config::instance().load("config.txt");
     Engine& engine = Engine::instance();
-    engine.init();
+    initEngine();
     resetInput();
     while (glGetError() != GL_NO_ERROR)
     {
@@ -136,7 +137,7 @@ TEST(ResizeStorm, LeavesOneSetOfTargetsAndNoError)
         range.note(engine);
         if (i % framesEvery == framesEvery - 1)
         {
-            engine.update();
+            engine.update(engineLoopNow);
             engine.renderScene();
             engine.postProcess();
             glFlush();
@@ -188,7 +189,7 @@ TEST(ResizeStorm, LeavesOneSetOfTargetsAndNoError)
     EXPECT_EQ(glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT),
               static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE_EXT));
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
-    engine.update();
+    engine.update(engineLoopNow);
     engine.renderScene();
     engine.postProcess();
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));

@@ -5,8 +5,9 @@
 //
 // VELMORA_SOAK_REAL_ASSETS=1 runs it over the generated assets of this
 // build (build/run) instead of the tiny fixture folder, for a hand run.
+#include "EngineLoop.h"
 #include "Helper/Config.h"
-#include "gengine/Engine.h"
+#include "gengine/engine/Engine.h"
 
 #include "AppRun.h"
 #include "FixtureAssets.h"
@@ -97,7 +98,7 @@ TEST(Soak, TenThousandFramesTouringEveryBody)
     setDefaults();
     Config::instance().load("config.txt");
     Engine& engine = Engine::instance();
-    engine.init();
+    initEngine();
     ASSERT_EQ(engine.objects.size(), 19u);
     while (glGetError() != GL_NO_ERROR)
     {
@@ -123,7 +124,7 @@ TEST(Soak, TenThousandFramesTouringEveryBody)
             camera.targetIndex = nextTargetIndex(camera.targetIndex);
             ++bodiesVisited;
         }
-        engine.update();
+        engine.update(engineLoopNow);
         engine.renderScene();
         engine.postProcess();
         if (frame == frames)

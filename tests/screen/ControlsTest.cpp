@@ -1,15 +1,16 @@
 // The keys on top of flying: what each new key does, that every flying key
 // acts as before, time rates that step the bodies exactly as single frames
 // would (counter wraps included), pause, and the jump keys' camera.
+#include "EngineLoop.h"
 #include "Helper/Config.h"
 #include "screen/Controls.h"
-#include "gengine/Engine.h"
-#include "gengine/Moon.h"
-#include "gengine/Planet.h"
-#include "gengine/RenderScale.h"
-#include "gengine/Rings.h"
-#include "gengine/SceneTable.h"
-#include "gengine/TimeControl.h"
+#include "gengine/engine/Engine.h"
+#include "gengine/objects/Moon.h"
+#include "gengine/objects/Planet.h"
+#include "scale/RenderScale.h"
+#include "gengine/objects/Rings.h"
+#include "gengine/objects/SceneTable.h"
+#include "gengine/engine/TimeControl.h"
 
 #include "GlContext.h"
 #include "TestFiles.h"
@@ -85,7 +86,7 @@ protected:
     }
     static void frame()
     {
-        Engine::instance().update();
+        Engine::instance().update(engineLoopNow);
         Engine::instance().renderScene();
     }
 };
@@ -101,13 +102,13 @@ void press(Key key)
     if (key.special)
     {
         onSpecialDown(key.code, 0, 0);
-        Engine::instance().update();
+        Engine::instance().update(engineLoopNow);
         onSpecialUp(key.code, 0, 0);
     }
     else
     {
         onKeyDown(static_cast<unsigned char>(key.code), 0, 0);
-        Engine::instance().update();
+        Engine::instance().update(engineLoopNow);
         onKeyUp(static_cast<unsigned char>(key.code), 0, 0);
     }
 }
@@ -224,9 +225,8 @@ TEST_F(ControlsTest, BracketsStepTheRenderScaleAndEndAuto)
     {
         press({step.key, false});
         EXPECT_FLOAT_EQ(scale.scale(), step.expected) << step.key;
-        // The status line says so once the frame uses it, and only below 1.
-        Engine::instance().applyRenderScale();
-        const std::string status = Overlay::statusText(Engine::instance().getFrameLoop().status());
+        // The status line says so, and only below 1.
+        const std::string status = Overlay::statusText(engineLoop().status());
         EXPECT_EQ(status.find("  ·  scale "), step.expected < 1.0f ? status.rfind("  ·  scale ")
                                                                    : std::string::npos)
             << status;
@@ -437,7 +437,7 @@ int flightClock()
 
 TEST_F(ControlsTest, JumpKeysGiveTheCameraOfReachingThePlanetWithN)
 {
-    Engine::instance().getFrameLoop().setClock(flightClock);
+    engineLoop().setClock(flightClock);
     std::vector<std::unique_ptr<FixedBody>> bodies;
     for (int i = 0; i < 19; ++i)
         bodies.push_back(std::make_unique<FixedBody>(static_cast<float>(i % 2 == 0 ? 100 * i : -100 * i)));
@@ -459,7 +459,7 @@ TEST_F(ControlsTest, JumpKeysGiveTheCameraOfReachingThePlanetWithN)
         // The flight there ends in the same camera.
         EXPECT_TRUE(Engine::instance().getCamera().flying()) << digit;
         flightClockMs += 1500;
-        Engine::instance().update();
+        Engine::instance().update(engineLoopNow);
         EXPECT_FALSE(Engine::instance().getCamera().flying()) << digit;
         EXPECT_EQ(camera.targetIndex, byN.targetIndex) << digit;
         EXPECT_TRUE(camera.following);
@@ -468,16 +468,16 @@ TEST_F(ControlsTest, JumpKeysGiveTheCameraOfReachingThePlanetWithN)
         EXPECT_FLOAT_EQ(camera.eyeZ, byN.eyeZ) << digit;
         EXPECT_FLOAT_EQ(camera.centerX, byN.centerX) << digit;
         EXPECT_FLOAT_EQ(camera.centerZ, byN.centerZ) << digit;
-        EXPECT_EQ(Overlay::statusText(Engine::instance().getFrameLoop().status()).rfind(names[digit - 1], 0), 0u)
-            << Overlay::statusText(Engine::instance().getFrameLoop().status());
+        EXPECT_EQ(Overlay::statusText(engineLoop().status()).rfind(names[digit - 1], 0), 0u)
+            << Overlay::statusText(engineLoop().status());
 
         // 'n' carries on from the planet jumped to.
         press({'n', false});
         EXPECT_EQ(camera.targetIndex, nextTargetIndex(byN.targetIndex)) << digit;
     }
     press({'f', false});
-    EXPECT_EQ(Overlay::statusText(Engine::instance().getFrameLoop().status()).rfind("free camera", 0), 0u);
-    Engine::instance().getFrameLoop().setClock(nullptr);
+    EXPECT_EQ(Overlay::statusText(engineLoop().status()).rfind("free camera", 0), 0u);
+    engineLoop().setClock(nullptr);
 }
 } // namespace
 
@@ -488,7 +488,7 @@ TEST_F(ControlsTest, RRecordsTheFramesUntilTheEnd)
     TempDir dir;
     controls().setScreenshotFolder(dir.path());
     controls().keyDown('r');
-    FrameStatus status = Engine::instance().getFrameLoop().status();
+    FrameStatus status = engineLoop().status();
     status.width = 800;
     status.height = 600;
     for (int i = 0; i < 10; ++i)

@@ -2,10 +2,10 @@
 // every piece of state it borrowed, hidden it draws nothing, both fonts
 // draw, and a screenshot is a PNG of exactly the window's pixels that never
 // replaces an earlier one.
-#include "gengine/TimeControl.h"
+#include "gengine/engine/TimeControl.h"
 #include "screen/Controls.h"
-#include "gengine/ScaleControl.h"
-#include "gengine/SceneMarks.h"
+#include "scale/ScaleControl.h"
+#include "marks/SceneMarks.h"
 #include "screen/Overlay.h"
 #include "screen/Screenshot.h"
 

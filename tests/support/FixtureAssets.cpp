@@ -2,7 +2,7 @@
 #include "FixtureAssets.h"
 
 #include "LittleEndian.h"
-#include "gengine/SceneTable.h"
+#include "gengine/objects/SceneTable.h"
 #include "TestFiles.h"
 
 #include <cstdint>

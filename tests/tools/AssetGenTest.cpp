@@ -1,10 +1,10 @@
 // The asset generator run for real into temporary folders (once with one
 // thread, once with two), its files read back through the project's own
 // BMP and MilkShape readers, and the build's run folder compared with it.
-#include "gengine/Bitmap.h"
+#include "gengine/render/Bitmap.h"
 #include "GlContext.h"
-#include "gengine/MilkshapeModel.h"
-#include "gengine/SceneTable.h"
+#include "gengine/geometry/MilkshapeModel.h"
+#include "gengine/objects/SceneTable.h"
 #include "SphereMap.h"
 #include "TestFiles.h"
 

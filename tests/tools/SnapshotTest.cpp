@@ -4,7 +4,7 @@
 // middle; following Earth, a lit side and city lights on the night side.
 // The checks look at regions and counts, not at exact pixels, so that the
 // look can keep improving without breaking them.
-#include "gengine/Bitmap.h"
+#include "gengine/render/Bitmap.h"
 
 #include "TestFiles.h"
 #include "AppRun.h"

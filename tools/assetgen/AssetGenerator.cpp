@@ -18,7 +18,7 @@
 #include "SunTextures.h"
 #include "SurfaceTextures.h"
 #include "RowWorkers.h"
-#include "gengine/SceneTable.h"
+#include "gengine/objects/SceneTable.h"
 
 #include <chrono>
 #include <ctime>

@@ -1,7 +1,7 @@
 // Image: quantising to bytes and handing the block to the project's writer.
 #include "Image.h"
 
-#include "gengine/Bitmap.h"
+#include "gengine/render/Bitmap.h"
 
 #include <cassert>
 #include <cmath>

@@ -31,7 +31,7 @@
 #include "PassThroughShaders.h"
 #include "Report.h"
 #include "Samples.h"
-#include "gengine/SceneTable.h"
+#include "gengine/objects/SceneTable.h"
 #include "TestFiles.h"
 #include "TurnTakers.h"
 #include "Views.h"
@@ -199,7 +199,7 @@ void measureFrames(const Options& options, Samples& samples)
                 runInTurns(args, real.path(), realRun, floor.path(), floorRun);
             else
                 runInTurns(args, floor.path(), floorRun, real.path(), realRun);
-            for (const View& view : benchViews())
+            for (const BenchView& view : benchViews())
             {
                 const std::string key = "frame." + size.name() + "." + view.name;
                 for (const char* part : {".ms", ".scene_ms", ".post_ms"})

@@ -2,7 +2,7 @@
 // times the real function and adds to the totals.
 #include "LoadWraps.h"
 
-#include "gengine/Bitmap.h"
+#include "gengine/render/Bitmap.h"
 #include "Measure.h"
 
 #include <GL/glew.h>

@@ -4,7 +4,7 @@
 #include "PassThroughShaders.h"
 
 #include "PassThrough.h"
-#include "gengine/SceneTable.h"
+#include "gengine/objects/SceneTable.h"
 
 #include <fstream>
 

@@ -17,19 +17,20 @@
 //   velmora_bench_probe fluid WIDTH HEIGHT SCALE SECONDS
 //       presented frames a second of the paced loop at a render scale (or
 //       auto), in the start view and following Earth and Saturn
+#include "EngineLoop.h"
 #include "LoadWraps.h"
 
 #include "app/CommandLine.h"
-#include "gengine/RenderScale.h"
+#include "scale/RenderScale.h"
 
 #include "Helper/Config.h"
-#include "gengine/Engine.h"
+#include "gengine/engine/Engine.h"
 #include "platform/FreshMemory.h"
 #include "Helper/Log.h"
 #include "Measure.h"
 #include "screen/Overlay.h"
-#include "gengine/MilkshapeModel.h"
-#include "gengine/SceneTable.h"
+#include "gengine/geometry/MilkshapeModel.h"
+#include "gengine/objects/SceneTable.h"
 #include "TimedObject.h"
 #include "Views.h"
 #include "platform/WindowStart.h"
@@ -136,7 +137,7 @@ std::int64_t finishedFrame()
 {
     takeTurn();
     const std::int64_t start = monotonicNs();
-    Engine::instance().getFrameLoop().frame(FrameLoop::Present::Keep);
+    engineLoop().frame(FrameLoop::Present::Keep);
     glFinish();
     return start;
 }
@@ -145,7 +146,7 @@ std::int64_t finishedFrame()
 void presentFrame()
 {
     takeTurn();
-    Engine::instance().getFrameLoop().frame(FrameLoop::Present::Swap);
+    engineLoop().frame(FrameLoop::Present::Swap);
     glFinish();
 }
 
@@ -157,7 +158,7 @@ int startup(int argc, char** argv, std::int64_t spawnNs)
     const std::int64_t windowNs = monotonicNs();
 
     Engine& engine = Engine::instance();
-    engine.init();
+    initEngine();
     FreshMemory::end(FreshMemory::firstFrameBytes);
     const std::int64_t initNs = monotonicNs();
     const LoadTotals loads = loadTotals();
@@ -206,7 +207,7 @@ int startup(int argc, char** argv, std::int64_t spawnNs)
     {
         const std::int64_t start = monotonicNs();
         for (int i = 0; i < perBatch; ++i)
-            engine.update();
+            engine.update(engineLoopNow);
         perCallUs.push_back(static_cast<double>(monotonicNs() - start) / 1000.0 / perBatch);
     }
     report("update.free_us", median(perCallUs));
@@ -216,7 +217,7 @@ int startup(int argc, char** argv, std::int64_t spawnNs)
     {
         const std::int64_t start = monotonicNs();
         for (int i = 0; i < perBatch; ++i)
-            engine.update();
+            engine.update(engineLoopNow);
         perCallUs.push_back(static_cast<double>(monotonicNs() - start) / 1000.0 / perBatch);
     }
     report("update.follow_us", median(perCallUs));
@@ -244,7 +245,7 @@ void reportObjectDraws(const std::string& key, int frameCount)
     for (int i = 0; i < frameCount; ++i)
     {
         takeTurn();
-        engine.update();
+        engine.update(engineLoopNow);
         engine.renderScene();
         engine.postProcess();
         glFinish();
@@ -260,7 +261,7 @@ bool sceneAtSize(int argc, char** argv, int width, int height)
 {
     if (!openWindow(argc, argv, width, height))
         return false;
-    Engine::instance().init();
+    initEngine();
     FreshMemory::end(FreshMemory::firstFrameBytes);
     reshape(width, height);
     for (int i = 0; i < 3; ++i)
@@ -276,7 +277,7 @@ int frames(int argc, char** argv, int width, int height, int frameCount, int set
     Engine& engine = Engine::instance();
 
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
-    for (const View& view : benchViews())
+    for (const BenchView& view : benchViews())
     {
         resetInput();
         if (view.follow >= 0)
@@ -298,7 +299,7 @@ int frames(int argc, char** argv, int width, int height, int frameCount, int set
         {
             takeTurn();
             const std::int64_t start = monotonicNs();
-            engine.update();
+            engine.update(engineLoopNow);
             engine.renderScene();
             glFinish();
             const std::int64_t middle = monotonicNs();
@@ -336,7 +337,7 @@ int fluid(int argc, char** argv, int width, int height, const std::string& scale
         engine.getScale().setFixed(scale);
     if (!sceneAtSize(argc, argv, width, height))
         return 1;
-    FrameLoop& loop = engine.getFrameLoop();
+    FrameLoop& loop = engineLoop();
     const auto runFor = [&loop](double span) {
         int frames = 0;
         const int end = loop.now() + static_cast<int>(span * 1000.0);

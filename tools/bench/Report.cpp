@@ -2,7 +2,7 @@
 // object.
 #include "Report.h"
 
-#include "gengine/SceneTable.h"
+#include "gengine/objects/SceneTable.h"
 #include "Views.h"
 
 #include <cstdio>
@@ -108,7 +108,7 @@ void printReport(const Options& options, const Samples& samples)
         std::printf("| size | view | T ms | F ms | T / F | T scene + post ms | F scene + post "
                     "ms |\n|---|---|---|---|---|---|---|\n");
         for (const Size& size : options.sizes)
-            for (const View& view : benchViews())
+            for (const BenchView& view : benchViews())
             {
                 const std::string key = "frame." + size.name() + "." + view.name;
                 if (!samples.has(key + ".ms"))
@@ -137,7 +137,7 @@ void printReport(const Options& options, const Samples& samples)
             for (const GE::SceneBody& body : GE::SceneTable::bodies())
             {
                 std::printf("| %d %s |", body.index, body.title);
-                for (const View& view : benchViews())
+                for (const BenchView& view : benchViews())
                 {
                     const std::string key =
                         base + view.name + ".object" + std::to_string(body.index) + "_ms";
@@ -240,7 +240,7 @@ void printReport(const Options& options, const Samples& samples)
         double worst = 0.0;
         std::string worstAt;
         for (const Size& size : options.sizes)
-            for (const View& view : benchViews())
+            for (const BenchView& view : benchViews())
             {
                 const std::string key = "ratio.frame." + size.name() + "." + view.name;
                 if (samples.has(key) && samples.median(key) > worst)

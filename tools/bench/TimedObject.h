@@ -5,7 +5,7 @@
 // stay those of the object it wraps.
 #pragma once
 
-#include "gengine/Object.h"
+#include "gengine/objects/Object.h"
 
 #include <vector>
 

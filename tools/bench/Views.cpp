@@ -1,12 +1,12 @@
 // Views: the followed bodies by name, their indices from the scene table.
 #include "Views.h"
 
-#include "gengine/SceneTable.h"
+#include "gengine/objects/SceneTable.h"
 
-const std::vector<View>& benchViews()
+const std::vector<BenchView>& benchViews()
 {
-    static const std::vector<View> views = [] {
-        std::vector<View> list = {{"start", -1, "start view"}};
+    static const std::vector<BenchView> views = [] {
+        std::vector<BenchView> list = {{"start", -1, "start view"}};
         for (const char* name : {"earth", "jupiter", "saturn"})
         {
             const int index = GE::SceneTable::indexOf(name);

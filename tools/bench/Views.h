@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-struct View
+struct BenchView
 {
     std::string name; // key part: "start" or the body's table name
     int follow;       // the followed index, or -1 for the free start camera
     std::string title;
 };
 
-const std::vector<View>& benchViews();
+const std::vector<BenchView>& benchViews();

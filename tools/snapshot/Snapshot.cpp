@@ -23,13 +23,14 @@
 // free camera is put at each waypoint in turn and two frames are drawn
 // there (the light is placed through the previous frame's view), and the
 // picture goes to PREFIX-NN-LABEL.bmp.
-#include "gengine/Bitmap.h"
+#include "EngineLoop.h"
+#include "gengine/render/Bitmap.h"
 #include "Helper/Config.h"
-#include "gengine/Engine.h"
-#include "gengine/RenderScale.h"
-#include "gengine/Planet.h"
-#include "gengine/Rings.h"
-#include "gengine/Sun.h"
+#include "gengine/engine/Engine.h"
+#include "scale/RenderScale.h"
+#include "gengine/objects/Planet.h"
+#include "gengine/objects/Rings.h"
+#include "gengine/objects/Sun.h"
 #include "screen/Controls.h"
 #include "platform/WindowStart.h"
 #include "Xvfb.h"
@@ -270,7 +271,7 @@ int main(int argc, char** argv)
 
     Engine& engine = Engine::instance();
     engine.getScale().setFixed(options.scale);
-    engine.init();
+    initEngine();
     reshape(options.width, options.height);
     if (options.follow >= 0)
     {
@@ -296,7 +297,7 @@ int main(int argc, char** argv)
     // The overlay draws over the last frame only, with the help shown.
     Controls controls(engine.getTime(), engine.getScale(), engine.getMarks(), options.fonts);
     controls.overlay().toggleHelp();
-    const auto frame = [&engine]() { engine.getFrameLoop().frame(FrameLoop::Present::Keep); };
+    const auto frame = [&engine]() { engineLoop().frame(FrameLoop::Present::Keep); };
     for (int i = 0; i < options.frames; ++i)
     {
         if (options.overlay && i + 1 == options.frames && waypoints.empty())
@@ -337,7 +338,7 @@ int main(int argc, char** argv)
             view.centerY = at[1] + w.centre[1];
             view.centerZ = at[2] + w.centre[2];
             if (marksShown)
-                engine.getFrameLoop().currentTime += 6000;
+                engineLoop().currentTime += 6000;
             frame();
         }
         glFinish();

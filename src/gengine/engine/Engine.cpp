@@ -1,0 +1,413 @@
+// Engine: initialisation, the frame step and the scene's render.
+#include "gengine/engine/Engine.h"
+
+#include "Helper/Config.h"
+#include "gengine/engine/CameraDirector.h"
+#include "gengine/engine/FrameObserver.h"
+#include "gengine/objects/SceneTable.h"
+#include "gengine/render/Texture.h"
+
+#include <GL/freeglut.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace
+{
+bool isShip(std::size_t index)
+{
+    return index < GE::SceneTable::bodies().size() &&
+           GE::SceneTable::body(static_cast<int>(index)).kind == GE::BodyKind::Ship;
+}
+} // namespace
+
+Engine& Engine::instance()
+{
+    static Engine engine;
+    return engine;
+}
+
+Engine::Engine() : cameraControl(camera, keyState), input(cameraControl) {}
+
+void Engine::setScreenSize(int width, int height)
+{
+    screenWidth = width;
+    screenHeight = height;
+}
+
+void Engine::releaseKeysUp()
+{
+    input.releaseKeysUp();
+}
+
+void Engine::resize(int width, int height)
+{
+    setScreenSize(width, height);
+    scaleControl.windowSized(width, height);
+    createRenderTargets(width, height);
+    input.windowPlaced();
+}
+
+FrameStatus Engine::status() const
+{
+    const CameraState& view = cameraControl.state();
+    FrameStatus status;
+    status.width = screenWidth;
+    status.height = screenHeight;
+    status.body = view.following ? GE::SceneTable::bodyName(view.targetIndex) : "free camera";
+    status.flyingSpeed = view.moveSpeed;
+    status.paused = sceneTime.isPaused();
+    status.timeRate = sceneTime.rateText();
+    status.renderScale = scaleControl.scale();
+    status.automaticScale = scaleControl.automatic();
+    status.eye[0] = view.eyeX;
+    status.eye[1] = view.eyeY;
+    status.eye[2] = view.eyeZ;
+    status.centre[0] = view.centerX;
+    status.centre[1] = view.centerY;
+    status.centre[2] = view.centerZ;
+    status.following = view.following;
+    status.targetIndex = view.targetIndex;
+    status.rateSteps = sceneTime.rateSteps();
+    status.rateFrames = sceneTime.rateFrames();
+    status.sceneSteps = sceneTime.sceneSteps();
+    if (view.following && view.targetIndex >= 0 &&
+        view.targetIndex < static_cast<int>(objects.size()))
+    {
+        float x = 0.0f, y = 0.0f, z = 0.0f;
+        objects[static_cast<std::size_t>(view.targetIndex)]->getPosition(x, y, z);
+        const double dx = static_cast<double>(x) - view.eyeX;
+        const double dy = static_cast<double>(y) - view.eyeY;
+        const double dz = static_cast<double>(z) - view.eyeZ;
+        status.followedDistance = std::sqrt(dx * dx + dy * dy + dz * dz);
+    }
+    status.names = marks.namesShown();
+    if (status.names)
+        status.bodies = GE::BodySight::of(objects, frustum());
+    return status;
+}
+
+void Engine::frameShown(int nowMs)
+{
+    scaleControl.frameShown(nowMs);
+}
+
+void Engine::resetInput()
+{
+    cameraControl.reset();
+    sceneTime = TimeControl();
+    // As before the first frame: no view loaded yet.
+    const GLfloat identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    std::copy(identity, identity + 16, liveModelview);
+}
+
+void Engine::init(const WindowCallbacks& frameCallbacks)
+{
+    screenWidth = 0;
+    screenHeight = 0;
+    Config::instance().getValue("res_x", screenWidth);
+    Config::instance().getValue("res_y", screenHeight);
+
+    glutWarpPointer(static_cast<int>(screenWidth / 2.0), static_cast<int>(screenHeight / 2.0));
+
+    // No menu on the right button: an empty one is a zero-size window, which
+    // X refuses with an error that ends the process, and one with entries
+    // takes the keyboard while open (Escape does nothing, a release is lost
+    // and its key stays held).
+    // Nothing reacts to the right button.
+
+    glutSetCursor(GLUT_CURSOR_NONE);
+
+    glutDisplayFunc(frameCallbacks.display);
+    glutReshapeFunc(frameCallbacks.reshape);
+    glutIdleFunc(frameCallbacks.display);
+    glutMotionFunc(onMouseMotion);
+    glutPassiveMotionFunc(onMouseMotion);
+    glutMouseWheelFunc(onMouseWheel);
+    glutKeyboardFunc(onKeyDown);
+    glutKeyboardUpFunc(onKeyUp);
+    glutSpecialFunc(onSpecialDown);
+    glutSpecialUpFunc(onSpecialUp);
+    glutPositionFunc(onWindowPosition);
+    input.windowPlaced();
+
+    initScene();
+}
+
+void Engine::initScene()
+{
+    Config::instance().getValue("res_x", screenWidth);
+    Config::instance().getValue("res_y", screenHeight);
+
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glShadeModel(GL_SMOOTH);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    const char* const program = GE::SceneTable::bloomProgram;
+    bloom.loadProgram(GE::SceneTable::shaderPath(program, ".vert").c_str(),
+                      GE::SceneTable::shaderPath(program, ".frag").c_str());
+    const auto files = [](const char* stem) {
+        return ShaderFiles{GE::SceneTable::shaderPath(stem, ".vert"),
+                           GE::SceneTable::shaderPath(stem, ".frag")};
+    };
+    bloom.loadScaledPrograms(files(GE::SceneTable::blurProgram),
+                             files(GE::SceneTable::upscaleProgram));
+    scaleControl.windowSized(screenWidth, screenHeight);
+    createRenderTargets(screenWidth, screenHeight);
+    buildScene();
+}
+
+void Engine::update(FrameClock clock)
+{
+    // The view matrix the previous frame loaded steers the movement keys.
+    if (cameraControl.applyHeldKeys(liveModelview))
+    {
+        if (observer != nullptr)
+            observer->ending();
+        glutLeaveGameMode();
+        std::exit(0);
+    }
+
+    if (director != nullptr)
+    {
+        if (cameraControl.flyingKeyHeld())
+            director->handBack();
+        double placed = 0.0;
+        if (director->steer(clock(), cameraControl.state(), placed))
+        {
+            placeScene(placed);
+            // Where the bodies stand is where the clock goes on from once
+            // the camera is the user's again.
+            sceneTime.continueFrom(placed);
+            return;
+        }
+    }
+
+    // Several steps run as that many frames would, each closed by its wrap;
+    // the camera is placed in the first round only, before the followed
+    // body's first step, and also in a frame without steps.
+    const int steps = sceneTime.stepsThisFrame();
+    const CameraState& follow = cameraControl.state();
+    for (int round = 0; round == 0 || round < steps; ++round)
+        for (std::size_t i = 0; i < objects.size(); ++i)
+        {
+            if (round == 0 && follow.following && static_cast<int>(i) == follow.targetIndex)
+                followTarget(static_cast<int>(i));
+            if (round > 0)
+                objects[i]->wrapCount();
+            if (round < steps)
+                objects[i]->update();
+        }
+    // A jump's flight shows the way to the follow view just placed; only
+    // then is the clock read.
+    if (cameraControl.flying())
+        cameraControl.steerFlight(clock());
+}
+
+void Engine::followTarget(int index)
+{
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    objects[static_cast<std::size_t>(index)]->getPosition(x, y, z);
+
+    cameraControl.placeNextTo(GE::SceneTable::followView(index), x, z);
+}
+
+View Engine::liveView() const
+{
+    const CameraState& state = cameraControl.state();
+    View view;
+    view.eye[0] = state.eyeX;
+    view.eye[1] = state.eyeY;
+    view.eye[2] = state.eyeZ;
+    view.centre[0] = state.centerX;
+    view.centre[1] = state.centerY;
+    view.centre[2] = state.centerZ;
+    view.fieldOfView = state.fieldOfView;
+    view.nearPlane = state.nearPlane;
+    view.farPlane = state.farPlane;
+    view.target = {0, screenWidth, screenHeight};
+    view.renderScale = scaleControl.scale();
+    view.farPoints = marks.pointsShown();
+    view.orbitLines = marks.orbitsShown();
+    return view;
+}
+
+void Engine::renderScene(const View& view)
+{
+    prepareTargets(view);
+    GLfloat previous[16];
+    std::copy(liveModelview, liveModelview + 16, previous);
+    drawScene(view, previous, liveModelview);
+}
+
+void Engine::drawView(const View& view)
+{
+    // The view's own matrix places the light, so the picture depends on
+    // nothing but the view and the scene's time.
+    GLfloat own[16];
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    gluLookAt(view.eye[0], view.eye[1], view.eye[2], view.centre[0], view.centre[1],
+              view.centre[2], view.up[0], view.up[1], view.up[2]);
+    glGetFloatv(GL_MODELVIEW_MATRIX, own);
+    glPopMatrix();
+
+    // The target may be of any size: the viewport follows it.
+    glPushAttrib(GL_VIEWPORT_BIT);
+    glViewport(0, 0, view.target.width, view.target.height);
+    prepareTargets(view);
+    drawScene(view, own, nullptr);
+    postProcess(view);
+    drawOverPicture(view);
+    glPopAttrib();
+}
+
+void Engine::drawScene(const View& view, const GLfloat lightView[16], GLfloat* loadedView)
+{
+    drawn = view;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(view.fieldOfView, view.aspectRatio(), view.nearPlane, view.farPlane);
+
+    // The light is the origin, where the Sun stands, seen through lightView.
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixf(lightView);
+    const GLfloat lightPosition[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    glLightfv(GL_LIGHT0, GL_POSITION, lightPosition);
+
+    glLoadIdentity();
+    gluLookAt(view.eye[0], view.eye[1], view.eye[2], view.centre[0], view.centre[1],
+              view.centre[2], view.up[0], view.up[1], view.up[2]);
+    if (loadedView != nullptr)
+        glGetFloatv(GL_MODELVIEW_MATRIX, loadedView);
+
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, bloom.getSceneFramebuffer());
+    // A scene target smaller than the window is drawn whole; the bloom's
+    // last pass brings it up to the window.
+    const bool scaled = bloom.scaled();
+    if (scaled)
+    {
+        glPushAttrib(GL_VIEWPORT_BIT);
+        glViewport(0, 0, bloom.getSizes().sceneWidth, bloom.getSizes().sceneHeight);
+    }
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        if (view.ship || !isShip(i))
+            objects[i]->draw();
+    if (view.farPoints)
+        marks.drawPoints(objects, frustumOf(view));
+    if (scaled)
+        glPopAttrib();
+}
+
+GE::ViewFrustum Engine::frustum() const
+{
+    return frustumOf(liveView());
+}
+
+GE::ViewFrustum Engine::frustumOf(const View& view)
+{
+    const auto single = [](double value) { return static_cast<float>(value); };
+    return {{{single(view.eye[0]), single(view.eye[1]), single(view.eye[2])},
+             {single(view.centre[0]), single(view.centre[1]), single(view.centre[2])}},
+            single(view.fieldOfView),
+            single(view.nearPlane),
+            single(view.farPlane),
+            view.target.width,
+            view.target.height};
+}
+
+void Engine::drawOverPicture(const View& view)
+{
+    if (!view.orbitLines)
+        return;
+    // The scene target may be smaller than the picture (the render scale).
+    marks.drawOrbitLines(objects, frustumOf(view), bloom.getSceneFramebuffer(),
+                         bloom.getSizes().sceneWidth, bloom.getSizes().sceneHeight,
+                         view.target.framebuffer);
+}
+
+void Engine::createRenderTargets(int width, int height)
+{
+    bloom.setScale(scaleControl.scale());
+    bloom.createRenderTargets(width, height);
+}
+
+void Engine::prepareTargets(const View& view)
+{
+    if (bloom.madeFor(view.target.width, view.target.height, view.renderScale))
+        return;
+    bloom.setScale(view.renderScale);
+    bloom.createRenderTargets(view.target.width, view.target.height);
+}
+
+void Engine::postProcess(const View& view)
+{
+    bloom.run(view.target.width, view.target.height, view.target.framebuffer);
+}
+
+void Engine::placeScene(double steps)
+{
+    for (GE::Object* object : objects)
+        object->setSceneTime(steps);
+}
+
+unsigned int Engine::createTexture(std::string path, bool mipmaps)
+{
+    return ::createTexture(path, mipmaps);
+}
+
+void onKeyDown(unsigned char key, int, int)
+{
+    Engine& engine = Engine::instance();
+    engine.getInput().keyDown(key, engine.getObserver());
+}
+
+void onKeyUp(unsigned char key, int, int)
+{
+    Engine& engine = Engine::instance();
+    engine.getInput().keyUp(key, engine.getObserver());
+}
+
+void onSpecialDown(int key, int, int)
+{
+    Engine& engine = Engine::instance();
+    engine.getInput().specialDown(key, engine.getObserver());
+}
+
+void onSpecialUp(int key, int, int)
+{
+    Engine& engine = Engine::instance();
+    engine.getInput().specialUp(key, engine.getObserver());
+}
+
+void onMouseMotion(int x, int y)
+{
+    Engine& engine = Engine::instance();
+    engine.getInput().mouseMotion(x, y, engine.getScreenWidth(), engine.getScreenHeight());
+}
+
+void onMouseWheel(int, int, int, int)
+{
+    glutPostRedisplay();
+}
+
+void onWindowPosition(int, int)
+{
+    Engine::instance().getInput().windowPlaced();
+}
+
+void resetInput()
+{
+    Engine::instance().resetInput();
+}

@@ -1,0 +1,285 @@
+// Bloom: the render targets and the six passes.
+#include "gengine/render/Bloom.h"
+
+#include "platform/FreshMemory.h"
+#include "platform/WindowSize.h"
+
+#include <algorithm>
+
+namespace
+{
+// How far the upscaling read moves towards the centre of the scene pixel
+// it falls in, for a scene at half the window's size; at other scales in
+// proportion. 1 would be a plain enlargement of the scene's pixels and 0.5
+// a plain bilinear stretch.
+const GLfloat upscaleSharpness = 0.75f;
+
+// The program from its files; whether it was built and linked.
+bool buildProgram(Shader& shader, const ShaderFiles& files)
+{
+    if (files.vertex.empty() || files.fragment.empty())
+        return false;
+    shader.load(files.vertex.c_str(), files.fragment.c_str());
+    GLint linked = GL_FALSE;
+    if (shader.getProgram() != 0)
+        glGetProgramiv(shader.getProgram(), GL_LINK_STATUS, &linked);
+    return linked == GL_TRUE;
+}
+
+// A colour texture of the given format as the framebuffer's attachment,
+// and a depth buffer beside it unless depthBuffer is null.
+void createRenderTarget(int width, int height, GLint format, GLuint& framebuffer,
+                        GLuint* depthBuffer, GLuint& texture)
+{
+    // A framebuffer with a zero-sized attachment is incomplete and every
+    // clear or draw into it is an error; a window 0 high (or a bloom target
+    // of a 1-pixel window) gets one texel instead. The pass viewports keep
+    // the true size, so nothing is drawn into it.
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, format, width, height, 0, GL_RGBA, GL_FLOAT, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+
+    if (depthBuffer != nullptr)
+    {
+        glGenRenderbuffersEXT(1, depthBuffer);
+        glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, *depthBuffer);
+        glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_DEPTH_COMPONENT, width, height);
+        glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, 0);
+    }
+
+    glGenFramebuffersEXT(1, &framebuffer);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
+    glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, texture,
+                              0);
+    if (depthBuffer != nullptr)
+        glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT,
+                                     GL_RENDERBUFFER_EXT, *depthBuffer);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+}
+
+void deleteRenderTarget(GLuint& framebuffer, GLuint& depthBuffer, GLuint& texture)
+{
+    // Name 0 is silently ignored by all three, so the first call is safe.
+    glDeleteFramebuffersEXT(1, &framebuffer);
+    glDeleteRenderbuffersEXT(1, &depthBuffer);
+    glDeleteTextures(1, &texture);
+    framebuffer = depthBuffer = texture = 0;
+}
+} // namespace
+
+void drawFullScreenQuad()
+{
+    // Counter-clockwise, so back-face culling keeps it.
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex2f(-1.0f, -1.0f);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex2f(1.0f, -1.0f);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex2f(1.0f, 1.0f);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex2f(-1.0f, 1.0f);
+    glEnd();
+}
+
+void Bloom::loadProgram(const char* vertexPath, const char* fragmentPath)
+{
+    shader.load(vertexPath, fragmentPath);
+}
+
+void Bloom::loadScaledPrograms(const ShaderFiles& blurFiles, const ShaderFiles& upscaleFiles)
+{
+    blurLinked = buildProgram(blur, blurFiles);
+    upscaleLinked = buildProgram(upscale, upscaleFiles);
+}
+
+void Bloom::createRenderTargets(int width, int height)
+{
+    // The targets of the previous size are released here: every reshape
+    // would otherwise leak three textures, renderbuffers and framebuffers.
+    deleteRenderTargets();
+    madeWidth = width;
+    madeHeight = height;
+
+    // A window beyond the driver's limit still gets targets it can make.
+    const int largestSide = largestTargetSide();
+    sizes = RenderScale::targets(std::min(width, largestSide), std::min(height, largestSide), scale);
+
+    // Eight bytes a pixel of colour and four of depth, and half as much
+    // again for the two half-size targets; below scale 1 four more for the
+    // combined picture.
+    FreshMemory::prepare(static_cast<std::size_t>(sizes.sceneWidth) *
+                         static_cast<std::size_t>(sizes.sceneHeight) * (scaled() ? 22 : 18));
+
+    glActiveTexture(GL_TEXTURE0);
+    createRenderTarget(sizes.sceneWidth, sizes.sceneHeight, GL_RGBA16F_ARB, sceneFramebuffer,
+                       &sceneDepthBuffer, sceneTexture);
+    createRenderTarget(sizes.bloomWidth, sizes.bloomHeight, GL_RGBA16F_ARB, bloomFramebufferA,
+                       &bloomDepthBufferA, bloomTextureA);
+    createRenderTarget(sizes.bloomWidth, sizes.bloomHeight, GL_RGBA16F_ARB, bloomFramebufferB,
+                       &bloomDepthBufferB, bloomTextureB);
+    // The combined picture is display-ready: eight bits are all it needs,
+    // and the upscaling reads them faster than floats.
+    if (scaled())
+        createRenderTarget(sizes.sceneWidth, sizes.sceneHeight, GL_RGBA8, combineFramebuffer,
+                           nullptr, combineTexture);
+}
+
+void Bloom::deleteRenderTargets()
+{
+    deleteRenderTarget(sceneFramebuffer, sceneDepthBuffer, sceneTexture);
+    deleteRenderTarget(bloomFramebufferA, bloomDepthBufferA, bloomTextureA);
+    deleteRenderTarget(bloomFramebufferB, bloomDepthBufferB, bloomTextureB);
+    GLuint noDepth = 0;
+    deleteRenderTarget(combineFramebuffer, noDepth, combineTexture);
+}
+
+void Bloom::run(int screenWidth, int screenHeight, GLuint target)
+{
+    struct Pass
+    {
+        GLuint framebuffer;
+        GLenum unit;
+        GLuint texture;
+    };
+    // Pass 1 reduces the scene into A; 2 to 5 go back and forth between the
+    // half-size targets, never reading the one they write; 6 combines, into
+    // the target, or below scale 1 into the scene-sized picture.
+    const Pass passes[6] = {
+        {bloomFramebufferA, GL_TEXTURE0, sceneTexture},
+        {bloomFramebufferB, GL_TEXTURE1, bloomTextureA},
+        {bloomFramebufferA, GL_TEXTURE1, bloomTextureB},
+        {bloomFramebufferB, GL_TEXTURE1, bloomTextureA},
+        {bloomFramebufferA, GL_TEXTURE1, bloomTextureB},
+        {scaled() ? combineFramebuffer : target, GL_TEXTURE1, bloomTextureA},
+    };
+
+    glEnable(GL_TEXTURE_2D);
+    glDisable(GL_TEXTURE_GEN_S);
+    glDisable(GL_TEXTURE_GEN_T);
+    // Below scale 1 the passes draw without the depth test: a quad over a
+    // cleared target needs none, and at these sizes the test and the depth
+    // clears are a share of the post-process worth saving.
+    glPushAttrib(scaled() ? GL_VIEWPORT_BIT | GL_ENABLE_BIT : GL_VIEWPORT_BIT);
+    const GLbitfield clearMask =
+        scaled() ? GL_COLOR_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
+    if (scaled())
+    {
+        glDisable(GL_DEPTH_TEST);
+        glViewport(0, 0, sizes.bloomWidth, sizes.bloomHeight);
+    }
+    else
+        glViewport(0, 0, screenWidth / 2, screenHeight / 2);
+
+    for (int pass = 1; pass <= 6; ++pass)
+    {
+        const Pass& step = passes[pass - 1];
+        if (pass < 6)
+        {
+            glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, step.framebuffer);
+            glClear(clearMask);
+        }
+        else if (scaled())
+        {
+            // The sixth pass at the scene's size, exactly as it runs over
+            // the window at scale 1.
+            glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, step.framebuffer);
+            glViewport(0, 0, sizes.sceneWidth, sizes.sceneHeight);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        else
+        {
+            // The window (or the target): cleared, then drawn at full size.
+            glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, target);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glPopAttrib();
+        }
+        glActiveTexture(step.unit);
+        glBindTexture(GL_TEXTURE_2D, step.texture);
+        useProgram(pass);
+        drawFullScreenQuad();
+    }
+    shader.unbind();
+    if (scaled())
+    {
+        glPopAttrib();
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, target);
+        upscaleInto(target, screenWidth, screenHeight);
+    }
+
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_TEXTURE_2D);
+}
+
+void Bloom::upscaleInto(GLuint target, int screenWidth, int screenHeight)
+{
+    // Both ways below write every pixel of the target, so it is not
+    // cleared first: at full screen that alone is a tenth of the frame.
+    // Nothing after the post-process reads the window's depth without
+    // writing it first.
+    if (!upscaleLinked)
+    {
+        glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, combineFramebuffer);
+        glBlitFramebufferEXT(0, 0, sizes.sceneWidth, sizes.sceneHeight, 0, 0, screenWidth,
+                             screenHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, target);
+        return;
+    }
+    // The true share on each axis, as the sizes were rounded, so that the
+    // read finds the scene's pixels where they are.
+    const GLfloat width = static_cast<GLfloat>(sizes.sceneWidth);
+    const GLfloat height = static_cast<GLfloat>(sizes.sceneHeight);
+    const GLfloat shareX = screenWidth > 0 ? width / static_cast<GLfloat>(screenWidth) : 1.0f;
+    const GLfloat shareY = screenHeight > 0 ? height / static_cast<GLfloat>(screenHeight) : 1.0f;
+    const GLuint program = upscale.getProgram();
+    // The stale depth of the last frame must not hold the quad back.
+    glPushAttrib(GL_ENABLE_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, combineTexture);
+    upscale.bind();
+    glUniform1i(glGetUniformLocation(program, "texPicture"), 0);
+    glUniform2f(glGetUniformLocation(program, "sceneSize"), width, height);
+    glUniform2f(glGetUniformLocation(program, "sharpness"), upscaleSharpness / shareX,
+                upscaleSharpness / shareY);
+    drawFullScreenQuad();
+    upscale.unbind();
+    glPopAttrib();
+}
+
+void Bloom::useProgram(int pass)
+{
+    const bool lightBlurs = scaled() && blurLinked;
+    if (lightBlurs && pass >= 2 && pass <= 5)
+    {
+        // Along x in passes 2 and 4, along y in 3 and 5, 1.5 texels of
+        // the half-size target either side.
+        const bool across = pass % 2 == 0;
+        const GLuint program = blur.getProgram();
+        blur.bind();
+        glUniform1i(glGetUniformLocation(program, "texPost"), 1);
+        glUniform2f(glGetUniformLocation(program, "spread"),
+                    across ? 1.5f / static_cast<GLfloat>(std::max(sizes.bloomWidth, 1)) : 0.0f,
+                    across ? 0.0f : 1.5f / static_cast<GLfloat>(std::max(sizes.bloomHeight, 1)));
+        return;
+    }
+    // The bloom program stays bound from pass 1 on, unless a blur pass
+    // bound the other.
+    const GLuint program = shader.getProgram();
+    if (pass == 1 || lightBlurs)
+        shader.bind();
+    glUniform1i(glGetUniformLocation(program, "pass"), pass);
+    glUniform1i(glGetUniformLocation(program, "texOriginal"), 0);
+    glUniform1i(glGetUniformLocation(program, "texPost"), 1);
+}

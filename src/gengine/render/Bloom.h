@@ -1,0 +1,109 @@
+// Bloom: the post-process. The scene is drawn into a full-size target with
+// 16-bit float colour; six passes of one program reduce it into two
+// half-size targets, work on them back and forth, and combine the scene
+// with the result into the window.
+//
+// At a render scale below 1 the sixth pass combines into a picture of the
+// scene's own size instead, and one more pass brings that up to the window
+// with an edge-keeping read: the window's every pixel then costs one read,
+// not the sixth pass's five and its curve. The four blur passes then run a
+// program of their own that reads only the two places they blend.
+#pragma once
+
+#include "scale/RenderScale.h"
+#include "gengine/render/Shader.h"
+
+#include <GL/glew.h>
+
+#include <string>
+
+// A shader pair's two files.
+struct ShaderFiles
+{
+    std::string vertex;
+    std::string fragment;
+};
+
+class Bloom
+{
+public:
+    Bloom() = default;
+    Bloom(const Bloom&) = delete;
+    Bloom& operator=(const Bloom&) = delete;
+
+    // The bloom program from its shader pair.
+    void loadProgram(const char* vertexPath, const char* fragmentPath);
+    // The programs used below scale 1, from their shader pairs. Without
+    // the blur program, or if it fails to build, the bloom program blurs as
+    // it does at scale 1; without the upscaling program the picture is
+    // stretched to the window by a plain bilinear blit.
+    void loadScaledPrograms(const ShaderFiles& blurFiles, const ShaderFiles& upscaleFiles);
+    // The scene target at width x height and the two bloom targets at half
+    // that, replacing (and deleting) the previous ones. Below render scale
+    // 1 the scene target is that share of width x height instead.
+    void createRenderTargets(int width, int height);
+    // The six passes, for a picture of width x height pixels; the last one
+    // (or, below scale 1, the upscaling after it) writes into target, the
+    // window's framebuffer 0 unless another is given (an off-screen picture
+    // of that size).
+    void run(int width, int height, GLuint target = 0);
+
+    // The render scale the next createRenderTargets uses; 1 by default.
+    void setScale(float newScale) { scale = newScale; }
+    float getScale() const { return scale; }
+    bool scaled() const { return scale < RenderScale::highest; }
+    // The targets' sizes as last created.
+    const TargetSizes& getSizes() const { return sizes; }
+    // Whether the targets were last made for a picture of width x height
+    // at that scale.
+    bool madeFor(int width, int height, float atScale) const
+    {
+        return width == madeWidth && height == madeHeight && atScale == scale;
+    }
+
+    GLuint getSceneFramebuffer() const { return sceneFramebuffer; }
+    GLuint getSceneTexture() const { return sceneTexture; }
+    GLuint getSceneDepthBuffer() const { return sceneDepthBuffer; }
+    GLuint getBloomFramebufferA() const { return bloomFramebufferA; }
+    GLuint getBloomTextureA() const { return bloomTextureA; }
+    GLuint getBloomDepthBufferA() const { return bloomDepthBufferA; }
+    GLuint getBloomFramebufferB() const { return bloomFramebufferB; }
+    GLuint getBloomTextureB() const { return bloomTextureB; }
+    GLuint getBloomDepthBufferB() const { return bloomDepthBufferB; }
+    const Shader& getShader() const { return shader; }
+    // The blur and upscaling programs were built and are used below scale 1.
+    bool blurReady() const { return blurLinked; }
+    bool upscaleReady() const { return upscaleLinked; }
+
+private:
+    void deleteRenderTargets();
+    void useProgram(int pass);
+    void upscaleInto(GLuint target, int screenWidth, int screenHeight);
+
+    Shader shader;
+    Shader blur;
+    Shader upscale;
+    bool blurLinked = false;
+    bool upscaleLinked = false;
+    float scale = RenderScale::highest;
+    TargetSizes sizes = {0, 0, 0, 0};
+    int madeWidth = -1;
+    int madeHeight = -1;
+    GLuint sceneFramebuffer = 0;
+    GLuint sceneDepthBuffer = 0;
+    GLuint sceneTexture = 0;
+    GLuint bloomFramebufferA = 0;
+    GLuint bloomDepthBufferA = 0;
+    GLuint bloomTextureA = 0;
+    GLuint bloomFramebufferB = 0;
+    GLuint bloomDepthBufferB = 0;
+    GLuint bloomTextureB = 0;
+    // The combined picture at the scene's size, below scale 1 only.
+    GLuint combineFramebuffer = 0;
+    GLuint combineTexture = 0;
+};
+
+// The quad every pass draws: corners (-1, -1) to (1, 1), counter-clockwise,
+// texture coordinates 0 to 1. Written straight to clip space by the pass
+// programs, it covers the bound target whatever the matrices hold.
+void drawFullScreenQuad();

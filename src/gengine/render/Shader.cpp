@@ -1,0 +1,107 @@
+// Shader: compile, link and validate reports go to standard output, a
+// missing source file to standard error.
+#include "gengine/render/Shader.h"
+
+#include "platform/FileBytes.h"
+
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <vector>
+
+namespace
+{
+const GLsizei infoLogSize = 512;
+
+void printShaderLog(GLuint shader, const char* path)
+{
+    char buffer[infoLogSize] = {};
+    GLsizei length = 0;
+    glGetShaderInfoLog(shader, infoLogSize, &length, buffer);
+    // Warnings alone also land here: any non-empty log is reported.
+    if (length > 0)
+        std::cout << "Shader " << shader << " (" << path << ") compile error: " << buffer
+                  << std::endl;
+}
+
+void printProgramLog(GLuint program)
+{
+    char buffer[infoLogSize] = {};
+    GLsizei length = 0;
+    glGetProgramInfoLog(program, infoLogSize, &length, buffer);
+    if (length > 0)
+        std::cout << "Program " << program << " link error: " << buffer << std::endl;
+
+    glValidateProgram(program);
+    GLint status = GL_FALSE;
+    glGetProgramiv(program, GL_VALIDATE_STATUS, &status);
+    if (status == GL_FALSE)
+        std::cout << "Error validating shader " << program << std::endl;
+}
+} // namespace
+
+char* readTextFile(const char* path)
+{
+    std::vector<unsigned char> bytes;
+    if (!GE::FileBytes::read(path, maxShaderFileBytes, bytes) || bytes.empty())
+        return nullptr;
+    char* text = new char[bytes.size() + 1];
+    std::memcpy(text, bytes.data(), bytes.size());
+    text[bytes.size()] = '\0';
+    return text;
+}
+
+Shader::~Shader()
+{
+    // Deleting name 0 is ignored by OpenGL, but detaching from program 0 is
+    // an error: a Shader whose load stopped at a missing file has shader
+    // objects and no program.
+    if (program != 0)
+    {
+        glDetachShader(program, fragmentShader);
+        glDetachShader(program, vertexShader);
+    }
+    glDeleteShader(fragmentShader);
+    glDeleteShader(vertexShader);
+    glDeleteProgram(program);
+}
+
+void Shader::load(const char* vertexPath, const char* fragmentPath)
+{
+    vertexShader = glCreateShader(GL_VERTEX_SHADER);
+    fragmentShader = glCreateShader(GL_FRAGMENT_SHADER);
+
+    std::unique_ptr<char[]> vertexText(readTextFile(vertexPath));
+    std::unique_ptr<char[]> fragmentText(readTextFile(fragmentPath));
+    if (!vertexText || !fragmentText)
+    {
+        std::cerr << "Either vertex shader or fragment shader file not found." << std::endl;
+        return;
+    }
+
+    const GLchar* vertexSource = vertexText.get();
+    const GLchar* fragmentSource = fragmentText.get();
+    glShaderSource(vertexShader, 1, &vertexSource, nullptr);
+    glShaderSource(fragmentShader, 1, &fragmentSource, nullptr);
+
+    glCompileShader(vertexShader);
+    printShaderLog(vertexShader, vertexPath);
+    glCompileShader(fragmentShader);
+    printShaderLog(fragmentShader, fragmentPath);
+
+    program = glCreateProgram();
+    glAttachShader(program, fragmentShader);
+    glAttachShader(program, vertexShader);
+    glLinkProgram(program);
+    printProgramLog(program);
+}
+
+void Shader::bind() const
+{
+    glUseProgram(program);
+}
+
+void Shader::unbind() const
+{
+    glUseProgram(0);
+}

@@ -1,0 +1,91 @@
+// BodySight: projection and the spheres' mutual cover.
+#include "marks/BodySight.h"
+
+#include "gengine/objects/Moon.h"
+#include "gengine/objects/Planet.h"
+#include "gengine/objects/Sun.h"
+
+#include <cmath>
+
+namespace GE
+{
+
+namespace
+{
+float radiusOf(Object* object, BodyKind kind)
+{
+    if (kind == BodyKind::Sun)
+        return Sun::getRadius();
+    if (const Planet* planet = dynamic_cast<const Planet*>(object))
+        return planet->getRadius();
+    if (const Moon* moon = dynamic_cast<const Moon*>(object))
+        return moon->getRadius();
+    return 0.0f;
+}
+} // namespace
+
+bool BodySight::blocks(const float eye[3], const float target[3], const float centre[3],
+                       float radius)
+{
+    double line[3] = {};
+    double toCentre[3] = {};
+    double lineLength = 0.0;
+    double along = 0.0;
+    for (int k = 0; k < 3; ++k)
+    {
+        line[k] = static_cast<double>(target[k]) - eye[k];
+        toCentre[k] = static_cast<double>(centre[k]) - eye[k];
+        lineLength += line[k] * line[k];
+        along += line[k] * toCentre[k];
+    }
+    if (lineLength <= 0.0)
+        return false;
+    const double t = along / lineLength;
+    // Only a sphere between the eye and the target covers it.
+    if (t <= 0.0 || t >= 1.0)
+        return false;
+    double miss = 0.0;
+    for (int k = 0; k < 3; ++k)
+    {
+        const double d = toCentre[k] - line[k] * t;
+        miss += d * d;
+    }
+    return miss < static_cast<double>(radius) * radius;
+}
+
+std::vector<BodySight> BodySight::of(const std::vector<Object*>& objects, const ViewFrustum& view)
+{
+    const ScreenProjection projection(view.pose, view.fieldOfView, view.nearPlane, view.width,
+                                      view.height);
+    std::vector<BodySight> sights;
+    const std::vector<SceneBody>& rows = SceneTable::bodies();
+    for (std::size_t i = 0; i < objects.size() && i < rows.size(); ++i)
+    {
+        const SceneBody& row = rows[i];
+        if (row.kind != BodyKind::Sun && row.kind != BodyKind::Planet &&
+            row.kind != BodyKind::Moon)
+            continue;
+        BodySight sight;
+        sight.index = row.index;
+        sight.kind = row.kind;
+        // The Sun stands at the origin and reports no position of its own.
+        if (row.kind != BodyKind::Sun)
+            objects[i]->getPosition(sight.position[0], sight.position[1], sight.position[2]);
+        sight.radius = radiusOf(objects[i], row.kind);
+        sight.seen = projection.project(sight.position[0], sight.position[1], sight.position[2]);
+        sight.distance = projection.distance(sight.position[0], sight.position[1], sight.position[2]);
+        sight.discRadius = projection.pixelsPerUnit(sight.distance) * sight.radius;
+        sight.hidden = !sight.seen.inFront;
+        sights.push_back(sight);
+    }
+    for (BodySight& sight : sights)
+        for (const BodySight& other : sights)
+            // A sphere that looks smaller cannot cover the whole of another.
+            if (!sight.hidden && other.index != sight.index && other.distance < sight.distance &&
+                other.discRadius >= sight.discRadius &&
+                blocks(view.pose.eye, sight.position, other.position, other.radius))
+                sight.hidden = true;
+    return sights;
+}
+
+} // namespace GE

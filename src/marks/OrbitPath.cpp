@@ -1,0 +1,160 @@
+// OrbitPath: the chains of Planet and Moon, stopped before their last turn.
+#include "marks/OrbitPath.h"
+
+#include "gengine/objects/Object.h"
+#include "gengine/geometry/matrix.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace GE
+{
+
+namespace
+{
+const float circlingRate = 0.5f; // a moon's degrees per frame about its planet
+const double pi = 3.14159265358979323846;
+
+// The line shows fully out to fullRadii radii from the eye and is gone at
+// goneRadii: Earth's Moon (radius 3) leaves beyond a few hundred units,
+// Pluto's orbit stays everywhere in the scene.
+const double fullRadii = 60.0;
+const double goneRadii = 250.0;
+
+struct NamedColour
+{
+    const char* name;
+    OrbitColour colour;
+};
+
+// Soft, distinct tints, close to each body's own colour; moons paler.
+const NamedColour colours[] = {
+    {"mercury", {0.62f, 0.58f, 0.55f}}, {"venus", {0.80f, 0.70f, 0.45f}},
+    {"earth", {0.40f, 0.60f, 0.90f}},   {"mars", {0.85f, 0.45f, 0.35f}},
+    {"jupiter", {0.85f, 0.68f, 0.50f}}, {"saturn", {0.82f, 0.76f, 0.52f}},
+    {"uranus", {0.50f, 0.80f, 0.82f}},  {"neptune", {0.42f, 0.52f, 0.92f}},
+    {"pluto", {0.72f, 0.62f, 0.58f}},   {"moon", {0.62f, 0.64f, 0.68f}},
+    {"io", {0.82f, 0.78f, 0.48f}},      {"europa", {0.70f, 0.68f, 0.62f}},
+    {"ganymede", {0.64f, 0.62f, 0.60f}}, {"callisto", {0.56f, 0.54f, 0.52f}},
+};
+const OrbitColour otherColour = {0.6f, 0.6f, 0.6f};
+} // namespace
+
+OrbitPath::OrbitPath(float planetDistanceValue, float orbitSpeedValue, float moonDistanceValue,
+                     bool moonPath)
+    : planetDistance(planetDistanceValue), orbitSpeed(orbitSpeedValue),
+      moonDistance(moonDistanceValue), isMoon(moonPath)
+{
+}
+
+OrbitPath OrbitPath::planet(float orbitDistance, float orbitSpeed)
+{
+    return OrbitPath(orbitDistance, orbitSpeed, 0.0f, false);
+}
+
+OrbitPath OrbitPath::moon(float planetDistance, float orbitSpeed, float moonDistance)
+{
+    return OrbitPath(planetDistance, orbitSpeed, moonDistance, true);
+}
+
+bool OrbitPath::hasPath(const SceneBody& body)
+{
+    return body.kind == BodyKind::Planet || body.kind == BodyKind::Moon;
+}
+
+OrbitPath OrbitPath::of(const SceneBody& body)
+{
+    if (body.kind == BodyKind::Moon)
+    {
+        const SceneBody& parent = SceneTable::body(body.parent);
+        return moon(parent.orbitDistance, parent.orbitSpeed, body.moonDistance);
+    }
+    return planet(body.orbitDistance, body.orbitSpeed);
+}
+
+std::vector<ChainStep> OrbitPath::frameAt(unsigned int count) const
+{
+    // Each angle is the counter times its rate rounded to float, as in
+    // the bodies' update and draw.
+    const float orbitAngle = static_cast<float>(count) * orbitSpeed;
+    if (!isMoon)
+        return {{ChainStep::TurnY, orbitAngle}};
+    const float circlingAngle = static_cast<float>(count) * circlingRate;
+    return {{ChainStep::TurnY, orbitAngle},
+            {ChainStep::MoveX, planetDistance},
+            {ChainStep::TurnY, circlingAngle}};
+}
+
+std::vector<ScenePoint> OrbitPath::loop(int segments) const
+{
+    // A turn by +phi about Y takes (r, 0, 0) to (r cos phi, 0, -r sin phi),
+    // the way the counter turns the body.
+    std::vector<ScenePoint> points;
+    points.reserve(static_cast<std::size_t>(std::max(segments, 0)));
+    const double r = reach();
+    for (int i = 0; i < segments; ++i)
+    {
+        const double phi = 2.0 * pi * i / segments;
+        points.push_back({static_cast<float>(r * std::cos(phi)), 0.0f,
+                          static_cast<float>(-r * std::sin(phi))});
+    }
+    return points;
+}
+
+float OrbitPath::radius() const
+{
+    return std::fabs(reach());
+}
+
+ScenePoint OrbitPath::toScene(unsigned int count, const ScenePoint& inFrame) const
+{
+    return toScene(count, std::vector<ScenePoint>{inFrame}).front();
+}
+
+std::vector<ScenePoint> OrbitPath::toScene(unsigned int count,
+                                           const std::vector<ScenePoint>& inFrame) const
+{
+    Matrix chain(4, 4);
+    chain.identity();
+    for (const ChainStep& step : frameAt(count))
+    {
+        if (step.kind == ChainStep::TurnY)
+            rotateMatrix(chain, step.amount, 0.0f, 1.0f, 0.0f);
+        else
+            translateMatrix(chain, step.amount, 0.0f, 0.0f);
+    }
+    std::vector<ScenePoint> points;
+    points.reserve(inFrame.size());
+    for (const ScenePoint& p : inFrame)
+    {
+        ScenePoint q = {};
+        for (unsigned int row = 0; row < 3; ++row)
+            q[row] = chain[row][0] * p[0] + chain[row][1] * p[1] + chain[row][2] * p[2] +
+                     chain[row][3];
+        points.push_back(q);
+    }
+    return points;
+}
+
+OrbitColour OrbitPath::colour(const SceneBody& body)
+{
+    for (const NamedColour& entry : colours)
+        if (std::strcmp(entry.name, body.name) == 0)
+            return entry.colour;
+    return otherColour;
+}
+
+float OrbitPath::fade(double eyeDistance, float radius)
+{
+    const double radii = eyeDistance / std::max(static_cast<double>(radius), 1e-3);
+    if (radii <= fullRadii)
+        return 1.0f;
+    if (radii >= goneRadii)
+        return 0.0f;
+    const double t = (radii - fullRadii) / (goneRadii - fullRadii);
+    // Smooth at both ends, so nothing snaps while flying.
+    return static_cast<float>(1.0 - t * t * (3.0 - 2.0 * t));
+}
+
+} // namespace GE

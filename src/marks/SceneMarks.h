@@ -1,0 +1,39 @@
+// SceneMarks: what helps a viewer find the way, on top of the scene: the
+// orbit lines (o), the bodies' names (p, drawn by the on-screen interface
+// from the frame's status) and, while either is on, a point for every body
+// too far away to show a disc. Off at the start; off, it draws nothing and
+// makes no GL call.
+#pragma once
+
+#include "marks/BodySight.h"
+#include "marks/FarPoints.h"
+#include "gengine/objects/Object.h"
+
+#include <GL/glew.h>
+
+#include <vector>
+
+class SceneMarks
+{
+public:
+    void toggleOrbits() { orbits = !orbits; }
+    void toggleNames() { names = !names; }
+    bool orbitsShown() const { return orbits; }
+    bool namesShown() const { return names; }
+    bool pointsShown() const { return orbits || names; }
+
+    // Into the scene target after the bodies: the far points.
+    void drawPoints(const std::vector<GE::Object*>& objects, const GE::ViewFrustum& view);
+    // Into the picture after the bloom (the window unless another
+    // framebuffer with a depth buffer is given): the orbit lines, behind
+    // what the scene target's depth says stands in front of them. The scene
+    // target is sceneWidth x sceneHeight, the picture the view's size.
+    void drawOrbitLines(const std::vector<GE::Object*>& objects, const GE::ViewFrustum& view,
+                        GLuint sceneFramebuffer, int sceneWidth, int sceneHeight,
+                        GLuint pictureFramebuffer = 0) const;
+
+private:
+    bool orbits = false;
+    bool names = false;
+    std::vector<GE::FarPoints::Point> points; // this frame's
+};

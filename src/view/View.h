@@ -1,0 +1,41 @@
+// View: one picture of the scene as a value: where the eye is, where it
+// looks, the projection, and the target the finished picture goes into.
+// The live frame hands the engine the live camera's view; the offline
+// render, a 360° frame's cube faces or a second eye hand it views of their
+// own, as many as they like in one frame, each into its own target.
+#pragma once
+
+// Where a view's finished picture goes: a framebuffer (0 is the window)
+// of width x height pixels.
+struct ViewTarget
+{
+    unsigned int framebuffer = 0;
+    int width = 0;
+    int height = 0;
+};
+
+struct View
+{
+    double eye[3] = {0.0, 0.0, 0.0};
+    double centre[3] = {0.0, 0.0, -1.0};
+    double up[3] = {0.0, 1.0, 0.0};
+    double fieldOfView = 45.0; // vertical, in degrees
+    double aspect = 0.0;       // width over height; 0: the target's own
+    double nearPlane = 1.0;
+    double farPlane = 10000.0;
+    ViewTarget target;
+    // The share of the target's width and height the scene is drawn at,
+    // brought up to the target by the bloom's last step.
+    float renderScale = 1.0f;
+    // The ship rides in front of this eye. A 360° frame's faces leave it
+    // out: a ship glued to one direction looks wrong in a sphere.
+    bool ship = true;
+    // The way-finding marks drawn into this view: far bodies as points,
+    // and orbit lines over the finished picture.
+    bool farPoints = false;
+    bool orbitLines = false;
+
+    // The aspect the projection uses: the given one, or the target's
+    // width over its height (a target 0 pixels high counts as 1).
+    double aspectRatio() const;
+};

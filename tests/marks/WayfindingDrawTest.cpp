@@ -1,0 +1,202 @@
+// Orbit lines and far points in a real context: a line passes behind what
+// the scene drew in front of it, also when the scene target is smaller
+// than the window; a far point carries light above 1 into the scene target
+// for the bloom; and every piece of GL state is given back.
+#include "gengine/engine/Engine.h"
+#include "marks/FarPoints.h"
+#include "marks/OrbitLines.h"
+#include "marks/ScreenProjection.h"
+
+#include "GlContext.h"
+#include "GlState.h"
+
+#include <GL/glew.h>
+#include <GL/glu.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace
+{
+const int width = 800;
+const int height = 600;
+const GE::ViewPose overEarth = {{152.0f, 60.0f, 30.0f}, {152.0f, 0.0f, 0.0f}};
+
+void loadSceneMatrices(const GE::ViewPose& pose)
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45.0, static_cast<double>(width) / height, 1.0, 10000.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(pose.eye[0], pose.eye[1], pose.eye[2], pose.centre[0], pose.centre[1],
+              pose.centre[2], 0.0, 1.0, 0.0);
+}
+
+// The brightest channel in the 7 x 7 pixels of the window around (x, y).
+int brightestAround(double x, double y)
+{
+    std::vector<unsigned char> pixels(7 * 7 * 3);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(static_cast<int>(x) - 3, static_cast<int>(y) - 3, 7, 7, GL_RGB, GL_UNSIGNED_BYTE,
+                 pixels.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    return *std::max_element(pixels.begin(), pixels.end());
+}
+
+const StateItem stateItems[] = {
+    {"program", GL_CURRENT_PROGRAM, 1},
+    {"active texture", GL_ACTIVE_TEXTURE, 1},
+    {"matrix mode", GL_MATRIX_MODE, 1},
+    {"modelview", GL_MODELVIEW_MATRIX, 16},
+    {"projection", GL_PROJECTION_MATRIX, 16},
+    {"viewport", GL_VIEWPORT, 4},
+    {"depth range", GL_DEPTH_RANGE, 2},
+    {"framebuffer", GL_FRAMEBUFFER_BINDING_EXT, 1},
+    {"read framebuffer", GL_READ_FRAMEBUFFER_BINDING_EXT, 1},
+    {"colour", GL_CURRENT_COLOR, 4},
+    {"colour mask", GL_COLOR_WRITEMASK, 4},
+    {"raster position", GL_CURRENT_RASTER_POSITION, 4},
+    {"pixel zoom x", GL_ZOOM_X, 1},
+    {"pixel zoom y", GL_ZOOM_Y, 1},
+    {"blend", GL_BLEND, 0},
+    {"blend source", GL_BLEND_SRC, 1},
+    {"blend destination", GL_BLEND_DST, 1},
+    {"depth test", GL_DEPTH_TEST, 0},
+    {"depth function", GL_DEPTH_FUNC, 1},
+    {"depth writes", GL_DEPTH_WRITEMASK, 1},
+    {"cull face", GL_CULL_FACE, 0},
+    {"lighting", GL_LIGHTING, 0},
+    {"line smooth", GL_LINE_SMOOTH, 0},
+    {"line smooth hint", GL_LINE_SMOOTH_HINT, 1},
+    {"line width", GL_LINE_WIDTH, 1},
+    {"point size", GL_POINT_SIZE, 1},
+    {"vertex colour clamp", GL_CLAMP_VERTEX_COLOR_ARB, 1},
+    {"2D texture on unit 0", GL_TEXTURE_2D, 0},
+};
+
+class WayfindingDraw : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ensureGlContext(width, height);
+        glViewport(0, 0, width, height);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        while (glGetError() != GL_NO_ERROR)
+        {
+        }
+    }
+    void TearDown() override
+    {
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glDisable(GL_DEPTH_TEST);
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    }
+};
+
+// The scene's depth: a sheet at height 20 over the half of the orbit
+// plane with z > 0, nearer to the eye above it than the plane.
+void drawSceneSheet(GLuint framebuffer, int sceneWidth, int sceneHeight)
+{
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
+    glViewport(0, 0, sceneWidth, sceneHeight);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glBegin(GL_QUADS);
+    glVertex3f(0.0f, 20.0f, 0.0f);
+    glVertex3f(0.0f, 20.0f, 300.0f);
+    glVertex3f(300.0f, 20.0f, 300.0f);
+    glVertex3f(300.0f, 20.0f, 0.0f);
+    glEnd();
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    glViewport(0, 0, width, height);
+}
+
+TEST_F(WayfindingDraw, ALinePassesBehindWhatTheSceneDrewInFrontOfIt)
+{
+    // Every planet and moon at counter 0, nothing else in the scene.
+    const std::vector<GE::Object*> objects(GE::SceneTable::bodies().size(), nullptr);
+    const GE::ScreenProjection projection(overEarth, 45.0f, 1.0f, width, height);
+    // Points of Earth's orbit either side of the sheet's edge.
+    const double x = std::sqrt(152.0 * 152.0 - 25.0 * 25.0);
+    const GE::ProjectedPoint open = projection.project(x, 0.0, -25.0);
+    const GE::ProjectedPoint covered = projection.project(x, 0.0, 25.0);
+    ASSERT_TRUE(open.inFront && covered.inFront);
+
+    // The scene target at the window's size, and at half of it.
+    for (const int scale : {1, 2})
+    {
+        Engine& engine = Engine::instance();
+        engine.createRenderTargets(width / scale, height / scale);
+        loadSceneMatrices(overEarth);
+        drawSceneSheet(engine.getSceneFramebuffer(), width / scale, height / scale);
+
+        // The window's depth holds whatever the last bloom pass left.
+        glClearDepth(0.3);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClearDepth(1.0);
+        GE::OrbitLines::copySceneDepth(engine.getSceneFramebuffer(), width / scale,
+                                       height / scale, width, height);
+        GE::OrbitLines::draw(objects, overEarth.eye);
+        EXPECT_GT(brightestAround(open.x, open.y), 60) << "scale 1/" << scale;
+        EXPECT_EQ(brightestAround(covered.x, covered.y), 0) << "scale 1/" << scale;
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+}
+
+TEST_F(WayfindingDraw, AFarPointCarriesLightAboveOneIntoTheScene)
+{
+    Engine& engine = Engine::instance();
+    engine.createRenderTargets(width, height);
+    loadSceneMatrices({{0.0f, 0.0f, 150.0f}, {0.0f, 0.0f, 0.0f}});
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, engine.getSceneFramebuffer());
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    GE::FarPoints::draw({{{0.0f, 0.0f, 0.0f}, 3.0f, {6.0f, 6.0f, 6.0f}}});
+    float centre[4] = {};
+    glReadPixels(width / 2, height / 2, 1, 1, GL_RGBA, GL_FLOAT, centre);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    EXPECT_NEAR(centre[0], 6.0f, 0.01f);
+    EXPECT_EQ(centre[3], 1.0f) << "marked as a point of light, which the bloom keeps sharp";
+}
+
+TEST_F(WayfindingDraw, DrawingGivesBackEveryPieceOfState)
+{
+    const std::vector<GE::Object*> objects(GE::SceneTable::bodies().size(), nullptr);
+    Engine& engine = Engine::instance();
+    engine.createRenderTargets(width, height);
+    // A state unlike the defaults, as a frame might leave it.
+    glActiveTexture(GL_TEXTURE1);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_CULL_FACE);
+    glBlendFunc(GL_ONE, GL_ZERO);
+    glColor4f(0.2f, 0.3f, 0.4f, 0.5f);
+    glLineWidth(2.0f);
+    glPointSize(1.0f);
+    loadSceneMatrices(overEarth);
+
+    const std::vector<std::vector<float>> before = captureItems(stateItems);
+    GE::OrbitLines::copySceneDepth(engine.getSceneFramebuffer(), width, height, width, height);
+    const std::vector<GE::FarPoints::Point> points = {{{152.0f, 0.0f, 0.0f}, 2.0f, {0.5f, 0.5f, 0.5f}}};
+    GE::FarPoints::keepClear(points);
+    GE::OrbitLines::draw(objects, overEarth.eye);
+    GE::FarPoints::draw(points);
+    const std::vector<std::vector<float>> after = captureItems(stateItems);
+    for (std::size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(before[i], after[i]) << stateItems[i].name;
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    glDisable(GL_TEXTURE_2D);
+    glActiveTexture(GL_TEXTURE0);
+    glDisable(GL_CULL_FACE);
+    glBlendFunc(GL_ONE, GL_ZERO);
+    glLineWidth(1.0f);
+}
+} // namespace
