@@ -1,7 +1,9 @@
 // --play with the real binary on Xvfb: a short recorded flight flown in the
 // window ends on the view the offline render's last frame shows; Space
 // holds the playback and lets it go on; a flying key takes the camera
-// before the end.
+// before the end. And m drops keyframes into a path that renders.
+#include "path/PathFile.h"
+
 #include "AppRun.h"
 #include "VideoProbe.h"
 
@@ -9,6 +11,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 namespace
@@ -156,4 +159,50 @@ TEST_F(PlayEndToEnd, AFlyingKeyTakesTheCamera)
     const Picture taken = asPicture(app->grab(window));
     EXPECT_GT(upperDifference(taken, last), upperDifference(first, last) / 4.0)
         << "the playback went on after w";
+}
+
+TEST_F(PlayEndToEnd, TheKeyframeKeyWritesAPathThatRenders)
+{
+    TempDir dir;
+    linkAssets(dir);
+    Launch launch;
+    launch.args = {"--size", "320x180"};
+    AppRun app(dir.path(), server->display(), {}, launch);
+    const std::string window = app.waitForWindow();
+    ASSERT_FALSE(window.empty());
+    ASSERT_TRUE(app.waitForMainLoop());
+    app.press("m", tapMs);
+    sleepMs(500);
+    // To Saturn, then beside it.
+    app.press("6", tapMs);
+    sleepMs(3000);
+    app.press("m", tapMs);
+    sleepMs(500);
+    app.press("Escape", tapMs);
+    EXPECT_EQ(app.wait(20000), 0);
+
+    std::vector<std::string> paths;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        if (entry.path().extension() == ".path")
+            paths.push_back(entry.path().string());
+    ASSERT_EQ(paths.size(), 1u);
+    EXPECT_EQ(std::filesystem::path(paths[0]).filename().string().rfind("velmora-path-", 0), 0u);
+    CameraPaths::PathRecord path;
+    std::string error;
+    ASSERT_TRUE(CameraPaths::PathFile::read(paths[0], path, error)) << error;
+    EXPECT_EQ(path.width, 320);
+    EXPECT_EQ(path.height, 180);
+    ASSERT_EQ(path.keys.size(), 2u) << readFile(paths[0]);
+    EXPECT_FALSE(path.keys[0].beside);
+    EXPECT_EQ(path.keys[0].seconds, 0.0);
+    EXPECT_NEAR(path.keys[0].eye[2], 150.0, 1.0);
+    EXPECT_TRUE(path.keys[1].beside);
+    EXPECT_EQ(path.keys[1].body, 12) << "Saturn";
+    EXPECT_GT(path.keys[1].seconds, 3.0);
+
+    const ProcessResult result = runProcess(
+        {"env", "-u", "DISPLAY", VELMORA_BINARY, "--render", paths[0], "--output",
+         dir.file("frames"), "--fps", "2"},
+        dir.path(), {}, 600000);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
 }
