@@ -7,6 +7,8 @@
 #include "app/RunFolder.h"
 #include "gengine/engine/Engine.h"
 #include "gengine/engine/FrameLoop.h"
+#include "marks/SceneMarks.h"
+#include "gengine/render/DriverFeatures.h"
 #include "path/CourseFile.h"
 #include "platform/FreshMemory.h"
 #include "platform/WindowSize.h"
@@ -66,6 +68,13 @@ void sizeOrDefault(const char* key, int fallback)
                    toString(fallback) + " used",
                __LINE__, __FILE__);
     Config::instance().update(key, toString(fallback));
+}
+
+// The context's version line, as the driver gives it.
+std::string glVersion()
+{
+    const GLubyte* version = glGetString(GL_VERSION);
+    return version != nullptr ? reinterpret_cast<const char*>(version) : "(no version)";
 }
 
 // Brackets main with ACE's process-wide services, so the log's facility is
@@ -191,13 +200,22 @@ int run(int argc, char* argv[])
     window.fitToScreen = true;
     window.reduced = noteReducedWindow;
     window.windowedFullScreen = noteWindowedFullScreen;
-    if (window.open(glutArgc, glutArgv.data()))
+    const bool opened = window.open(glutArgc, glutArgv.data());
+    const DriverFeatures features = opened ? DriverFeatures::ofCurrentContext() : DriverFeatures();
+    const std::string missing = opened ? features.missing() : WindowStart::lacking();
+    if (opened && missing.empty())
     {
         Log::write("NORMAL", "Ready for OpenGL 2.0", __LINE__, __FILE__);
+        for (const std::string& gap : features.gaps())
+            Log::write("NORMAL", gap, __LINE__, __FILE__);
     }
     else
     {
         Log::write("NORMAL", "OpenGL 2.0 not supported", __LINE__, __FILE__);
+        // The line above is all there is to say when there is no context or
+        // no OpenGL 2.0; a driver that has both is told what it lacks.
+        if (missing != "OpenGL 2.0")
+            Log::write("NORMAL", "Missing: " + missing + ", on OpenGL " + glVersion(), __LINE__, __FILE__);
         std::exit(1);
     }
 
@@ -208,7 +226,11 @@ int run(int argc, char* argv[])
         engine.getScale().setAutomatic(options.targetFps());
     else
         engine.getScale().setFixed(options.renderScale());
-    Controls controls(engine.getTime(), engine.getScale(), engine.getMarks());
+    // The way-finding marks are drawn by the engine and switched by the
+    // interface.
+    SceneMarks marks;
+    engine.setAdditions(&marks);
+    Controls controls(engine.getTime(), engine.getScale(), marks);
     controls.setScreenshotFolder(screenshots);
     engine.setObserver(&controls);
     std::unique_ptr<Playback> playback;

@@ -1,6 +1,8 @@
 // Log: thin layer over ACE_Log_Msg writing to log.txt and standard error.
 #include "Helper/Log.h"
 
+#include "Helper/DescriptorStream.h"
+
 #include <ace/Guard_T.h>
 #include <ace/Log_Msg.h>
 #include <ace/OS_NS_errno.h>
@@ -21,18 +23,19 @@ Log::Log(bool toFile)
     // forever on a FIFO nobody reads; a non-blocking one fails there, and
     // the stream then stays closed and drops what it is given, like one on a
     // read-only folder. A symbolic link is never followed: whatever it
-    // points at belongs to someone else. Where the open succeeds, the stream
-    // opens that same file through its descriptor, so nothing put at the
-    // name in between is written to, and holding it open keeps a reader of
-    // a FIFO attached meanwhile.
-    stream = new std::ofstream;
-    const int probe =
-        toFile ? ACE_OS::open("log.txt", O_WRONLY | O_CREAT | O_NONBLOCK | O_NOFOLLOW, 0666) : ACE_INVALID_HANDLE;
-    if (probe != ACE_INVALID_HANDLE)
-    {
-        stream->open("/proc/self/fd/" + std::to_string(probe), std::ios::out | std::ios::trunc);
-        ACE_OS::close(probe);
-    }
+    // points at belongs to someone else. The stream writes through the
+    // descriptor that open returned, so nothing put at the name afterwards
+    // is written to, and no /proc is needed (a container or chroot may have
+    // none); holding it open keeps a reader of a FIFO attached meanwhile.
+    const int descriptor =
+        toFile ? ACE_OS::open("log.txt", O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC,
+                              0666)
+               : ACE_INVALID_HANDLE;
+    // Only the open was to be non-blocking: a FIFO's reader that falls
+    // behind holds the writer up, as it would any program's.
+    if (descriptor != ACE_INVALID_HANDLE)
+        ACE_OS::fcntl(descriptor, F_SETFL, ACE_OS::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    stream = new DescriptorStream(descriptor);
     ACE_Log_Msg* facility = ACE_Log_Msg::instance();
     facility->msg_ostream(stream, true);
     facility->set_flags(ACE_Log_Msg::OSTREAM);

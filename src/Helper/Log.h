@@ -5,7 +5,7 @@
 // gets the detailed layout with the caller's file and line.
 #pragma once
 
-#include <fstream>
+#include <ostream>
 #include <string>
 
 class Log
@@ -24,5 +24,5 @@ private:
     explicit Log(bool toFile);
     ~Log() = default; // the stream belongs to the facility
 
-    std::ofstream* stream = nullptr;
+    std::ostream* stream = nullptr;
 };

@@ -2,6 +2,7 @@
 // --version or a mistake decides what happens, later options are not read.
 #include "app/CommandLine.h"
 
+#include "flight/FlightFile.h"
 #include "scale/RenderScale.h"
 
 #include <cstring>
@@ -75,13 +76,7 @@ CommandLine::CommandLine(int argc, char* argv[])
             return true;
         };
 
-        if (name == "--marks")
-        {
-            if (inlineValue)
-                fail("option '--marks' takes no value");
-            marksGiven = true;
-        }
-        else if (name == "--projection")
+        if (name == "--projection")
         {
             std::string text;
             if (!value(text))
@@ -146,6 +141,16 @@ CommandLine::CommandLine(int argc, char* argv[])
                 fail("bad frame rate '" + text + "' (frames a second, 1 to " +
                      std::to_string(maxFps) + ")");
         }
+        else if (name == "--marks")
+        {
+            std::string text;
+            if (!value(text))
+                break;
+            marksGiven = true;
+            marksRecorded = text == "recorded";
+            if (!marksRecorded && !Flight::FlightFile::readMarks(text, orbitsAsked, namesAsked))
+                fail("bad marks '" + text + "' (recorded, none, orbits, names or both)");
+        }
         else if (name == "--data")
         {
             if (value(data) && data.empty())
@@ -199,8 +204,6 @@ void CommandLine::checkRender()
         fail("option '--render-scale' does not go with '--render'");
     else if (targetFpsGiven)
         fail("option '--target-fps' does not go with '--render' (its frame rate is --fps)");
-    else if (marksGiven && shape.flat())
-        fail("option '--marks' goes with a 360° '--projection' (equirect or fisheye)");
     else if (sizeGiven && shape.kind() == Projections::Projection::Kind::Fisheye &&
              sizeWidth != sizeHeight)
         fail("a fisheye dome master is square, not " + std::to_string(sizeWidth) + "x" +
@@ -232,8 +235,8 @@ bool CommandLine::parseSize(const std::string& text, int& width, int& height)
 std::string CommandLine::usage()
 {
     return "usage: velmora [--size WIDTHxHEIGHT] [--fullscreen] [--render-scale S|auto] [--target-fps N]"
-           " [--data DIR] [--play FILE] [--render FILE --output FILE [--fps N]"
-           " [--projection flat|equirect|fisheye[:DEGREES]] [--marks]] [--help] [--version]";
+           " [--data DIR] [--play FILE] [--render FILE --output FILE [--fps N] [--marks M]"
+           " [--projection flat|equirect|fisheye[:DEGREES]]] [--help] [--version]";
 }
 
 std::string CommandLine::help()
@@ -263,12 +266,15 @@ std::string CommandLine::help()
                      "  --output FILE        FILE.mp4: an H.264 video; anything else: a folder of\n"
                      "                       numbered PNG files (made if missing); never replaces\n"
                      "  --fps N              video frames a second, 1 to 240 (default 30)\n"
+                     "  --marks M            orbit lines and names in the video: recorded (as o\n"
+                     "                       and p were while flying, the default), none,\n"
+                     "                       orbits, names or both\n"
                      "  --projection P       flat (the window's view), equirect (360° video, 2:1,\n"
                      "                       3840x1920 unless --size) or fisheye[:DEGREES] (a\n"
                      "                       square dome master, 180° unless given, up to 360°,\n"
                      "                       2048x2048 unless --size); 360° frames leave out the\n"
-                     "                       ship (default flat)\n"
-                     "  --marks              orbit lines and far bodies as points in a 360° frame\n"
+                     "                       ship, the names, and the orbit lines unless --marks\n"
+                     "                       asks for orbits or both (default flat)\n"
                      "  --help               print this help and exit\n"
                      "  --version            print the version and exit\n"
                      "\n"

@@ -46,10 +46,13 @@ public:
     const std::string& flightPath() const { return flight; }
     const std::string& outputPath() const { return output; }
     int framesPerSecond() const { return renderFps; }
-    // For Render: how the frame covers the view (--projection), and
-    // whether a 360° frame shows the orbit lines and far bodies (--marks).
+    // --marks: the orbit lines and names as the flight recorded them, or
+    // the ones asked for in every frame.
+    bool marksAsRecorded() const { return marksRecorded; }
+    bool orbitLines() const { return orbitsAsked; }
+    bool names() const { return namesAsked; }
+    // For Render: how the frame covers the view (--projection).
     const Projections::Projection& projection() const { return shape; }
-    bool marks() const { return marksGiven; }
     // For Run: a flight or path to fly in the window (--play), or empty.
     const std::string& playPath() const { return play; }
     static const int defaultFps = 30;
@@ -88,8 +91,11 @@ private:
     std::string play;
     Projections::Projection shape;
     bool projectionGiven = false;
-    bool marksGiven = false;
     int renderFps = defaultFps;
     bool renderFpsGiven = false;
+    bool marksGiven = false;
+    bool marksRecorded = true;
+    bool orbitsAsked = false;
+    bool namesAsked = false;
     std::vector<char*> passedOn;
 };

@@ -16,8 +16,13 @@
 #include "flight/OutputKind.h"
 #include "flight/VideoOutput.h"
 #include "gengine/engine/Engine.h"
+#include "gengine/engine/FrameStatus.h"
+#include "gengine/render/DriverFeatures.h"
+#include "marks/SceneMarks.h"
 #include "path/CourseFile.h"
 #include "projection/PanoramaScene.h"
+#include "screen/Overlay.h"
+#include "view/View.h"
 #include "platform/WindowSize.h"
 #include "platform/WindowStart.h"
 
@@ -48,13 +53,20 @@ std::string startFolder()
 
 // Mesa's EGL without a display first; where that platform is missing, a
 // small hidden window on the display there is (everything is drawn off
-// screen all the same).
-bool openContext(HeadlessContext& headless, std::string& error)
+// screen all the same). displayWouldHelp: no context could be made at all
+// and there is no display to try.
+bool openContext(HeadlessContext& headless, std::string& error, bool& displayWouldHelp)
 {
+    displayWouldHelp = false;
     if (headless.open(error))
         return true;
-    if (std::getenv("DISPLAY") == nullptr)
+    if (headless.contextMade())
         return false;
+    if (std::getenv("DISPLAY") == nullptr)
+    {
+        displayWouldHelp = true;
+        return false;
+    }
     char name[] = "velmora";
     char* argv[] = {name, nullptr};
     int argc = 1;
@@ -63,7 +75,7 @@ bool openContext(HeadlessContext& headless, std::string& error)
     window.height = 64;
     if (!window.open(argc, argv))
     {
-        error += "; the display offers no OpenGL 2.0 either";
+        error += "; the display's OpenGL lacks " + WindowStart::lacking();
         return false;
     }
     glutHideWindow();
@@ -142,9 +154,15 @@ int FlightRenderMode::run()
         return fail(folder.problem());
 
     HeadlessContext context;
-    if (!openContext(context, error))
-        return fail("no OpenGL context (" + error +
-                    "); run it on a virtual display: xvfb-run -a velmora --render ...");
+    bool displayWouldHelp = false;
+    if (!openContext(context, error, displayWouldHelp))
+        return fail("no OpenGL context (" + error + ")" +
+                    (displayWouldHelp ? "; run it on a virtual display: xvfb-run -a velmora --render ..." : ""));
+    const DriverFeatures features = DriverFeatures::ofCurrentContext();
+    if (!features.missing().empty())
+        return fail("the driver draws nothing: " + features.missing());
+    for (const std::string& gap : features.gaps())
+        std::fprintf(stderr, "velmora: %s\n", gap.c_str());
     if (stop.asked())
         return stoppedEarly();
     const int largest = largestTargetSide();
@@ -157,20 +175,41 @@ int FlightRenderMode::run()
     Config::instance().update("res_x", toString(width));
     Config::instance().update("res_y", toString(height));
     Engine& engine = Engine::instance();
+    SceneMarks wayfinding;
+    engine.setAdditions(&wayfinding);
     engine.initScene();
-    // One picture of the view, or a 360° frame drawn from the cube round it.
+    // The orbit lines and names as recorded, or as asked for in every frame.
+    // A 360° frame shows the orbit lines (and the far points) only when
+    // asked; names stand flat on one view and are not in it.
+    bool marks = !options.marksAsRecorded() && (options.orbitLines() || options.names());
+    bool names = !options.marksAsRecorded() && options.names();
+    marks = marks || (options.marksAsRecorded() && course.recordsMarks());
+    names = names || (options.marksAsRecorded() && course.recordsNames());
+    Overlay labels;
+    labels.showNamesAlone();
     std::unique_ptr<EngineScene> flat;
     std::unique_ptr<Projections::PanoramaScene> panorama;
     if (projection.flat())
     {
-        flat = std::make_unique<EngineScene>(engine, width, height);
+        if (names)
+            labels.prepareText(height);
+        flat = std::make_unique<EngineScene>(
+            engine, width, height, marks,
+            [&wayfinding, &labels, width, height](const FlightSample& sample, const View&) {
+                // The bodies as the far points saw them in this view.
+                FrameStatus status;
+                status.width = width;
+                status.height = height;
+                status.nowMs = static_cast<int>(sample.ms);
+                labels.draw(status, &wayfinding.sights());
+            });
         if (!flat->ready(error))
             return fail(error);
     }
     else
     {
-        panorama = std::make_unique<Projections::PanoramaScene>(engine, projection, width, height,
-                                                                options.marks());
+        panorama = std::make_unique<Projections::PanoramaScene>(
+            engine, projection, width, height, !options.marksAsRecorded() && options.orbitLines());
         if (panorama->cube().side() > largest || !panorama->ready(error))
             return fail(error.empty() ? "the driver cannot draw the " +
                                             std::to_string(panorama->cube().side()) +
@@ -181,6 +220,8 @@ int FlightRenderMode::run()
     FlightScene& scene = flat != nullptr ? static_cast<FlightScene&>(*flat) : *panorama;
 
     FlightRender render(course.course(), width, height, fps);
+    if (!options.marksAsRecorded())
+        render.showMarks(options.orbitLines(), options.names());
     const std::string mismatch = render.check(scene);
     if (!mismatch.empty())
         return fail(flightPath + ": " + mismatch);

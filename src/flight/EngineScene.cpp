@@ -10,8 +10,10 @@
 namespace Flight
 {
 
-EngineScene::EngineScene(Engine& owner, int widthValue, int heightValue)
-    : engine(owner), width(widthValue), height(heightValue)
+EngineScene::EngineScene(Engine& owner, int widthValue, int heightValue, bool marks,
+                         OverPicture overPicture)
+    : engine(owner), width(widthValue), height(heightValue), marksDrawn(marks),
+      names(std::move(overPicture))
 {
     glGenRenderbuffersEXT(1, &colour);
     glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, colour);
@@ -21,6 +23,16 @@ EngineScene::EngineScene(Engine& owner, int widthValue, int heightValue)
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
     glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT,
                                  GL_RENDERBUFFER_EXT, colour);
+    if (marksDrawn)
+    {
+        // What the window's depth buffer is to the live orbit lines.
+        glGenRenderbuffersEXT(1, &depth);
+        glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, depth);
+        glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_DEPTH_COMPONENT24, width, height);
+        glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, 0);
+        glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT,
+                                     GL_RENDERBUFFER_EXT, depth);
+    }
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
 }
 
@@ -28,6 +40,8 @@ EngineScene::~EngineScene()
 {
     glDeleteFramebuffersEXT(1, &framebuffer);
     glDeleteRenderbuffersEXT(1, &colour);
+    if (depth != 0)
+        glDeleteRenderbuffersEXT(1, &depth);
 }
 
 bool EngineScene::ready(std::string& error) const
@@ -68,11 +82,24 @@ void EngineScene::draw(const FlightSample& sample, unsigned char* rgb)
     view.centre[1] = sample.centre.y;
     view.centre[2] = sample.centre.z;
     view.target = {framebuffer, width, height};
+    if (marksDrawn)
+    {
+        view.farPoints = sample.orbits || sample.names;
+        view.orbitLines = sample.orbits;
+    }
     engine.placeScene(sample.steps);
     engine.drawView(view);
     glFlush();
 
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
+    if (sample.names && names)
+    {
+        // The picture's own size, whatever the context's surface is.
+        glPushAttrib(GL_VIEWPORT_BIT);
+        glViewport(0, 0, width, height);
+        names(sample, view);
+        glPopAttrib();
+    }
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb);

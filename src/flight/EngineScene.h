@@ -9,9 +9,11 @@
 
 #include <GL/glew.h>
 
+#include <functional>
 #include <string>
 
 class Engine;
+struct View;
 
 namespace Flight
 {
@@ -19,9 +21,16 @@ namespace Flight
 class EngineScene : public FlightScene
 {
 public:
+    // Draws over the finished picture, bound as the framebuffer: the names
+    // of the interface above this layer.
+    using OverPicture = std::function<void(const FlightSample& sample, const View& view)>;
+
     // The engine's scene is built (Engine::initScene) with render targets
-    // of width x height in the current context.
-    EngineScene(Engine& engine, int width, int height);
+    // of width x height in the current context. With marks, the target
+    // has a depth buffer for the orbit lines, and overPicture draws the
+    // names of the frames that show them.
+    EngineScene(Engine& engine, int width, int height, bool marks = false,
+                OverPicture overPicture = nullptr);
     ~EngineScene() override; // releases the target
     EngineScene(const EngineScene&) = delete;
     EngineScene& operator=(const EngineScene&) = delete;
@@ -39,6 +48,9 @@ private:
     int height;
     GLuint framebuffer = 0;
     GLuint colour = 0;
+    GLuint depth = 0;
+    bool marksDrawn;
+    OverPicture names;
 };
 
 } // namespace Flight

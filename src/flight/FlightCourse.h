@@ -15,6 +15,7 @@ namespace Flight
 
 struct FlightSample
 {
+    double ms = 0.0;    // the course's time since its start
     double steps = 0.0; // the scene's time, in body steps
     Point eye;
     Point centre;

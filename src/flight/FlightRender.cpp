@@ -34,6 +34,13 @@ std::string FlightRender::check(const FlightScene& scene) const
     return course.check(scene.bodyCount());
 }
 
+void FlightRender::showMarks(bool orbits, bool names)
+{
+    marksGiven = true;
+    orbitsGiven = orbits;
+    namesGiven = names;
+}
+
 FlightRender::Outcome FlightRender::run(FlightScene& scene, VideoOutput& output,
                                         RenderProgress& progress, StopRequest& stop,
                                         const std::function<double()>& clock)
@@ -62,7 +69,13 @@ FlightRender::Outcome FlightRender::run(FlightScene& scene, VideoOutput& output,
             break;
         }
         const double drawStart = clock();
-        scene.draw(course.sample(FlightCourse::frameTimeMs(done, fps), bodyAt), rgb.data());
+        FlightSample sample = course.sample(FlightCourse::frameTimeMs(done, fps), bodyAt);
+        if (marksGiven)
+        {
+            sample.orbits = orbitsGiven;
+            sample.names = namesGiven;
+        }
+        scene.draw(sample, rgb.data());
         const double drawEnd = clock();
         drawing += drawEnd - drawStart;
         const bool added = output.addFrame(rgb.data(), fault);

@@ -51,6 +51,9 @@ public:
     Outcome run(FlightScene& scene, VideoOutput& output, RenderProgress& progress,
                 StopRequest& stop, const std::function<double()>& clock);
 
+    // The marks every frame shows, over what the flight recorded.
+    void showMarks(bool orbits, bool names);
+
     std::size_t framesDone() const { return done; }
     const std::string& error() const { return fault; }
     // Seconds spent drawing and reading back, and handing frames to the
@@ -69,6 +72,9 @@ private:
     std::string fault;
     double drawing = 0.0;
     double writing = 0.0;
+    bool marksGiven = false;
+    bool orbitsGiven = false;
+    bool namesGiven = false;
 };
 
 } // namespace Flight

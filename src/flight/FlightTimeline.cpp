@@ -77,6 +77,7 @@ FlightSample FlightTimeline::sample(double ms, const BodyPosition& bodyAt) const
     const std::size_t index = frameAt(ms);
     const FlightFrame& from = flight.frames[index];
     FlightSample result;
+    result.ms = ms;
     result.steps = from.steps;
     result.eye = from.eye;
     result.centre = from.centre;

@@ -4,6 +4,8 @@
 // glewInit's result is not the verdict here.
 #include "flight/HeadlessContext.h"
 
+#include "platform/WindowStart.h"
+
 #include <GL/glew.h>
 
 #include <EGL/egl.h>
@@ -57,9 +59,13 @@ bool HeadlessContext::open(std::string& error)
         return false;
     }
     glewInit();
-    if (!glewIsSupported("GL_VERSION_2_0") || !glewIsSupported("GL_EXT_framebuffer_object"))
+    const std::string lacking = WindowStart::lacking();
+    if (!lacking.empty())
     {
-        error = "the headless context lacks OpenGL 2.0 with framebuffer objects";
+        const GLubyte* version = glGetString(GL_VERSION);
+        error = "the driver's OpenGL " +
+                std::string(version != nullptr ? reinterpret_cast<const char*>(version) : "(no version)") +
+                " lacks " + lacking;
         return false;
     }
     return true;

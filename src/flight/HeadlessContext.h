@@ -20,6 +20,9 @@ public:
     // False, with the reason, when there is no such platform or the
     // context lacks OpenGL 2.0 with framebuffer objects.
     bool open(std::string& error);
+    // A context was made, whether or not it was enough: a display's
+    // context from the same driver would lack the same.
+    bool contextMade() const { return context != nullptr; }
 
 private:
     void* display = nullptr;

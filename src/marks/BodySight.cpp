@@ -10,6 +10,18 @@
 namespace GE
 {
 
+ViewFrustum ViewFrustum::of(const View& view)
+{
+    const auto single = [](double value) { return static_cast<float>(value); };
+    return {{{single(view.eye[0]), single(view.eye[1]), single(view.eye[2])},
+             {single(view.centre[0]), single(view.centre[1]), single(view.centre[2])}},
+            single(view.fieldOfView),
+            single(view.nearPlane),
+            single(view.farPlane),
+            view.target.width,
+            view.target.height};
+}
+
 namespace
 {
 float radiusOf(Object* object, BodyKind kind)

@@ -8,6 +8,7 @@
 #include "gengine/objects/Object.h"
 #include "marks/ScreenProjection.h"
 #include "gengine/objects/SceneTable.h"
+#include "view/View.h"
 
 #include <vector>
 
@@ -22,6 +23,9 @@ struct ViewFrustum
     float farPlane;
     int width;
     int height;
+
+    // A view's frustum, in the single precision the marks work in.
+    static ViewFrustum of(const View& view);
 };
 
 struct BodySight

@@ -48,8 +48,7 @@ std::vector<FarPoints::Point> FarPoints::choose(const std::vector<BodySight>& si
                 view.pose.eye[k] + (static_cast<double>(sight.position[k]) - view.pose.eye[k]) * pull);
         drawn.size = point.size;
         // A planet's point takes a hint of its colour; the Sun is white.
-        const OrbitColour tint = body.kind == BodyKind::Sun ? OrbitColour{1.0f, 1.0f, 1.0f}
-                                                             : OrbitPath::colour(body);
+        const Tint tint = body.tint;
         const float strongest = std::max({tint.red, tint.green, tint.blue});
         const float channels[3] = {tint.red, tint.green, tint.blue};
         for (int k = 0; k < 3; ++k)
@@ -59,7 +58,7 @@ std::vector<FarPoints::Point> FarPoints::choose(const std::vector<BodySight>& si
     return points;
 }
 
-void FarPoints::draw(const std::vector<Point>& points)
+void FarPoints::draw(const std::vector<Point>& points, bool unclampedColours)
 {
     if (points.empty())
         return;
@@ -67,11 +66,14 @@ void FarPoints::draw(const std::vector<Point>& points)
     glGetIntegerv(GL_CURRENT_PROGRAM, &program);
     GLint activeUnit = GL_TEXTURE0;
     glGetIntegerv(GL_ACTIVE_TEXTURE, &activeUnit);
-    // The Sun's point is brighter than 1: colours go through unclamped.
+    // The Sun's point is brighter than 1: colours go through unclamped,
+    // where the driver has the switch at all.
     GLint clamped = GL_TRUE;
-    glGetIntegerv(GL_CLAMP_VERTEX_COLOR_ARB, &clamped);
+    if (unclampedColours)
+        glGetIntegerv(GL_CLAMP_VERTEX_COLOR_ARB, &clamped);
     glPushAttrib(GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT | GL_POINT_BIT | GL_CURRENT_BIT);
-    glClampColorARB(GL_CLAMP_VERTEX_COLOR_ARB, GL_FALSE);
+    if (unclampedColours)
+        glClampColorARB(GL_CLAMP_VERTEX_COLOR_ARB, GL_FALSE);
     glUseProgram(0);
     glActiveTexture(GL_TEXTURE0);
     glDisable(GL_TEXTURE_2D);
@@ -92,7 +94,8 @@ void FarPoints::draw(const std::vector<Point>& points)
     }
 
     glUseProgram(static_cast<GLuint>(program));
-    glClampColorARB(GL_CLAMP_VERTEX_COLOR_ARB, static_cast<GLenum>(clamped));
+    if (unclampedColours)
+        glClampColorARB(GL_CLAMP_VERTEX_COLOR_ARB, static_cast<GLenum>(clamped));
     glPopAttrib();
     glActiveTexture(static_cast<GLenum>(activeUnit));
 }

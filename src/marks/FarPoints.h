@@ -26,8 +26,9 @@ public:
     // disc; one hidden behind a nearer sphere gets none.
     static std::vector<Point> choose(const std::vector<BodySight>& sights, const ViewFrustum& view);
     // Draws them with the scene's projection and view into the bound target;
-    // leaves all GL state as it found it.
-    static void draw(const std::vector<Point>& points);
+    // leaves all GL state as it found it. Colours above 1 (the Sun's) go
+    // through unclamped where the driver can (unclampedColours).
+    static void draw(const std::vector<Point>& points, bool unclampedColours = true);
     // Marks each point and a pixel around it as nearest of all in the
     // bound depth buffer, touching no colour, so that lines drawn after
     // pass behind the points instead of crossing them out.

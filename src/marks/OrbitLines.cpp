@@ -7,6 +7,7 @@
 #include "gengine/objects/Planet.h"
 
 #include <cmath>
+#include <vector>
 
 namespace GE
 {
@@ -37,7 +38,8 @@ double distance(const ScenePoint& p, const float eye[3])
 } // namespace
 
 void OrbitLines::copySceneDepth(GLuint sceneFramebuffer, int sceneWidth, int sceneHeight,
-                                int windowWidth, int windowHeight, GLuint pictureFramebuffer)
+                                int windowWidth, int windowHeight, GLuint pictureFramebuffer,
+                                bool framebufferBlit)
 {
     // A depth blit needs both depth buffers in one format, and the
     // window's is the window system's choice; a depth copy through the
@@ -53,11 +55,28 @@ void OrbitLines::copySceneDepth(GLuint sceneFramebuffer, int sceneWidth, int sce
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glPixelZoom(static_cast<float>(windowWidth) / static_cast<float>(sceneWidth),
                 static_cast<float>(windowHeight) / static_cast<float>(sceneHeight));
-    glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, sceneFramebuffer);
-    glBindFramebufferEXT(GL_DRAW_FRAMEBUFFER_EXT, pictureFramebuffer);
-    glWindowPos2i(0, 0);
-    glCopyPixels(0, 0, sceneWidth, sceneHeight, GL_DEPTH);
-    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, pictureFramebuffer);
+    if (framebufferBlit)
+    {
+        glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, sceneFramebuffer);
+        glBindFramebufferEXT(GL_DRAW_FRAMEBUFFER_EXT, pictureFramebuffer);
+        glWindowPos2i(0, 0);
+        glCopyPixels(0, 0, sceneWidth, sceneHeight, GL_DEPTH);
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, pictureFramebuffer);
+    }
+    else
+    {
+        std::vector<GLfloat> depth(static_cast<std::size_t>(sceneWidth) *
+                                   static_cast<std::size_t>(sceneHeight));
+        glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, sceneFramebuffer);
+        glReadPixels(0, 0, sceneWidth, sceneHeight, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, pictureFramebuffer);
+        glWindowPos2i(0, 0);
+        glDrawPixels(sceneWidth, sceneHeight, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+        glPopClientAttrib();
+    }
     glPopAttrib();
 }
 
@@ -91,7 +110,7 @@ void OrbitLines::draw(const std::vector<Object*>& objects, const float eye[3])
         const std::vector<ScenePoint> loop =
             path.loop(body.kind == BodyKind::Moon ? moonSegments : planetSegments);
         const std::vector<ScenePoint> inScene = path.toScene(count, loop);
-        const OrbitColour colour = OrbitPath::colour(body);
+        const Tint colour = body.tint;
 
         std::vector<float> alpha(loop.size());
         bool anyShown = false;

@@ -21,10 +21,12 @@ class OrbitLines
 public:
     // The scene's depth into the picture's depth buffer (the window's
     // unless another framebuffer is given), scaled when the scene target is
-    // smaller than the picture; that framebuffer is left bound.
+    // smaller than the picture; that framebuffer is left bound. Without
+    // separate read and draw framebuffers (framebufferBlit false) the depth
+    // is read into memory and drawn back: the same depth, slower.
     static void copySceneDepth(GLuint sceneFramebuffer, int sceneWidth, int sceneHeight,
                                int windowWidth, int windowHeight,
-                               GLuint pictureFramebuffer = 0);
+                               GLuint pictureFramebuffer = 0, bool framebufferBlit = true);
     // One line per planet and moon of `objects` (the scene in list order)
     // at its current counter, faded for the eye at `eye`. Expects the
     // scene's projection and view; leaves all GL state as it found it.

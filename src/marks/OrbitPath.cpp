@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace GE
 {
@@ -21,24 +20,6 @@ const double pi = 3.14159265358979323846;
 // Pluto's orbit stays everywhere in the scene.
 const double fullRadii = 60.0;
 const double goneRadii = 250.0;
-
-struct NamedColour
-{
-    const char* name;
-    OrbitColour colour;
-};
-
-// Soft, distinct tints, close to each body's own colour; moons paler.
-const NamedColour colours[] = {
-    {"mercury", {0.62f, 0.58f, 0.55f}}, {"venus", {0.80f, 0.70f, 0.45f}},
-    {"earth", {0.40f, 0.60f, 0.90f}},   {"mars", {0.85f, 0.45f, 0.35f}},
-    {"jupiter", {0.85f, 0.68f, 0.50f}}, {"saturn", {0.82f, 0.76f, 0.52f}},
-    {"uranus", {0.50f, 0.80f, 0.82f}},  {"neptune", {0.42f, 0.52f, 0.92f}},
-    {"pluto", {0.72f, 0.62f, 0.58f}},   {"moon", {0.62f, 0.64f, 0.68f}},
-    {"io", {0.82f, 0.78f, 0.48f}},      {"europa", {0.70f, 0.68f, 0.62f}},
-    {"ganymede", {0.64f, 0.62f, 0.60f}}, {"callisto", {0.56f, 0.54f, 0.52f}},
-};
-const OrbitColour otherColour = {0.6f, 0.6f, 0.6f};
 } // namespace
 
 OrbitPath::OrbitPath(float planetDistanceValue, float orbitSpeedValue, float moonDistanceValue,
@@ -135,14 +116,6 @@ std::vector<ScenePoint> OrbitPath::toScene(unsigned int count,
         points.push_back(q);
     }
     return points;
-}
-
-OrbitColour OrbitPath::colour(const SceneBody& body)
-{
-    for (const NamedColour& entry : colours)
-        if (std::strcmp(entry.name, body.name) == 0)
-            return entry.colour;
-    return otherColour;
 }
 
 float OrbitPath::fade(double eyeDistance, float radius)

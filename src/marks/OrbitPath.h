@@ -29,11 +29,6 @@ struct ChainStep
     float amount;
 };
 
-struct OrbitColour
-{
-    float red, green, blue;
-};
-
 class OrbitPath
 {
 public:
@@ -64,10 +59,9 @@ public:
     // The same for many points, the chain built once.
     std::vector<ScenePoint> toScene(unsigned int count, const std::vector<ScenePoint>& inFrame) const;
 
-    // The line's colour, and how much of it shows from eyeDistance away:
-    // all of it up to a distance of many radii, none far beyond, so a
-    // moon's small circle leaves the view before it clutters it.
-    static OrbitColour colour(const SceneBody& body);
+    // How much of the line shows from eyeDistance away: all of it up to a
+    // distance of many radii, none far beyond, so a moon's small circle
+    // leaves the view before it clutters it.
     static float fade(double eyeDistance, float radius);
 
 private:

@@ -3,10 +3,23 @@
 
 #include "marks/OrbitLines.h"
 
+void SceneMarks::drawIntoScene(const std::vector<GE::Object*>& objects, const View& view)
+{
+    drawPoints(objects, GE::ViewFrustum::of(view));
+}
+
+void SceneMarks::drawOverPicture(const std::vector<GE::Object*>& objects, const View& view,
+                                 GLuint sceneFramebuffer, int sceneWidth, int sceneHeight)
+{
+    drawOrbitLines(objects, GE::ViewFrustum::of(view), sceneFramebuffer, sceneWidth, sceneHeight,
+                   view.target.framebuffer);
+}
+
 void SceneMarks::drawPoints(const std::vector<GE::Object*>& objects, const GE::ViewFrustum& view)
 {
-    points = GE::FarPoints::choose(GE::BodySight::of(objects, view), view);
-    GE::FarPoints::draw(points);
+    seen = GE::BodySight::of(objects, view);
+    points = GE::FarPoints::choose(seen, view);
+    GE::FarPoints::draw(points, features.unclampedColours);
 }
 
 void SceneMarks::drawOrbitLines(const std::vector<GE::Object*>& objects,
@@ -15,7 +28,7 @@ void SceneMarks::drawOrbitLines(const std::vector<GE::Object*>& objects,
                                 GLuint pictureFramebuffer) const
 {
     GE::OrbitLines::copySceneDepth(sceneFramebuffer, sceneWidth, sceneHeight, view.width,
-                                   view.height, pictureFramebuffer);
+                                   view.height, pictureFramebuffer, features.framebufferBlit);
     // A far point stays in front of every line through it.
     GE::FarPoints::keepClear(points);
     GE::OrbitLines::draw(objects, view.pose.eye);

@@ -17,6 +17,7 @@ bool CourseFile::read(const std::string& file, std::string& error,
                       const std::function<bool()>& stopAsked)
 {
     made.reset();
+    flight = Flight::FlightRecord();
     if (PathFile::isPath(file))
     {
         PathRecord path;
@@ -33,6 +34,22 @@ bool CourseFile::read(const std::string& file, std::string& error,
     sizeHeight = flight.height;
     made = std::make_unique<Flight::FlightTimeline>(flight);
     return true;
+}
+
+bool CourseFile::recordsMarks() const
+{
+    for (const Flight::FlightFrame& frame : flight.frames)
+        if (frame.orbits || frame.names)
+            return true;
+    return false;
+}
+
+bool CourseFile::recordsNames() const
+{
+    for (const Flight::FlightFrame& frame : flight.frames)
+        if (frame.names)
+            return true;
+    return false;
 }
 
 } // namespace CameraPaths

@@ -36,6 +36,10 @@ public:
     // the frames kept before it; "" for a whole file.
     const std::string& cutShort() const { return flight.cutShort; }
     std::size_t frameLines() const { return flight.frames.size(); }
+    // Whether a flight had orbit lines or names on (recordsMarks) and
+    // names on (recordsNames) in any frame; a path records neither.
+    bool recordsMarks() const;
+    bool recordsNames() const;
 
 private:
     Flight::FlightRecord flight; // the timeline reads it where it is

@@ -51,9 +51,18 @@ bool WindowStart::open() const
             glutReshapeWindow(forDriver.width, forDriver.height);
     }
     glewInit();
+    return lacking().empty();
+}
+
+std::string WindowStart::lacking()
+{
+    if (glewIsSupported("GL_VERSION_2_0") == 0)
+        return "OpenGL 2.0";
     // Every render target is a framebuffer object: without the extension
     // its entry points are null.
-    return glewIsSupported("GL_VERSION_2_0") != 0 && GLEW_EXT_framebuffer_object != 0;
+    if (GLEW_EXT_framebuffer_object == 0)
+        return "GL_EXT_framebuffer_object";
+    return "";
 }
 
 void WindowStart::openFullScreenWindow() const

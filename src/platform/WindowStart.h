@@ -5,6 +5,8 @@
 
 #include "platform/WindowSize.h"
 
+#include <string>
+
 struct WindowStart
 {
     int width = 0;
@@ -34,6 +36,10 @@ struct WindowStart
     bool open() const;
     // Both steps in a row.
     bool open(int& argc, char** argv) const;
+    // What the current context lacks of OpenGL 2.0 with framebuffer
+    // objects: "OpenGL 2.0" (also with no context at all), else the missing
+    // extension's name, else empty.
+    static std::string lacking();
 
 private:
     void openFullScreenWindow() const;

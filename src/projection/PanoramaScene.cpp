@@ -60,6 +60,17 @@ PanoramaScene::PanoramaScene(Engine& owner, const Projection& projection, int wi
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
     glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT,
                                  GL_RENDERBUFFER_EXT, colour);
+    if (marksShown)
+    {
+        // The orbit lines are drawn against the scene's depth, as in the
+        // window.
+        glGenRenderbuffersEXT(1, &depth);
+        glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, depth);
+        glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_DEPTH_COMPONENT24, side, side);
+        glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, 0);
+        glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT,
+                                     GL_RENDERBUFFER_EXT, depth);
+    }
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
     for (int i = 0; i < CubeFaces::count; ++i)
         if (map.uses(i))
@@ -69,6 +80,8 @@ PanoramaScene::PanoramaScene(Engine& owner, const Projection& projection, int wi
 PanoramaScene::~PanoramaScene()
 {
     glDeleteFramebuffersEXT(1, &framebuffer);
+    if (depth != 0)
+        glDeleteRenderbuffersEXT(1, &depth);
     glDeleteRenderbuffersEXT(1, &colour);
 }
 

@@ -24,7 +24,8 @@ class PanoramaScene : public Flight::FlightScene
 {
 public:
     // A frame of width x height in the projection (not flat); marks: the
-    // orbit lines and far bodies as points in every face.
+    // orbit lines and far bodies as points in every face, whatever the
+    // course recorded.
     PanoramaScene(Engine& engine, const Projection& projection, int width, int height,
                   bool marks);
     ~PanoramaScene() override; // releases the face target
@@ -53,6 +54,7 @@ private:
     bool marksShown;
     GLuint framebuffer = 0;
     GLuint colour = 0;
+    GLuint depth = 0; // with the marks only
     std::vector<unsigned char> pictures[CubeFaces::count];
     double drawing = 0.0;
     double stitching = 0.0;

@@ -7,16 +7,12 @@
 #include "screen/Playback.h"
 #include "screen/Screenshot.h"
 
-#include <GL/freeglut.h>
-
 #include <climits>
 #include <cstdlib>
 #include <ctime>
 
 namespace
 {
-const unsigned char keyTab = 9;
-
 // The folder as a person would find it again.
 std::string absolute(const std::string& path)
 {
@@ -62,40 +58,43 @@ void Controls::setScreenshotFolder(const std::string& folder)
 
 void Controls::keyDown(unsigned char key)
 {
-    switch (key)
-    {
-    case ' ':
-        if (playback != nullptr && playback->steering())
-            playback->togglePause();
-        else
-            sceneTime.togglePause();
-        break;
-    case 'j': sceneTime.slower(); break;
-    case 'k': sceneTime.normal(); break;
-    case 'l': sceneTime.faster(); break;
-    case keyTab: windowOverlay.toggleStatus(); break;
-    case 'h': windowOverlay.toggleHelp(); break;
-    case '[': renderScale.stepDown(); break;
-    case ']': renderScale.stepUp(); break;
-    case 'r': recordingToggled = !recordingToggled; break;
-    case 'o': sceneMarks.toggleOrbits(); break;
-    case 'p': sceneMarks.toggleNames(); break;
-    case 'm': keyframeWanted = true; break;
-    default: break;
-    }
+    act(KeyTable::ofCharacter(key).action);
 }
 
 void Controls::keyUp(unsigned char) {}
 
 void Controls::specialDown(int key)
 {
-    if (key == GLUT_KEY_F1)
-        windowOverlay.toggleHelp();
-    if (key == GLUT_KEY_F12)
-        screenshotPending = true;
+    act(KeyTable::ofSpecial(key).action);
 }
 
 void Controls::specialUp(int) {}
+
+void Controls::act(KeyAction action)
+{
+    switch (action)
+    {
+    case KeyAction::Pause:
+        if (playback != nullptr && playback->steering())
+            playback->togglePause();
+        else
+            sceneTime.togglePause();
+        break;
+    case KeyAction::TimeSlower: sceneTime.slower(); break;
+    case KeyAction::TimeNormal: sceneTime.normal(); break;
+    case KeyAction::TimeFaster: sceneTime.faster(); break;
+    case KeyAction::ToggleStatus: windowOverlay.toggleStatus(); break;
+    case KeyAction::ToggleHelp: windowOverlay.toggleHelp(); break;
+    case KeyAction::ScaleDown: renderScale.stepDown(); break;
+    case KeyAction::ScaleUp: renderScale.stepUp(); break;
+    case KeyAction::Record: recordingToggled = !recordingToggled; break;
+    case KeyAction::ToggleOrbits: sceneMarks.toggleOrbits(); break;
+    case KeyAction::ToggleNames: sceneMarks.toggleNames(); break;
+    case KeyAction::Screenshot: screenshotPending = true; break;
+    case KeyAction::Keyframe: keyframeWanted = true; break;
+    default: break; // the camera's
+    }
+}
 
 void Controls::ending()
 {
@@ -157,15 +156,17 @@ void Controls::frameDrawn(const FrameStatus& status)
         else
             windowOverlay.showMessage("recording stopped: " + error, status.nowMs);
     }
+    const std::vector<GE::BodySight>* names =
+        sceneMarks.namesShown() ? &sceneMarks.sights() : nullptr;
     if (!screenshotPending)
     {
-        windowOverlay.draw(shown);
+        windowOverlay.draw(shown, names);
         return;
     }
     // The picture as the window shows it, names and all, less the status
     // line, the messages and the help.
     screenshotPending = false;
-    windowOverlay.draw(shown, [this, &status] { takeScreenshot(status); });
+    windowOverlay.draw(shown, names, [this, &status] { takeScreenshot(status); });
 }
 
 void Controls::dropKeyframe(const FrameStatus& status)

@@ -1,14 +1,15 @@
 // Controls: the keys on top of flying, and the end of every frame. Time
 // (Space, j, k, l), the render scale ([, ]), orbit lines (o) and names
 // (p), the status line (Tab), help (h, F1), the screenshot (F12),
-// recording the flight (r), a keyframe dropped into a camera path (m) and,
-// while a playback flies the camera, Space pausing it. None of them is a key that flying uses; the
-// engine hands them
-// over after its camera has taken its own.
+// recording the flight (r) and a keyframe dropped into a camera path (m),
+// as the key table binds them, and while a playback flies the camera,
+// Space pausing it. None of them is a key that flying uses; the engine
+// hands them over after its camera has taken its own.
 #pragma once
 
 #include "flight/FlightRecorder.h"
 #include "gengine/engine/FrameObserver.h"
+#include "gengine/engine/KeyTable.h"
 #include "path/KeyframeRecorder.h"
 #include "screen/Overlay.h"
 
@@ -58,6 +59,8 @@ public:
     void setPlayback(Playback* played) { playback = played; }
 
 private:
+    // What a key does here, from the key table.
+    void act(KeyAction action);
     void watchFrameRate(const FrameStatus& status);
     void dropKeyframe(const FrameStatus& status);
     void tellPlayback(const FrameStatus& status);

@@ -4,6 +4,7 @@
 
 #include "scale/RenderScale.h"
 #include "gengine/objects/SceneTable.h"
+#include "gengine/engine/KeyTable.h"
 
 #include <GL/glew.h>
 
@@ -79,31 +80,6 @@ std::string Overlay::recordedTime(int ms)
     return text;
 }
 
-const std::vector<std::pair<std::string, std::string>>& Overlay::helpRows()
-{
-    static const std::vector<std::pair<std::string, std::string>> rows = {
-        {"w  s", "fly forward, back"},
-        {"a  d  (or left arrow)", "fly left, right"},
-        {"+ or =   -", "fly faster, slower"},
-        {"mouse", "look around"},
-        {"n", "follow the next planet or moon"},
-        {"1 to 9", "fly to Mercury to Pluto, then follow"},
-        {"f", "back to the free camera"},
-        {"Space", "pause or resume the planets"},
-        {"j   k   l", "time slower, ×1, faster"},
-        {"[   ]", "render scale down, up (ends auto)"},
-        {"Tab", "status line on or off"},
-        {"o", "orbit lines on or off"},
-        {"p", "names on or off"},
-        {"h or F1", "this help"},
-        {"F12", "save a screenshot (PNG)"},
-        {"r", "record the flight, or stop (velmora --render)"},
-        {"m", "drop a camera path keyframe here"},
-        {"Escape", "quit"},
-    };
-    return rows;
-}
-
 float Overlay::hintOpacity(int nowMs) const
 {
     if (startMs < 0)
@@ -125,20 +101,21 @@ void Overlay::prepareText(int windowHeight)
     glPopAttrib();
 }
 
-void Overlay::draw(const FrameStatus& status, const std::function<void()>& betweenLayers)
+void Overlay::draw(const FrameStatus& status, const std::vector<GE::BodySight>* sights,
+                   const std::function<void()>& betweenLayers)
 {
     const int width = status.width;
     const int height = status.height;
     const int nowMs = status.nowMs;
     if (startMs < 0)
         startMs = nowMs;
-    const float hint = helpShown ? 0.0f : hintOpacity(nowMs);
+    const float hint = helpShown || namesAlone ? 0.0f : hintOpacity(nowMs);
     const bool messageShown = !message.empty() && nowMs - messageMs < messageShowMs;
     // Switched off, names are forgotten and fade in afresh next time.
-    if (!status.names)
+    if (sights == nullptr)
         names.clear();
     const bool nothingShown = !statusShown && !status.recording && !helpShown && hint <= 0.0f &&
-                              !messageShown && !status.names;
+                              !messageShown && sights == nullptr;
     // A window with no area shows nothing, and its flat projection would be
     // an OpenGL error.
     if (nothingShown || width <= 0 || height <= 0)
@@ -177,8 +154,8 @@ void Overlay::draw(const FrameStatus& status, const std::function<void()>& betwe
     renderer.prepare(textPixels(height));
 
     renderer.begin();
-    if (status.names)
-        drawNames(status);
+    if (sights != nullptr)
+        drawNames(status, *sights);
     if (betweenLayers)
     {
         renderer.end();
@@ -239,13 +216,13 @@ void Overlay::drawPieces(const FrameStatus& status, float hint, bool messageShow
     }
     if (helpShown)
     {
-        const auto& rows = helpRows();
+        const std::vector<KeyRow>& rows = KeyTable::rows();
         int keysWidth = 0;
         int textWidth = 0;
-        for (const auto& row : rows)
+        for (const KeyRow& row : rows)
         {
-            keysWidth = std::max(keysWidth, renderer.width(row.first));
-            textWidth = std::max(textWidth, renderer.width(row.second));
+            keysWidth = std::max(keysWidth, renderer.width(row.keys));
+            textWidth = std::max(textWidth, renderer.width(row.does));
         }
         const std::string title = "Keys";
         const int gap = 2 * line;
@@ -268,10 +245,10 @@ void Overlay::drawPieces(const FrameStatus& status, float hint, bool messageShow
         int baseline = top - pad - renderer.ascent();
         drawText(left + 2 * pad, baseline, title, keyColour, 1.0f, false);
         baseline -= 2 * line;
-        for (const auto& row : rows)
+        for (const KeyRow& row : rows)
         {
-            drawText(left + 2 * pad, baseline, row.first, keyColour, 1.0f, false);
-            drawText(left + 2 * pad + keysWidth + gap, baseline, row.second, white, 1.0f, false);
+            drawText(left + 2 * pad, baseline, row.keys, keyColour, 1.0f, false);
+            drawText(left + 2 * pad + keysWidth + gap, baseline, row.does, white, 1.0f, false);
             baseline -= line;
         }
     }
@@ -290,10 +267,10 @@ void Overlay::drawDot(int x, int baseline, int size, const float colour[3]) cons
     }
 }
 
-void Overlay::drawNames(const FrameStatus& status)
+void Overlay::drawNames(const FrameStatus& status, const std::vector<GE::BodySight>& sights)
 {
     std::vector<screen::NameCandidate> candidates;
-    for (const GE::BodySight& body : status.bodies)
+    for (const GE::BodySight& body : sights)
     {
         const GE::SceneBody& row = GE::SceneTable::body(body.index);
         screen::NameCandidate candidate;

@@ -26,20 +26,43 @@ ProcessResult probe(const TempDir& dir, const std::vector<std::string>& args)
     return runProcess(argv, dir.path(), {}, 10000);
 }
 
+// Where the process runs: as usual, and where /proc is not mounted (a
+// container or a chroot), which the file must not need.
+struct Place
+{
+    const char* name;
+    std::vector<std::string> wrapper; // run before the probe
+};
+
+const Place places[] = {
+    {"as usual", {}},
+    {"without /proc",
+     {"/usr/bin/unshare", geteuid() == 0 ? "--mount" : "--map-root-user", "--mount", "--", "/bin/sh",
+      "-c", "mount -t tmpfs none /proc && test ! -e /proc/self && exec \"$0\" \"$@\""}},
+};
+
 TEST(Log, WritesBothLayoutsByteForByte)
 {
-    TempDir dir;
-    const ProcessResult run = probe(dir, {"NORMAL", "Application Start", "normal",
-                                          "lower case level", "NORMAL", "100% done %s %d",
-                                          "NORMAL", "", "WARN", ""});
-    ASSERT_EQ(run.exitCode, 0);
-    const std::string expected = "NORMAL  Application Start\n"
-                                 "normal   probe.cpp:42   lower case level \n"
-                                 "NORMAL  100% done %s %d\n"
-                                 "NORMAL  \n"
-                                 "WARN   probe.cpp:42    \n";
-    EXPECT_EQ(readFile(dir.file("log.txt")), expected);
-    EXPECT_EQ(run.err, expected) << "every message also goes to standard error";
+    for (const Place& place : places)
+    {
+        SCOPED_TRACE(place.name);
+        TempDir dir;
+        std::vector<std::string> argv = place.wrapper;
+        for (const char* arg : {LOG_PROBE, "NORMAL", "Application Start", "normal", "lower case level",
+                                "NORMAL", "100% done %s %d", "NORMAL", "", "WARN", ""})
+            argv.push_back(arg);
+        const ProcessResult run = runProcess(argv, dir.path(), {}, 10000);
+        if (!place.wrapper.empty() && run.exitCode != 0 && run.err.find("unshare") != std::string::npos)
+            GTEST_SKIP() << "no mount namespace to be had here: " << run.err;
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const std::string expected = "NORMAL  Application Start\n"
+                                     "normal   probe.cpp:42   lower case level \n"
+                                     "NORMAL  100% done %s %d\n"
+                                     "NORMAL  \n"
+                                     "WARN   probe.cpp:42    \n";
+        EXPECT_EQ(readFile(dir.file("log.txt")), expected);
+        EXPECT_EQ(run.err, expected) << "every message also goes to standard error";
+    }
 }
 
 TEST(Log, EveryStartReplacesTheFile)

@@ -74,6 +74,7 @@ const Case cases[] = {
     {{"-display"}, Action::BadUsage, "option '-display' needs a value"},
     {{"--help=1"}, Action::BadUsage, "option '--help' takes no value"},
     {{"--fullscreen=yes"}, Action::BadUsage, "option '--fullscreen' takes no value"},
+    {{"--marks", "both"}, Action::BadUsage, "option '--marks' goes with '--render'"},
     // A video is drawn at its own size and pace: the live window's options refused.
     {{"--render", "f", "--output", "o", "--render-scale", "0.5"}, Action::BadUsage, "option '--render-scale' does not go with '--render'", 0, 0, false, "", {}, 0.5f},
     {{"--target-fps", "24", "--render", "f", "--output", "o"}, Action::BadUsage, "option '--target-fps' does not go with '--render' (its frame rate is --fps)", 0, 0, false, "", {}, 1.0f, false, 24},
@@ -202,7 +203,6 @@ struct VideoCase
     std::string play = "";
     Projections::Projection::Kind kind = Projections::Projection::Kind::Flat;
     double degrees = 180.0;
-    bool marks = false;
 };
 
 const VideoCase videoCases[] = {
@@ -210,8 +210,8 @@ const VideoCase videoCases[] = {
     {{"--play=f.flight", "--size", "640x360"}, Action::Run, "", "f.flight"},
     {{"--render", "a.path", "--output", "v.mp4", "--projection", "equirect"}, Action::Render, "",
      "", Projections::Projection::Kind::Equirect},
-    {{"--render", "a.path", "--output", "d", "--projection=fisheye:220", "--marks"},
-     Action::Render, "", "", Projections::Projection::Kind::Fisheye, 220.0, true},
+    {{"--render", "a.path", "--output", "d", "--projection=fisheye:220", "--marks", "orbits"},
+     Action::Render, "", "", Projections::Projection::Kind::Fisheye, 220.0},
     {{"--render", "a.path", "--output", "d", "--projection", "fisheye", "--size", "512x512"},
      Action::Render, "", "", Projections::Projection::Kind::Fisheye},
     {{"--play"}, Action::BadUsage, "option '--play' needs a value"},
@@ -223,10 +223,6 @@ const VideoCase videoCases[] = {
      "bad projection 'cube' (flat, equirect, or fisheye[:DEGREES] with 1 to 360 degrees)"},
     {{"--render", "a.path", "--output", "v.mp4", "--projection", "fisheye:400"}, Action::BadUsage,
      "bad projection 'fisheye:400' (flat, equirect, or fisheye[:DEGREES] with 1 to 360 degrees)"},
-    {{"--render", "a.path", "--output", "v.mp4", "--marks"}, Action::BadUsage,
-     "option '--marks' goes with a 360° '--projection' (equirect or fisheye)"},
-    {{"--marks"}, Action::BadUsage, "option '--marks' goes with '--render'"},
-    {{"--marks=yes"}, Action::BadUsage, "option '--marks' takes no value"},
     {{"--render", "a.path", "--output", "d", "--projection", "fisheye", "--size", "800x600"},
      Action::BadUsage, "a fisheye dome master is square, not 800x600"},
 };
@@ -250,6 +246,5 @@ TEST(CommandLine, PlayAndTheVideosProjection)
         EXPECT_EQ(options.playPath(), c.play) << line;
         EXPECT_EQ(options.projection().kind(), c.kind) << line;
         EXPECT_EQ(options.projection().degrees(), c.degrees) << line;
-        EXPECT_EQ(options.marks(), c.marks) << line;
     }
 }

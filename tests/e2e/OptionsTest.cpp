@@ -1,6 +1,7 @@
 // The real binary's command line: what it prints and how it ends without a
 // window, and what each option changes in a running window under Xvfb.
 #include "AppRun.h"
+#include "VideoProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,8 @@ namespace
 {
 const std::string usageLine = "usage: velmora [--size WIDTHxHEIGHT] [--fullscreen] "
                               "[--render-scale S|auto] [--target-fps N] [--data DIR] "
-                              "[--play FILE] [--render FILE --output FILE [--fps N] "
-                              "[--projection flat|equirect|fisheye[:DEGREES]] [--marks]] "
+                              "[--play FILE] [--render FILE --output FILE [--fps N] [--marks M] "
+                              "[--projection flat|equirect|fisheye[:DEGREES]]] "
                               "[--help] [--version]";
 
 struct PrintCase
@@ -152,19 +153,103 @@ TEST_F(OptionsInAWindow, AWindowSizeThatIsNoSizeTakesTheDefault)
     }
 }
 
-// A driver without framebuffer objects has nowhere to draw the scene: it
-// ends as a driver without OpenGL 2.0 does, instead of at a null entry
-// point.
-TEST_F(OptionsInAWindow, ADriverWithoutFramebufferObjectsIsNotEnough)
+// Drivers that lack a piece of what the program draws with, each as Mesa
+// leaves it out, and the keys that reach the piece; then the same driver
+// rendering a flight. Without framebuffer objects there is nowhere to draw
+// the scene: it ends as a driver without OpenGL 2.0 does, and says which
+// extension is missing (a virtual display would not help, so none is
+// suggested). Every other gap is done without, with one line, and the
+// picture is not black, in the window or in the frames.
+struct DriverGap
 {
-    linkAssets(dir);
-    AppRun app(dir.path(), server->display(),
-               {"MESA_EXTENSION_OVERRIDE=-GL_EXT_framebuffer_object -GL_ARB_framebuffer_object"});
-    EXPECT_EQ(app.wait(30000), 1) << app.errors();
-    EXPECT_EQ(app.signal(), 0);
-    EXPECT_EQ(readFile(dir.file("log.txt")), "NORMAL  Application Start\n"
-                                             "NORMAL  Default Config set\n"
-                                             "NORMAL  OpenGL 2.0 not supported\n");
+    const char* name;
+    const char* extensions; // taken away
+    std::vector<const char*> keys;
+    int exitCode; // -1: still running
+    std::string log; // exact, up to the end of its last line
+    int renderExit;
+    const char* renderSays;
+};
+
+const DriverGap driverGaps[] = {
+    {"no framebuffer objects", "-GL_EXT_framebuffer_object -GL_ARB_framebuffer_object", {}, 1,
+     "NORMAL  Application Start\n"
+     "NORMAL  Default Config set\n"
+     "NORMAL  OpenGL 2.0 not supported\n"
+     "NORMAL  Missing: GL_EXT_framebuffer_object, on OpenGL ",
+     1, " lacks GL_EXT_framebuffer_object)\n"},
+    {"no colour clamping switch: the far points at o and p", "-GL_ARB_color_buffer_float", {"o", "p", "o"}, -1,
+     "NORMAL  Application Start\n"
+     "NORMAL  Default Config set\n"
+     "NORMAL  Ready for OpenGL 2.0\n"
+     "NORMAL  No GL_ARB_color_buffer_float: the far bodies' points are drawn no brighter than white\n"
+     "NORMAL  Init Complete, entering main loop\n",
+     0, "velmora: No GL_ARB_color_buffer_float: the far bodies' points are drawn no brighter than white\n"},
+    {"no float textures: the scene in fixed point", "-GL_ARB_texture_float", {"o", "p"}, -1,
+     "NORMAL  Application Start\n"
+     "NORMAL  Default Config set\n"
+     "NORMAL  Ready for OpenGL 2.0\n"
+     "NORMAL  No framebuffer with 16-bit float colour (GL_ARB_texture_float): the scene is drawn in "
+     "16-bit fixed-point colour, its brightest light no brighter than white\n"
+     "NORMAL  Init Complete, entering main loop\n",
+     0, "velmora: No framebuffer with 16-bit float colour (GL_ARB_texture_float): the scene is drawn in "
+        "16-bit fixed-point colour, its brightest light no brighter than white\n"},
+};
+
+TEST_F(OptionsInAWindow, ADriverGapIsNamedAndDoneWithoutOrTheEnd)
+{
+    for (const DriverGap& gap : driverGaps)
+    {
+        SCOPED_TRACE(gap.name);
+        TempDir run;
+        linkAssets(run);
+        const std::string override = std::string("MESA_EXTENSION_OVERRIDE=") + gap.extensions;
+
+        // Looking at the Sun from straight above its pole.
+        writeFile(run.file("still.flight"), "velmora-flight 1\nsize 96 54\n"
+                                            "0 0 0 150 0 0 0 free 1 1 0\n500 0 0 150 0 0 0 free 1 1 30\n");
+        const ProcessResult render =
+            runProcess({"env", "-u", "DISPLAY", override, VELMORA_BINARY, "--render", run.file("still.flight"),
+                        "--output", run.file("frames"), "--fps", "2"},
+                       run.path(), {}, 120000);
+        EXPECT_EQ(render.exitCode, gap.renderExit) << render.err;
+        EXPECT_NE(render.err.find(gap.renderSays), std::string::npos) << render.err;
+        EXPECT_EQ(render.err.find("xvfb-run"), std::string::npos) << render.err;
+        if (gap.renderExit == 0)
+        {
+            const Picture frame = readPngFile(run.file("frames/frame-000001.png"));
+            ASSERT_EQ(frame.width, 96);
+            const std::size_t centre = (static_cast<std::size_t>(frame.height / 2 * frame.width + frame.width / 2)) * 3;
+            EXPECT_GE(*std::max_element(frame.rgb.begin() + static_cast<long>(centre),
+                                        frame.rgb.begin() + static_cast<long>(centre) + 3),
+                      200)
+                << "a black frame";
+        }
+
+        AppRun app(run.path(), server->display(), {override});
+        if (gap.exitCode >= 0)
+        {
+            EXPECT_EQ(app.wait(30000), gap.exitCode) << app.errors();
+            EXPECT_EQ(app.signal(), 0);
+            const std::string log = readFile(run.file("log.txt"));
+            EXPECT_EQ(log.substr(0, gap.log.size()), gap.log) << log;
+            EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), std::count(gap.log.begin(), gap.log.end(), '\n') + 1)
+                << log;
+            continue;
+        }
+        const std::string window = app.waitForWindow();
+        ASSERT_FALSE(window.empty()) << app.errors();
+        ASSERT_TRUE(app.waitForMainLoop()) << app.errors();
+        for (const char* key : gap.keys)
+            app.press(key, 300);
+        // The Sun stands at the centre of the start view.
+        EXPECT_GE(app.waitForBrightCentre(window), 200) << "a black picture";
+        ASSERT_TRUE(app.running()) << "ended with status " << app.wait(0) << ", signal " << app.signal() << "\n"
+                                   << app.errors();
+        EXPECT_EQ(readFile(run.file("log.txt")), gap.log);
+        app.xdotool("key Escape");
+        EXPECT_EQ(app.wait(30000), 0) << app.errors();
+    }
 }
 
 TEST_F(OptionsInAWindow, DataFromAnotherFolderAndTheWindowSystemsDisplayOption)

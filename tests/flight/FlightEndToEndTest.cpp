@@ -291,6 +291,7 @@ TEST_F(FlightEndToEnd, BadFlightsAndOutputsSayWhyAndLeaveNothing)
         {"missing flight", {"--render", "OUT/none.flight", "--output", "OUT/v.mp4"}, "", 1, "none.flight: No such file or directory"},
         {"folder as flight", {"--render", "OUT", "--output", "OUT/v.mp4"}, "", 1, "is a folder, not a flight file"},
         {"with render scale", {"--render", "FLIGHT", "--output", "OUT/v.mp4", "--render-scale", "0.5"}, good, 2, "option '--render-scale' does not go with '--render'"},
+        {"bad marks", {"--render", "FLIGHT", "--output", "OUT/v.mp4", "--marks", "lines"}, good, 2, "bad marks 'lines' (recorded, none, orbits, names or both)"},
         {"with target fps", {"--render", "FLIGHT", "--output", "OUT/v.mp4", "--target-fps", "24"}, good, 2, "option '--target-fps' does not go with '--render'"},
         {"truncated in its first frame", {"--render", "FLIGHT", "--output", "OUT/v.mp4"}, good.substr(0, good.find('\n', good.find('\n') + 1) + 9), 1, "line 3 is cut off: the file is truncated"},
         {"wrong version", {"--render", "FLIGHT", "--output", "OUT/v.mp4"}, "velmora-flight 9\n" + good.substr(good.find('\n') + 1), 1, "flight format version '9'"},
@@ -366,6 +367,45 @@ TEST_F(FlightEndToEnd, ABadEndCrLfAndNestedFoldersStillRender)
         ASSERT_EQ(readFile(frameFile(out.file("lf"), static_cast<int>(i))),
                   readFile(frameFile(nested, static_cast<int>(i))))
             << "frame " << i;
+}
+
+// The orbit lines and names show in the video where the flight recorded
+// them, unless --marks says otherwise.
+TEST_F(FlightEndToEnd, MarksShowAsRecordedUnlessToldOtherwise)
+{
+    const std::string marked = out.file("marked.flight");
+    writeFile(marked, "velmora-flight 2\nsize 240 135\n"
+                      "0 0 20 150 0 0 0 free 1 1 100 none\n"
+                      "1000 0 20 150 0 0 0 free 1 1 110 orbits\n"
+                      "2000 0 20 150 0 0 0 free 1 1 120 names\n"
+                      "3000 0 20 150 0 0 0 free 1 1 130 both\n");
+    const struct
+    {
+        const char* folder;
+        std::vector<std::string> marks;
+    } renders[] = {{"recorded", {}}, {"none", {"--marks", "none"}}, {"both", {"--marks", "both"}}};
+    for (const auto& r : renders)
+    {
+        std::vector<std::string> args = {"--render", marked, "--output", out.file(r.folder), "--fps", "2"};
+        args.insert(args.end(), r.marks.begin(), r.marks.end());
+        const ProcessResult result = renderOffline(args, out.path());
+        ASSERT_EQ(result.exitCode, 0) << r.folder << ": " << result.err;
+        ASSERT_EQ(entryCount(out.file(r.folder)), 7u) << r.folder;
+    }
+    const auto frame = [&](const char* folder, int number) {
+        return readFile(frameFile(out.file(folder), number));
+    };
+    // At 0 s nothing was on; at 1 s the orbit lines, at 2.5 s the names,
+    // at 3 s both.
+    EXPECT_EQ(frame("recorded", 1), frame("none", 1));
+    for (const int number : {3, 6, 7})
+        EXPECT_GT(shareDifferent(readPngFile(frameFile(out.file("recorded"), number)),
+                                 readPngFile(frameFile(out.file("none"), number)), 40),
+                  0.002)
+            << "frame " << number;
+    EXPECT_GT(shareDifferent(readPngFile(frameFile(out.file("both"), 1)),
+                             readPngFile(frameFile(out.file("none"), 1)), 40),
+              0.002);
 }
 
 // The largest scene time a flight holds is placed at once: the bodies'

@@ -151,7 +151,7 @@ TEST(FlightRender, FailuresLeaveNothingBehind)
         auto output = OutputKind::forPath(dir.file("out.mp4"), width, height, 30, 61);
         EXPECT_EQ(render.run(scene, *output, progress, stop, noTime),
                   FlightRender::Outcome::Failed);
-        EXPECT_EQ(render.error(), "frame 4 names body 19, the scene has 19");
+        EXPECT_EQ(render.error(), "line 6: body 19 is not in the scene, which has 19 (0 to 18)");
         EXPECT_FALSE(std::filesystem::exists(dir.file("out.mp4")));
     }
 }

@@ -169,7 +169,7 @@ TEST(VideoOutput, BadOutputsSayWhyAndLeaveNothingBehind)
         {"mp4 in a missing folder", "gone/out.mp4", {}, 64, "No such file or directory", false},
         {"mp4 already there", "out.mp4", {"out.mp4"}, 64, "already exists", false},
         {"mp4 of one pixel", "tiny.mp4", {}, 1, "an MP4 video needs at least 2 x 2 pixels", false},
-        {"folder in a missing folder", "gone/frames", {}, 64, "No such file or directory", false},
+        {"folder under a file", "out.mp4/a/frames", {"out.mp4"}, 64, "Not a directory", false},
         {"folder that is a file", "frames", {"frames"}, 64, "is a file, not a folder", false},
         {"a frame already there", "frames", {"frames/frame-000002.png"}, 64, "already exists",
          true},

@@ -115,7 +115,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     Engine& engine = Engine::instance();
     engineLoop().setClock(fakeClock);
     // The interface lives as long as the process, as main's does.
-    static Controls controls(engine.getTime(), engine.getScale(), engine.getMarks());
+    static Controls controls(engine.getTime(), engine.getScale(), engineMarks());
     controls.setScreenshotFolder(screenshots->path());
     engine.setObserver(&controls);
     initEngine();

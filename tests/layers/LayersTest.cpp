@@ -22,20 +22,20 @@ const fs::path sourceRoot = fs::path(VELMORA_SOURCE_DIR) / "src";
 
 // Lower numbers are lower layers. Folders of one height are siblings and
 // do not include each other. The engine's own folders sit among the ones
-// added beside it: the render scale under the bloom, the marks and the
-// jump keys' flight over the scene objects they work on and under the
-// engine that draws them.
+// added beside it: the view and the render scale under all of them, the
+// jump keys' flight under the camera that runs it, and the marks over the
+// engine, which draws them as additions it is handed.
 const std::map<std::string, int> layerHeights = {
     {"platform", 0},
     {"Helper", 1},
     {"view", 2},
     {"scale", 2},
+    {"jump", 3},
     {"gengine/render", 3},
     {"gengine/geometry", 4},
     {"gengine/objects", 5},
-    {"marks", 6},
-    {"jump", 6},
-    {"gengine/engine", 7},
+    {"gengine/engine", 6},
+    {"marks", 7},
     // The on-screen interface records flights (its r key), so the flight
     // layer sits under it.
     // Camera paths are flights' courses, and the interface drops their
@@ -90,26 +90,55 @@ std::vector<Include> includesOf(const std::string& file, bool quoted)
     return found;
 }
 
+// What is wrong with `file` including `target` (both relative to src/), or
+// nothing: the include names a folder of a layer, its own or one below.
+std::string wrongInclude(const std::string& file, const std::string& target)
+{
+    const std::string from = folderOf(file);
+    const std::string to = folderOf(target);
+    if (layerHeights.count(from) != 1)
+        return file + " is in a folder of no layer";
+    if (layerHeights.count(to) != 1)
+        return file + " includes \"" + target + "\" without its folder";
+    if (to != from && layerHeights.at(to) >= layerHeights.at(from))
+        return file + " (" + from + ") includes \"" + target + "\" (" + to +
+               "), which is not below it";
+    return "";
+}
+
+TEST(Layers, AnIncludeIsJudgedByTheFoldersOfBothEnds)
+{
+    const struct
+    {
+        const char* file;
+        const char* target;
+        bool allowed;
+    } cases[] = {
+        {"gengine/engine/Engine.cpp", "gengine/engine/Camera.h", true},
+        {"marks/BodySight.h", "gengine/objects/Object.h", true},
+        {"gengine/objects/Background.cpp", "gengine/engine/Camera.h", false}, // reaches up
+        {"gengine/engine/Engine.h", "marks/SceneMarks.h", false},             // reaches up
+        {"gengine/render/Bloom.cpp", "jump/CameraFlight.h", false},           // a sibling
+        {"gengine/engine/Engine.cpp", "Engine.h", false},                     // no folder
+        {"elsewhere/Thing.cpp", "view/View.h", false},                        // no layer
+        {"main.cpp", "app/CommandLine.h", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(wrongInclude(c.file, c.target).empty(), c.allowed)
+            << c.file << " -> " << c.target << ": " << wrongInclude(c.file, c.target);
+}
+
 TEST(Layers, IncludesPointDownAndNameTheirFolder)
 {
     const std::vector<std::string> files = programFiles();
     ASSERT_FALSE(files.empty());
     for (const std::string& file : files)
-    {
-        const std::string from = folderOf(file);
-        ASSERT_EQ(layerHeights.count(from), 1u) << file << " is in a folder of no layer";
         for (const Include& include : includesOf(file, true))
         {
-            const std::string to = folderOf(include.target);
-            ASSERT_EQ(layerHeights.count(to), 1u)
-                << file << " includes \"" << include.target << "\" without its folder";
+            EXPECT_EQ(wrongInclude(file, include.target), "");
             EXPECT_TRUE(fs::is_regular_file(sourceRoot / include.target))
                 << file << " includes \"" << include.target << "\", which is not there";
-            EXPECT_TRUE(to == from || layerHeights.at(to) < layerHeights.at(from))
-                << file << " (" << from << ") includes \"" << include.target << "\" ("
-                << to << "), which is not below it";
         }
-    }
 }
 
 TEST(Layers, TheEngineUsesNoWindowSystemFontOrImageFileHeader)

@@ -132,7 +132,7 @@ TEST_F(SceneMarksTest, OffTheyMakeNoCallAndLeaveThePictureAsItWas)
     const Frame before = frame();
     EXPECT_EQ(before.afterBloomCalls, 0);
 
-    SceneMarks& marks = engine.getMarks();
+    SceneMarks& marks = engineMarks();
     marks.toggleOrbits();
     marks.toggleNames();
     frame();
@@ -140,7 +140,7 @@ TEST_F(SceneMarksTest, OffTheyMakeNoCallAndLeaveThePictureAsItWas)
     EXPECT_GT(on.sceneCalls, before.sceneCalls) << "the far points";
     EXPECT_GT(on.afterBloomCalls, 0) << "the orbit lines";
     EXPECT_NE(on.pixels, before.pixels);
-    EXPECT_TRUE(engineLoop().status().names);
+    EXPECT_FALSE(marks.sights().empty()) << "the bodies as the names see them";
 
     marks.toggleOrbits();
     marks.toggleNames();
@@ -149,9 +149,7 @@ TEST_F(SceneMarksTest, OffTheyMakeNoCallAndLeaveThePictureAsItWas)
     EXPECT_EQ(after.sceneCalls, before.sceneCalls);
     EXPECT_EQ(after.afterBloomCalls, 0);
     EXPECT_TRUE(after.pixels == before.pixels) << "byte for byte the picture of before";
-    const FrameStatus status = engineLoop().status();
-    EXPECT_FALSE(status.names);
-    EXPECT_TRUE(status.bodies.empty());
+    EXPECT_FALSE(marks.namesShown());
 }
 
 TEST_F(SceneMarksTest, FarBeyondNeptuneEveryPlanetAndTheSunAreStillPoints)

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -47,37 +48,6 @@ int brightestAround(double x, double y)
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     return *std::max_element(pixels.begin(), pixels.end());
 }
-
-const StateItem stateItems[] = {
-    {"program", GL_CURRENT_PROGRAM, 1},
-    {"active texture", GL_ACTIVE_TEXTURE, 1},
-    {"matrix mode", GL_MATRIX_MODE, 1},
-    {"modelview", GL_MODELVIEW_MATRIX, 16},
-    {"projection", GL_PROJECTION_MATRIX, 16},
-    {"viewport", GL_VIEWPORT, 4},
-    {"depth range", GL_DEPTH_RANGE, 2},
-    {"framebuffer", GL_FRAMEBUFFER_BINDING_EXT, 1},
-    {"read framebuffer", GL_READ_FRAMEBUFFER_BINDING_EXT, 1},
-    {"colour", GL_CURRENT_COLOR, 4},
-    {"colour mask", GL_COLOR_WRITEMASK, 4},
-    {"raster position", GL_CURRENT_RASTER_POSITION, 4},
-    {"pixel zoom x", GL_ZOOM_X, 1},
-    {"pixel zoom y", GL_ZOOM_Y, 1},
-    {"blend", GL_BLEND, 0},
-    {"blend source", GL_BLEND_SRC, 1},
-    {"blend destination", GL_BLEND_DST, 1},
-    {"depth test", GL_DEPTH_TEST, 0},
-    {"depth function", GL_DEPTH_FUNC, 1},
-    {"depth writes", GL_DEPTH_WRITEMASK, 1},
-    {"cull face", GL_CULL_FACE, 0},
-    {"lighting", GL_LIGHTING, 0},
-    {"line smooth", GL_LINE_SMOOTH, 0},
-    {"line smooth hint", GL_LINE_SMOOTH_HINT, 1},
-    {"line width", GL_LINE_WIDTH, 1},
-    {"point size", GL_POINT_SIZE, 1},
-    {"vertex colour clamp", GL_CLAMP_VERTEX_COLOR_ARB, 1},
-    {"2D texture on unit 0", GL_TEXTURE_2D, 0},
-};
 
 class WayfindingDraw : public ::testing::Test
 {
@@ -131,9 +101,13 @@ TEST_F(WayfindingDraw, ALinePassesBehindWhatTheSceneDrewInFrontOfIt)
     const GE::ProjectedPoint covered = projection.project(x, 0.0, 25.0);
     ASSERT_TRUE(open.inFront && covered.inFront);
 
-    // The scene target at the window's size, and at half of it.
-    for (const int scale : {1, 2})
+    // The scene target at the window's size, and at half of it; the depth
+    // through separate read and draw framebuffers, and where the driver has
+    // none, through memory.
+    for (const int signedScale : {1, 2, -1, -2})
     {
+        const bool blit = signedScale > 0;
+        const int scale = std::abs(signedScale);
         Engine& engine = Engine::instance();
         engine.createRenderTargets(width / scale, height / scale);
         loadSceneMatrices(overEarth);
@@ -144,8 +118,9 @@ TEST_F(WayfindingDraw, ALinePassesBehindWhatTheSceneDrewInFrontOfIt)
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glClearDepth(1.0);
         GE::OrbitLines::copySceneDepth(engine.getSceneFramebuffer(), width / scale,
-                                       height / scale, width, height);
+                                       height / scale, width, height, 0, blit);
         GE::OrbitLines::draw(objects, overEarth.eye);
+        SCOPED_TRACE(blit ? "blit" : "through memory");
         EXPECT_GT(brightestAround(open.x, open.y), 60) << "scale 1/" << scale;
         EXPECT_EQ(brightestAround(covered.x, covered.y), 0) << "scale 1/" << scale;
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
@@ -182,16 +157,23 @@ TEST_F(WayfindingDraw, DrawingGivesBackEveryPieceOfState)
     glPointSize(1.0f);
     loadSceneMatrices(overEarth);
 
-    const std::vector<std::vector<float>> before = captureItems(stateItems);
-    GE::OrbitLines::copySceneDepth(engine.getSceneFramebuffer(), width, height, width, height);
-    const std::vector<GE::FarPoints::Point> points = {{{152.0f, 0.0f, 0.0f}, 2.0f, {0.5f, 0.5f, 0.5f}}};
-    GE::FarPoints::keepClear(points);
-    GE::OrbitLines::draw(objects, overEarth.eye);
-    GE::FarPoints::draw(points);
-    const std::vector<std::vector<float>> after = captureItems(stateItems);
-    for (std::size_t i = 0; i < before.size(); ++i)
-        EXPECT_EQ(before[i], after[i]) << stateItems[i].name;
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    // With every feature of the driver, and with those it may lack done
+    // without.
+    for (const bool driverHasAll : {true, false})
+    {
+        SCOPED_TRACE(driverHasAll ? "every feature" : "no blit, no colour clamping switch");
+        const std::vector<std::vector<float>> before = captureBorrowedState();
+        GE::OrbitLines::copySceneDepth(engine.getSceneFramebuffer(), width, height, width, height,
+                                       0, driverHasAll);
+        const std::vector<GE::FarPoints::Point> points = {{{152.0f, 0.0f, 0.0f}, 2.0f, {0.5f, 0.5f, 0.5f}}};
+        GE::FarPoints::keepClear(points);
+        GE::OrbitLines::draw(objects, overEarth.eye);
+        GE::FarPoints::draw(points, driverHasAll);
+        const std::vector<std::vector<float>> after = captureBorrowedState();
+        for (std::size_t i = 0; i < before.size(); ++i)
+            EXPECT_EQ(before[i], after[i]) << borrowedStateName(i);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
 
     glDisable(GL_TEXTURE_2D);
     glActiveTexture(GL_TEXTURE0);

@@ -12,6 +12,7 @@
 #include "gengine/objects/SceneTable.h"
 #include "gengine/engine/TimeControl.h"
 
+#include "EngineReset.h"
 #include "GlContext.h"
 #include "TestFiles.h"
 #include "flight/FlightFile.h"
@@ -57,32 +58,28 @@ public:
     float px;
 };
 
-class ControlsTest : public ::testing::Test
+class ControlsTest : public EngineFixture
 {
 protected:
     void SetUp() override
     {
-        ensureGlContext();
-        setDefaults();
-        Config::instance().update("res_x", "800");
-        Config::instance().update("res_y", "600");
+        EngineFixture::SetUp();
         resetAll();
     }
     void TearDown() override
     {
-        Engine::instance().objects.clear();
+        EngineFixture::TearDown();
         resetAll();
     }
+    // The engine reset, at scale 1, heard by fresh controls.
     static void resetAll()
     {
-        resetInput();
+        resetEngine();
         Engine::instance().getScale().setFixed(1.0f);
         testControls = std::make_unique<Controls>(Engine::instance().getTime(),
                                                   Engine::instance().getScale(),
-                                                  Engine::instance().getMarks());
+                                                  engineMarks());
         Engine::instance().setObserver(testControls.get());
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
     }
     static void frame()
     {
@@ -403,15 +400,16 @@ TEST_F(ControlsTest, PauseHoldsTheBodiesWhileTheCameraFlies)
     EXPECT_EQ(scene.moon.getCount(), reference.moon.getCount() + 1) << "running again";
 }
 
-TEST_F(ControlsTest, TheFollowCameraAtAnyRateIsPlacedAsAtOne)
+TEST_F(ControlsTest, TheFollowCameraAtAnyRateStaysBesideTheBodyAsAtOne)
 {
-    // The camera comes from the followed body's place before its first step
-    // of the frame, at every rate, and also in frames that step nothing.
+    // The camera comes from the followed body's place before its last step
+    // of the frame, at every rate (at x1 its one step), and also in frames
+    // that step nothing.
     const char* const rates[] = {"", "l", "llllll", "jj", " "};
-    std::vector<float> eyeX;
     for (const char* keys : rates)
     {
         Scene scene(35995, 35995);
+        Scene reference(35995, 35995);
         resetAll();
         for (const char* key = keys; *key != '\0'; ++key)
             controls().keyDown(static_cast<unsigned char>(*key));
@@ -419,12 +417,22 @@ TEST_F(ControlsTest, TheFollowCameraAtAnyRateIsPlacedAsAtOne)
         camera.following = true;
         camera.targetIndex = 1; // the moon
         scene.moon.update();
-        float x = 0, y = 0, z = 0;
-        scene.moon.getPosition(x, y, z);
+        reference.moon.update();
+        const double before = Engine::instance().getTime().sceneSteps();
         frame();
         Engine::instance().objects.clear();
-        EXPECT_FLOAT_EQ(camera.centerX, x) << "rate keys '" << keys << "'";
-        EXPECT_FLOAT_EQ(camera.centerZ, z) << "rate keys '" << keys << "'";
+        // The steps the frame took, each closed by its wrap as frames do,
+        // all but the last.
+        const int steps = static_cast<int>(Engine::instance().getTime().sceneSteps() - before);
+        for (int step = 1; step < steps; ++step)
+        {
+            reference.moon.wrapCount();
+            reference.moon.update();
+        }
+        float x = 0, y = 0, z = 0;
+        reference.moon.getPosition(x, y, z);
+        EXPECT_FLOAT_EQ(camera.centerX, x) << "rate keys '" << keys << "', " << steps << " steps";
+        EXPECT_FLOAT_EQ(camera.centerZ, z) << "rate keys '" << keys << "', " << steps << " steps";
     }
 }
 
@@ -482,7 +490,8 @@ TEST_F(ControlsTest, JumpKeysGiveTheCameraOfReachingThePlanetWithN)
 } // namespace
 
 // r starts a flight at the next frame and the frames go into it; ending the
-// process (Escape) closes it with every frame, also those of the last second.
+// process (Escape) closes it with every frame, also those of the last second,
+// and with the orbit lines and names each frame showed.
 TEST_F(ControlsTest, RRecordsTheFramesUntilTheEnd)
 {
     TempDir dir;
@@ -496,9 +505,14 @@ TEST_F(ControlsTest, RRecordsTheFramesUntilTheEnd)
         status.nowMs = 5000 + 100 * i;
         status.eye[2] = 150.0f - static_cast<float>(i);
         status.sceneSteps = 40.0 + i;
+        if (i == 3 || i == 8)
+            controls().keyDown('o');
+        if (i == 6)
+            controls().keyDown('p');
         controls().frameDrawn(status);
         EXPECT_TRUE(controls().recording());
     }
+    controls().keyDown('p');
     controls().ending();
     EXPECT_FALSE(controls().recording());
 
@@ -515,4 +529,9 @@ TEST_F(ControlsTest, RRecordsTheFramesUntilTheEnd)
     EXPECT_EQ(record.frames.back().ms, 900);
     EXPECT_EQ(record.frames.back().eye.z, 141.0f);
     EXPECT_EQ(record.frames.back().steps, 49.0);
+    for (std::size_t i = 0; i < record.frames.size(); ++i)
+    {
+        EXPECT_EQ(record.frames[i].orbits, i >= 3 && i < 8) << "frame " << i;
+        EXPECT_EQ(record.frames[i].names, i >= 6) << "frame " << i;
+    }
 }

@@ -62,48 +62,6 @@ void paintQuarters(unsigned char shade)
     glClearColor(0, 0, 0, 1);
 }
 
-const StateItem stateItems[] = {
-    {"program", GL_CURRENT_PROGRAM, 1},
-    {"active texture", GL_ACTIVE_TEXTURE, 1},
-    {"matrix mode", GL_MATRIX_MODE, 1},
-    {"modelview", GL_MODELVIEW_MATRIX, 16},
-    {"projection", GL_PROJECTION_MATRIX, 16},
-    {"viewport", GL_VIEWPORT, 4},
-    {"framebuffer", GL_FRAMEBUFFER_BINDING_EXT, 1},
-    {"colour", GL_CURRENT_COLOR, 4},
-    {"raster position", GL_CURRENT_RASTER_POSITION, 4},
-    {"blend", GL_BLEND, 0},
-    {"blend source", GL_BLEND_SRC, 1},
-    {"blend destination", GL_BLEND_DST, 1},
-    {"depth test", GL_DEPTH_TEST, 0},
-    {"depth writes", GL_DEPTH_WRITEMASK, 1},
-    {"cull face", GL_CULL_FACE, 0},
-    {"lighting", GL_LIGHTING, 0},
-    {"unpack alignment", GL_UNPACK_ALIGNMENT, 1},
-    {"pack alignment", GL_PACK_ALIGNMENT, 1},
-    {"read buffer", GL_READ_BUFFER, 1},
-};
-
-// Every item, then per texture unit 0 and 1: binding, 2D enable, env mode.
-std::vector<std::vector<float>> captureState()
-{
-    std::vector<std::vector<float>> state = captureItems(stateItems);
-    GLint active = 0;
-    glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
-    for (GLenum unit : {GL_TEXTURE0, GL_TEXTURE1})
-    {
-        glActiveTexture(unit);
-        GLint binding = 0;
-        GLint mode = 0;
-        glGetIntegerv(GL_TEXTURE_BINDING_2D, &binding);
-        glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &mode);
-        state.push_back({static_cast<float>(binding), glIsEnabled(GL_TEXTURE_2D) ? 1.0f : 0.0f,
-                         static_cast<float>(mode)});
-    }
-    glActiveTexture(static_cast<GLenum>(active));
-    return state;
-}
-
 GLuint compile(GLenum kind, const char* source)
 {
     const GLuint shader = glCreateShader(kind);
@@ -166,18 +124,16 @@ TEST_F(OverlayTest, DrawingGivesBackEveryPieceOfState)
                           {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", false}};
     for (const Case& c : cases)
     {
-        const std::vector<std::vector<float>> before = captureState();
+        const std::vector<std::vector<float>> before = captureBorrowedState();
         Overlay overlay({c.font});
         if (c.help)
             overlay.toggleHelp();
         overlay.showMessage("screenshot saved to /tmp/x.png", 0);
         overlay.draw(statusAt(width, height, 0)); // also makes the glyphs
         overlay.draw(statusAt(width, height, 100));
-        const std::vector<std::vector<float>> after = captureState();
-        const std::size_t items = sizeof(stateItems) / sizeof(stateItems[0]);
+        const std::vector<std::vector<float>> after = captureBorrowedState();
         for (std::size_t i = 0; i < before.size(); ++i)
-            EXPECT_EQ(before[i], after[i])
-                << c.font << ": " << (i < items ? stateItems[i].name : "texture unit " + std::to_string(i - items));
+            EXPECT_EQ(before[i], after[i]) << c.font << ": " << borrowedStateName(i);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << c.font;
     }
 
@@ -477,19 +433,18 @@ TEST_F(OverlayTest, NamesStandBesideTheirBodiesFadeInAndGiveTheStateBack)
     FrameStatus status = statusAt(width, height, 60000);
     overlay.draw(status); // the hint's clock starts long before
     status.nowMs = 120000;
-    status.names = true;
-    status.bodies = {seenAt(5, 200, 300), seenAt(11, 500, 150)};
-    status.bodies.push_back(seenAt(16, 500, 450));
-    status.bodies.back().hidden = true;
+    std::vector<GE::BodySight> sights = {seenAt(5, 200, 300), seenAt(11, 500, 150)};
+    sights.push_back(seenAt(16, 500, 450));
+    sights.back().hidden = true;
 
     paintQuarters(0);
     const std::vector<unsigned char> plain = windowPixels();
-    const std::vector<std::vector<float>> before = captureState();
-    overlay.draw(status); // the names start from nothing
+    const std::vector<std::vector<float>> before = captureBorrowedState();
+    overlay.draw(status, &sights); // the names start from nothing
     EXPECT_EQ(windowPixels(), plain) << "a name fades in";
     status.nowMs += 1000;
-    overlay.draw(status);
-    EXPECT_EQ(captureState(), before);
+    overlay.draw(status, &sights);
+    EXPECT_EQ(captureBorrowedState(), before);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
     const std::vector<unsigned char> named = windowPixels();

@@ -230,16 +230,20 @@ TEST_F(AssetGen, SphereMapsWrapInLongitudeAndShaderNoiseTilesBothWays)
     }
 }
 
-TEST_F(AssetGen, WritesNothingButTheSceneFilesAndTheShaderCopies)
+TEST_F(AssetGen, WritesNothingButTheSceneFiles)
 {
     std::set<std::string> expected;
     for (const std::string& texture : GE::SceneTable::textureFiles())
         expected.insert("textures/" + texture + ".bmp");
     for (const std::string& model : GE::SceneTable::modelFiles())
         expected.insert("models/" + model + ".ms3d");
-    for (const std::string& name : filesUnder(std::string(VELMORA_SOURCE_DIR) + "/shaders"))
-        if (fs::path(name).extension() == ".vert" || fs::path(name).extension() == ".frag")
-            expected.insert("shaders/" + name);
+    std::vector<std::string> programs = {GE::SceneTable::bloomProgram, GE::SceneTable::blurProgram,
+                                         GE::SceneTable::upscaleProgram};
+    for (const GE::SceneBody& body : GE::SceneTable::bodies())
+        programs.insert(programs.end(), body.programs.begin(), body.programs.end());
+    for (const std::string& program : programs)
+        for (const char* ending : {".vert", ".frag"})
+            expected.insert("shaders/" + program + ending);
     const std::vector<std::string> written = filesUnder(first->path());
     EXPECT_EQ(std::set<std::string>(written.begin(), written.end()), expected);
 }
@@ -252,12 +256,20 @@ TEST_F(AssetGen, SameBytesOnEveryRunWhateverTheThreadCount)
         EXPECT_TRUE(readFile(first->file(name)) == readFile(second->file(name))) << name << " differs";
 }
 
-TEST_F(AssetGen, ShadersAreCopiesOfTheRepositorySources)
+// The programs made from shared sources are ShaderSourcesTest's; a file
+// the repository holds whole arrives unchanged.
+TEST_F(AssetGen, ShadersWrittenOutWholeAreCopiesOfTheRepositorySources)
 {
+    int copies = 0;
     for (const std::string& name : filesUnder(first->file("shaders")))
-        EXPECT_EQ(readFile(first->file("shaders/" + name)),
-                  readFile(std::string(VELMORA_SOURCE_DIR) + "/shaders/" + name))
-            << name;
+    {
+        const std::string source = std::string(VELMORA_SOURCE_DIR) + "/shaders/" + name;
+        if (!fs::exists(source))
+            continue;
+        EXPECT_EQ(readFile(first->file("shaders/" + name)), readFile(source)) << name;
+        ++copies;
+    }
+    EXPECT_GT(copies, 0);
 }
 
 TEST_F(AssetGen, TheBuildsRunFolderHoldsTheCurrentOutput)

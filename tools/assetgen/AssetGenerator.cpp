@@ -13,6 +13,7 @@
 #include "RingModel.h"
 #include "RingTextures.h"
 #include "ShipModel.h"
+#include "ShaderSources.h"
 #include "ShipTextures.h"
 #include "StarField.h"
 #include "SunTextures.h"
@@ -54,35 +55,31 @@ bool AssetGenerator::makeFolders() const
     return true;
 }
 
-bool AssetGenerator::copyShaders(int& copied) const
+bool AssetGenerator::writeShaders(int& written) const
 {
-    copied = 0;
-    std::error_code error;
-    fs::directory_iterator entries(shaderSource, error);
-    if (error)
+    std::string error;
+    if (!ShaderSources::write(shaderSource, output + "/shaders", written, error))
+    {
+        std::fprintf(stderr, "velmora_assetgen: %s\n", error.c_str());
+        return false;
+    }
+    if (written == 0)
     {
         // No GLSL sources yet is not an error for the textures and models.
-        std::fprintf(stderr, "velmora_assetgen: no shader folder %s\n", shaderSource.c_str());
+        std::fprintf(stderr, "velmora_assetgen: no shaders in %s\n", shaderSource.c_str());
         return true;
     }
-    std::vector<fs::path> sources;
-    for (const fs::directory_entry& entry : entries)
-    {
-        const fs::path& path = entry.path();
-        if (entry.is_regular_file() && (path.extension() == ".vert" || path.extension() == ".frag"))
-            sources.push_back(path);
-    }
-    for (const fs::path& path : sources)
-    {
-        fs::copy_file(path, fs::path(output) / "shaders" / path.filename(),
-                      fs::copy_options::overwrite_existing, error);
-        if (error)
-        {
-            std::fprintf(stderr, "velmora_assetgen: cannot copy %s: %s\n", path.c_str(), error.message().c_str());
-            return false;
-        }
-        ++copied;
-    }
+    std::vector<std::string> stems = {GE::SceneTable::bloomProgram, GE::SceneTable::blurProgram,
+                                      GE::SceneTable::upscaleProgram};
+    for (const GE::SceneBody& body : GE::SceneTable::bodies())
+        stems.insert(stems.end(), body.programs.begin(), body.programs.end());
+    for (const std::string& stem : stems)
+        for (const char* ending : {".vert", ".frag"})
+            if (!fs::exists(fs::path(output) / "shaders" / (stem + ending)))
+            {
+                std::fprintf(stderr, "velmora_assetgen: nothing writes shaders/%s%s\n", stem.c_str(), ending);
+                return false;
+            }
     return true;
 }
 
@@ -183,10 +180,10 @@ bool AssetGenerator::run()
         return false;
 
     int shaders = 0;
-    if (!copyShaders(shaders))
+    if (!writeShaders(shaders))
         return false;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("velmora_assetgen: assets written to %s in %.2f s (%d threads, %d shader files copied)\n",
+    std::printf("velmora_assetgen: assets written to %s in %.2f s (%d threads, %d shader files)\n",
                 output.c_str(), seconds, RowWorkers::threadCount(), shaders);
     return true;
 }

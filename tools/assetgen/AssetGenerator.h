@@ -15,7 +15,9 @@ public:
 
 private:
     bool makeFolders() const;
-    bool copyShaders(int& copied) const;
+    // Copied or made from the shared sources (ShaderSources); every
+    // program the scene loads must then be there.
+    bool writeShaders(int& written) const;
     // Every texture and model the scene table names is in the output.
     bool allWritten() const;
 

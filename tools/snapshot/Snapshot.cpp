@@ -295,7 +295,7 @@ int main(int argc, char** argv)
     }
 
     // The overlay draws over the last frame only, with the help shown.
-    Controls controls(engine.getTime(), engine.getScale(), engine.getMarks(), options.fonts);
+    Controls controls(engine.getTime(), engine.getScale(), engineMarks(), options.fonts);
     controls.overlay().toggleHelp();
     const auto frame = [&engine]() { engineLoop().frame(FrameLoop::Present::Keep); };
     for (int i = 0; i < options.frames; ++i)
@@ -307,7 +307,7 @@ int main(int argc, char** argv)
     // The marks as o and p show them, the names with no status line; the
     // clock runs six seconds a frame, so by a waypoint's second frame the
     // names have faded in and the start-up hint out.
-    Controls marked(engine.getTime(), engine.getScale(), engine.getMarks(), options.fonts);
+    Controls marked(engine.getTime(), engine.getScale(), engineMarks(), options.fonts);
     marked.keyDown('\t');
     bool marksShown = false;
     int shot = 0;

@@ -19,3 +19,10 @@ void initEngine()
     engineLoop();
     Engine::instance().init({display, reshape});
 }
+
+SceneMarks& engineMarks()
+{
+    static SceneMarks marks;
+    Engine::instance().setAdditions(&marks);
+    return marks;
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "gengine/engine/FrameLoop.h"
+#include "marks/SceneMarks.h"
 
 // The loop over Engine::instance(), made and installed at the first call.
 FrameLoop& engineLoop();
@@ -11,3 +12,6 @@ FrameLoop& engineLoop();
 int engineLoopNow();
 // Engine::init with that loop's window callbacks.
 void initEngine();
+// The way-finding marks, handed to the engine at the first call, as the
+// program does.
+SceneMarks& engineMarks();

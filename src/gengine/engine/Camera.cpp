@@ -2,9 +2,8 @@
 // mode, mouse look and the key table's taps.
 #include "gengine/engine/Camera.h"
 
+#include "gengine/engine/KeyTable.h"
 #include "platform/PhysicalKeys.h"
-
-#include <GL/freeglut.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +13,6 @@ bool keyState[256] = {};
 
 namespace
 {
-const unsigned char keyEscape = 27;
 const float lookStep = 0.02f; // radians of yaw, or units of centre height, per event
 
 float slowerSpeed(float speed)
@@ -86,29 +84,25 @@ void Camera::keysSeenByFrame()
 bool Camera::keyDown(unsigned char key)
 {
     press(key);
-    // Flying by hand takes over from a flight where it has got to.
-    if (flying() && (key == 'w' || key == 'a' || key == 's' || key == 'd'))
+    const KeyBinding& binding = KeyTable::ofCharacter(key);
+    switch (binding.action)
     {
-        stopFollowing();
+    case KeyAction::FlyForward:
+    case KeyAction::FlyBack:
+    case KeyAction::FlyLeft:
+    case KeyAction::FlyRight:
+        // Flying by hand takes over from a flight where it has got to.
+        if (flying())
+            stopFollowing();
         return false;
-    }
-    if (key == 'f')
-    {
-        stopFollowing();
-        return true;
-    }
-    if (key == 'n')
-    {
-        followNext();
-        return true;
-    }
-    if (key >= '1' && key <= '9')
-    {
+    case KeyAction::FreeCamera: stopFollowing(); return true;
+    case KeyAction::FollowNext: followNext(); return true;
+    case KeyAction::FlyToPlanet:
         // The same follow as 'n' reaching that planet, so 'n' goes on from it.
-        flyTo(GE::SceneTable::planetIndex(key - '0'));
+        flyTo(GE::SceneTable::planetIndex(binding.argument));
         return true;
+    default: return false;
     }
-    return false;
 }
 
 void Camera::keyUp(unsigned char key)
@@ -116,12 +110,18 @@ void Camera::keyUp(unsigned char key)
     release(key);
 }
 
-// Special codes share the table with characters, where most of them would
-// pass for movement keys (right Control for 's', right Super for 'w'); the
-// left arrow is the one meant to act there, as 'd'.
+// Special codes share the held-key table with characters, where most of
+// them would pass for movement keys (right Control for 's', right Super
+// for 'w'); only a special key the key table flies with goes there (the
+// left arrow, as 'd').
+bool Camera::fliesWith(int special)
+{
+    return KeyTable::ofSpecial(special).action == KeyAction::FlyRight;
+}
+
 void Camera::specialDown(int key)
 {
-    if (key != GLUT_KEY_LEFT)
+    if (!fliesWith(key))
         return;
     press(static_cast<unsigned char>(key));
     if (flying())
@@ -130,7 +130,7 @@ void Camera::specialDown(int key)
 
 void Camera::specialUp(int key)
 {
-    if (key == GLUT_KEY_LEFT)
+    if (fliesWith(key))
         release(static_cast<unsigned char>(key));
 }
 
@@ -141,11 +141,13 @@ bool Camera::anyKeyHeld() const
 
 bool Camera::flyingKeyHeld() const
 {
-    static const unsigned char flying[] = {'w', 'a', 's', 'd', '+', '=', '-', 'f', 'n',
-                                           '1', '2', '3', '4', '5', '6', '7', '8', '9',
-                                           static_cast<unsigned char>(GLUT_KEY_LEFT)};
+    static const KeyAction flying[] = {KeyAction::FlyForward, KeyAction::FlyBack,
+                                       KeyAction::FlyLeft,    KeyAction::FlyRight,
+                                       KeyAction::FlyFaster,  KeyAction::FlySlower,
+                                       KeyAction::FollowNext, KeyAction::FlyToPlanet,
+                                       KeyAction::FreeCamera};
     return std::any_of(std::begin(flying), std::end(flying),
-                       [this](unsigned char code) { return held[code]; });
+                       [this](KeyAction action) { return KeyTable::held(held, action); });
 }
 
 void Camera::releaseKeysUp(const PhysicalKeys& keyboard)
@@ -237,23 +239,23 @@ bool Camera::applyHeldKeys(const float viewMatrix[16])
     const float m9 = viewMatrix[9];
     const float m10 = viewMatrix[10];
 
-    if (held['-'])
+    if (KeyTable::held(held, KeyAction::FlySlower))
         view.moveSpeed = slowerSpeed(view.moveSpeed);
-    if (held['+'] || held['='])
+    if (KeyTable::held(held, KeyAction::FlyFaster))
         view.moveSpeed = fasterSpeed(view.moveSpeed);
 
     const float s = view.moveSpeed;
     const float v = view.pitchSteps < 0.0f ? m9 : -m9;
-    if (held['w'])
+    if (KeyTable::held(held, KeyAction::FlyForward))
         addToEyeAndCenter(s * m8, s * m9, -s * m10);
-    if (held['s'])
+    if (KeyTable::held(held, KeyAction::FlyBack))
         addToEyeAndCenter(-s * m8, s * v, s * m10);
-    if (held['d'])
+    if (KeyTable::held(held, KeyAction::FlyRight))
         addToEyeAndCenter(s * m10, s * v, s * m8);
-    if (held['a'])
+    if (KeyTable::held(held, KeyAction::FlyLeft))
         addToEyeAndCenter(-s * m10, s * v, -s * m8);
 
-    const bool quit = held[keyEscape];
+    const bool quit = KeyTable::held(held, KeyAction::Quit);
     keysSeenByFrame();
     return quit;
 }

@@ -92,6 +92,7 @@ public:
     void look(int x, int y);
 
 private:
+    static bool fliesWith(int special);
     void press(unsigned char code);
     void release(unsigned char code);
     void keysSeenByFrame();

@@ -82,9 +82,6 @@ FrameStatus Engine::status() const
         const double dz = static_cast<double>(z) - view.eyeZ;
         status.followedDistance = std::sqrt(dx * dx + dy * dy + dz * dz);
     }
-    status.names = marks.namesShown();
-    if (status.names)
-        status.bodies = GE::BodySight::of(objects, frustum());
     return status;
 }
 
@@ -150,6 +147,13 @@ void Engine::initScene()
 
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+    // Whatever made the context has said whether it is enough; what it
+    // lacks beyond that is done without.
+    features = DriverFeatures::ofCurrentContext();
+    bloom.setColourFormat(features.colourFormat);
+    if (additions != nullptr)
+        additions->useFeatures(features);
+
     const char* const program = GE::SceneTable::bloomProgram;
     bloom.loadProgram(GE::SceneTable::shaderPath(program, ".vert").c_str(),
                       GE::SceneTable::shaderPath(program, ".frag").c_str());
@@ -190,15 +194,19 @@ void Engine::update(FrameClock clock)
         }
     }
 
-    // Several steps run as that many frames would, each closed by its wrap;
-    // the camera is placed in the first round only, before the followed
-    // body's first step, and also in a frame without steps.
+    // Several steps run as that many frames would, each closed by its wrap.
+    // The camera is placed once, before the followed body's last step of
+    // the frame: at x1 that is its one step, and at a faster rate the
+    // camera stays as close beside the body as at x1 instead of trailing
+    // it by the frame's whole motion. A frame without steps places it too.
     const int steps = sceneTime.stepsThisFrame();
+    const int placingRound = steps > 1 ? steps - 1 : 0;
     const CameraState& follow = cameraControl.state();
     for (int round = 0; round == 0 || round < steps; ++round)
         for (std::size_t i = 0; i < objects.size(); ++i)
         {
-            if (round == 0 && follow.following && static_cast<int>(i) == follow.targetIndex)
+            if (round == placingRound && follow.following &&
+                static_cast<int>(i) == follow.targetIndex)
                 followTarget(static_cast<int>(i));
             if (round > 0)
                 objects[i]->wrapCount();
@@ -236,8 +244,8 @@ View Engine::liveView() const
     view.farPlane = state.farPlane;
     view.target = {0, screenWidth, screenHeight};
     view.renderScale = scaleControl.scale();
-    view.farPoints = marks.pointsShown();
-    view.orbitLines = marks.orbitsShown();
+    view.farPoints = additions != nullptr && additions->intoScene();
+    view.orbitLines = additions != nullptr && additions->overPicture();
     return view;
 }
 
@@ -304,37 +312,19 @@ void Engine::drawScene(const View& view, const GLfloat lightView[16], GLfloat* l
     for (std::size_t i = 0; i < objects.size(); ++i)
         if (view.ship || !isShip(i))
             objects[i]->draw();
-    if (view.farPoints)
-        marks.drawPoints(objects, frustumOf(view));
+    if (view.farPoints && additions != nullptr)
+        additions->drawIntoScene(objects, view);
     if (scaled)
         glPopAttrib();
 }
 
-GE::ViewFrustum Engine::frustum() const
-{
-    return frustumOf(liveView());
-}
-
-GE::ViewFrustum Engine::frustumOf(const View& view)
-{
-    const auto single = [](double value) { return static_cast<float>(value); };
-    return {{{single(view.eye[0]), single(view.eye[1]), single(view.eye[2])},
-             {single(view.centre[0]), single(view.centre[1]), single(view.centre[2])}},
-            single(view.fieldOfView),
-            single(view.nearPlane),
-            single(view.farPlane),
-            view.target.width,
-            view.target.height};
-}
-
 void Engine::drawOverPicture(const View& view)
 {
-    if (!view.orbitLines)
+    if (!view.orbitLines || additions == nullptr)
         return;
     // The scene target may be smaller than the picture (the render scale).
-    marks.drawOrbitLines(objects, frustumOf(view), bloom.getSceneFramebuffer(),
-                         bloom.getSizes().sceneWidth, bloom.getSizes().sceneHeight,
-                         view.target.framebuffer);
+    additions->drawOverPicture(objects, view, bloom.getSceneFramebuffer(),
+                               bloom.getSizes().sceneWidth, bloom.getSizes().sceneHeight);
 }
 
 void Engine::createRenderTargets(int width, int height)

@@ -15,13 +15,14 @@
 #pragma once
 
 #include "gengine/render/Bloom.h"
+#include "gengine/render/DriverFeatures.h"
 #include "gengine/engine/Camera.h"
 #include "gengine/engine/FrameSteps.h"
 #include "gengine/engine/Input.h"
+#include "gengine/engine/SceneAdditions.h"
 #include "gengine/objects/Object.h"
 #include "view/View.h"
 #include "scale/ScaleControl.h"
-#include "marks/SceneMarks.h"
 #include "gengine/engine/TimeControl.h"
 
 #include <GL/glew.h>
@@ -88,6 +89,9 @@ public:
     GLuint getBloomFramebufferB() const { return bloom.getBloomFramebufferB(); }
     GLuint getBloomTextureB() const { return bloom.getBloomTextureB(); }
     const Bloom& getBloom() const { return bloom; }
+    // What the driver offers beyond OpenGL 2.0 and framebuffer objects, as
+    // initScene found it.
+    const DriverFeatures& getFeatures() const { return features; }
 
     Camera& getCamera() { return cameraControl; }
     const Camera& getCamera() const { return cameraControl; }
@@ -96,12 +100,16 @@ public:
     ScaleControl& getScale() { return scaleControl; }
     const ScaleControl& getScale() const { return scaleControl; }
     Input& getInput() { return input; }
-    SceneMarks& getMarks() { return marks; }
-    const SceneMarks& getMarks() const { return marks; }
+    // What is drawn with the scene beyond its bodies; none by default.
+    // They are told the driver's features now and whenever the scene is
+    // built anew.
+    void setAdditions(SceneAdditions* newAdditions)
+    {
+        additions = newAdditions;
+        if (additions != nullptr)
+            additions->useFeatures(features);
+    }
 
-    // The live camera's view of the scene, as the frame draws it.
-    GE::ViewFrustum frustum() const;
-    static GE::ViewFrustum frustumOf(const View& view);
 
     // The window's size in pixels: the configured size until the first
     // reshape, then the window's.
@@ -144,13 +152,14 @@ private:
     void drawScene(const View& view, const GLfloat lightView[16], GLfloat* loadedView);
 
     Bloom bloom;
+    DriverFeatures features;
     ScaleControl scaleControl;
     int screenWidth = 0;
     int screenHeight = 0;
     Camera cameraControl;
     TimeControl sceneTime;
     Input input;
-    SceneMarks marks;
+    SceneAdditions* additions = nullptr;
     FrameObserver* observer = nullptr;
     CameraDirector* director = nullptr;
     // What the scene's objects draw from: the view being drawn, set before

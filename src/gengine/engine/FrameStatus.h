@@ -2,10 +2,7 @@
 // frame it has just drawn. The interface shows this and reads nothing else.
 #pragma once
 
-#include "marks/BodySight.h"
-
 #include <string>
-#include <vector>
 
 struct FrameStatus
 {
@@ -33,6 +30,4 @@ struct FrameStatus
     bool recording = false;
     int recordedMs = 0;
     double followedDistance = -1.0; // eye to the followed body's centre; -1 when not following
-    bool names = false;             // the bodies' names are asked for (p)
-    std::vector<GE::BodySight> bodies; // how the bodies are seen, while names are asked for
 };

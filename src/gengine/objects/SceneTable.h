@@ -47,6 +47,13 @@ struct FollowView
     float eyeZOffset;
 };
 
+// A colour the way-finding marks give a body: its orbit line, and the hint
+// of colour in its far point.
+struct Tint
+{
+    float red, green, blue;
+};
+
 struct SceneBody
 {
     int index;         // place in Engine::objects: draw, update and follow order
@@ -66,6 +73,7 @@ struct SceneBody
     const char* model;                 // stem under models/, or nullptr
     bool followed;                     // reached by the follow camera's 'n'
     FollowView view;                   // where the follow camera sits
+    Tint tint; // soft and distinct, close to the body's own colour; moons paler
 };
 
 class SceneTable

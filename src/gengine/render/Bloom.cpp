@@ -120,11 +120,11 @@ void Bloom::createRenderTargets(int width, int height)
                          static_cast<std::size_t>(sizes.sceneHeight) * (scaled() ? 22 : 18));
 
     glActiveTexture(GL_TEXTURE0);
-    createRenderTarget(sizes.sceneWidth, sizes.sceneHeight, GL_RGBA16F_ARB, sceneFramebuffer,
+    createRenderTarget(sizes.sceneWidth, sizes.sceneHeight, colourFormat, sceneFramebuffer,
                        &sceneDepthBuffer, sceneTexture);
-    createRenderTarget(sizes.bloomWidth, sizes.bloomHeight, GL_RGBA16F_ARB, bloomFramebufferA,
+    createRenderTarget(sizes.bloomWidth, sizes.bloomHeight, colourFormat, bloomFramebufferA,
                        &bloomDepthBufferA, bloomTextureA);
-    createRenderTarget(sizes.bloomWidth, sizes.bloomHeight, GL_RGBA16F_ARB, bloomFramebufferB,
+    createRenderTarget(sizes.bloomWidth, sizes.bloomHeight, colourFormat, bloomFramebufferB,
                        &bloomDepthBufferB, bloomTextureB);
     // The combined picture is display-ready: eight bits are all it needs,
     // and the upscaling reads them faster than floats.
@@ -212,7 +212,7 @@ void Bloom::run(int screenWidth, int screenHeight, GLuint target)
     {
         glPopAttrib();
         glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, target);
-        upscaleInto(target, screenWidth, screenHeight);
+        upscaleInto(screenWidth, screenHeight);
     }
 
     glActiveTexture(GL_TEXTURE0);
@@ -222,7 +222,7 @@ void Bloom::run(int screenWidth, int screenHeight, GLuint target)
     glDisable(GL_TEXTURE_2D);
 }
 
-void Bloom::upscaleInto(GLuint target, int screenWidth, int screenHeight)
+void Bloom::upscaleInto(int screenWidth, int screenHeight)
 {
     // Both ways below write every pixel of the target, so it is not
     // cleared first: at full screen that alone is a tenth of the frame.
@@ -230,10 +230,7 @@ void Bloom::upscaleInto(GLuint target, int screenWidth, int screenHeight)
     // writing it first.
     if (!upscaleLinked)
     {
-        glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, combineFramebuffer);
-        glBlitFramebufferEXT(0, 0, sizes.sceneWidth, sizes.sceneHeight, 0, 0, screenWidth,
-                             screenHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, target);
+        stretchInto(screenWidth, screenHeight);
         return;
     }
     // The true share on each axis, as the sizes were rounded, so that the
@@ -255,6 +252,35 @@ void Bloom::upscaleInto(GLuint target, int screenWidth, int screenHeight)
                 upscaleSharpness / shareY);
     drawFullScreenQuad();
     upscale.unbind();
+    glPopAttrib();
+}
+
+void Bloom::stretchInto(int screenWidth, int screenHeight)
+{
+    // The fixed pipeline's bilinear read of the combined picture over the
+    // whole target: a blit would do the same, but needs an extension
+    // beyond the framebuffer objects.
+    glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_VIEWPORT_BIT | GL_TRANSFORM_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_LIGHTING);
+    glViewport(0, 0, screenWidth, screenHeight);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, combineTexture);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    drawFullScreenQuad();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
     glPopAttrib();
 }
 

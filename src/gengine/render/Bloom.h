@@ -36,7 +36,7 @@ public:
     // The programs used below scale 1, from their shader pairs. Without
     // the blur program, or if it fails to build, the bloom program blurs as
     // it does at scale 1; without the upscaling program the picture is
-    // stretched to the window by a plain bilinear blit.
+    // stretched to the window by a plain bilinear read.
     void loadScaledPrograms(const ShaderFiles& blurFiles, const ShaderFiles& upscaleFiles);
     // The scene target at width x height and the two bloom targets at half
     // that, replacing (and deleting) the previous ones. Below render scale
@@ -48,6 +48,11 @@ public:
     // of that size).
     void run(int width, int height, GLuint target = 0);
 
+    // The colour format of the scene and bloom targets the next
+    // createRenderTargets makes: 16-bit floats unless the driver cannot
+    // draw into them (DriverFeatures).
+    void setColourFormat(GLint format) { colourFormat = format; }
+    GLint getColourFormat() const { return colourFormat; }
     // The render scale the next createRenderTargets uses; 1 by default.
     void setScale(float newScale) { scale = newScale; }
     float getScale() const { return scale; }
@@ -78,7 +83,8 @@ public:
 private:
     void deleteRenderTargets();
     void useProgram(int pass);
-    void upscaleInto(GLuint target, int screenWidth, int screenHeight);
+    void upscaleInto(int screenWidth, int screenHeight);
+    void stretchInto(int screenWidth, int screenHeight);
 
     Shader shader;
     Shader blur;
@@ -86,6 +92,7 @@ private:
     bool blurLinked = false;
     bool upscaleLinked = false;
     float scale = RenderScale::highest;
+    GLint colourFormat = GL_RGBA16F_ARB;
     TargetSizes sizes = {0, 0, 0, 0};
     int madeWidth = -1;
     int madeHeight = -1;

@@ -9,6 +9,7 @@
 #include "gengine/engine/Input.h"
 #include "platform/PhysicalKeys.h"
 
+#include "EngineReset.h"
 #include "GlContext.h"
 #include "TestFiles.h"
 
@@ -49,26 +50,9 @@ public:
     int updates = 0;
 };
 
-class Input : public ::testing::Test
+class Input : public EngineFixture
 {
 protected:
-    void SetUp() override
-    {
-        ensureGlContext();
-        setDefaults();
-        Config::instance().update("res_x", "800");
-        Config::instance().update("res_y", "600");
-        Engine::instance().setScreenSize(800, 600);
-        resetInput();
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-    }
-    void TearDown() override
-    {
-        Engine::instance().objects.clear();
-        resetInput();
-    }
-
     // One frame's input step with key held.
     static void holdFor(unsigned char key, int frames)
     {
@@ -198,22 +182,39 @@ TEST_F(Input, FollowOffsetsForEveryIndex)
     }
 }
 
-TEST_F(Input, FollowPlacesTheCameraBeforeTheBodySteps)
+TEST_F(Input, FollowPlacesTheCameraBeforeTheBodysLastStep)
 {
-    std::vector<FixedBody> bodies(19, FixedBody(0.0f, 0.0f));
-    for (FixedBody& body : bodies)
-        Engine::instance().objects.push_back(&body);
-    bodies[12].px = 1000.0f;
-    bodies[12].stepX = 100.0f;
-    camera.following = true;
-    camera.targetIndex = 12;
-    holdFor('w', 1); // movement keys have no visible effect while following
-    EXPECT_FLOAT_EQ(bodies[12].px, 1100.0f) << "the body has stepped";
-    EXPECT_FLOAT_EQ(camera.eyeX, 960.0f) << "placed from where the body was before its step";
-    EXPECT_FLOAT_EQ(camera.centerX, 1000.0f);
-    EXPECT_FLOAT_EQ(camera.eyeZ, -40.0f);
-    for (const FixedBody& body : bodies)
-        EXPECT_EQ(body.updates, 1) << "every object steps once a frame";
+    // At x1 the camera is placed from where the body was before its step;
+    // at a faster rate from where it was before its last step of the
+    // frame, so it stays as close beside the body as at x1.
+    const struct
+    {
+        int faster; // presses of l from x1
+        int steps;  // the body's steps in the frame
+        float bodyX;
+        float eyeX;
+    } cases[] = {{0, 1, 1100.0f, 960.0f}, {1, 2, 1200.0f, 1060.0f}, {2, 5, 1500.0f, 1360.0f}};
+    for (const auto& c : cases)
+    {
+        resetInput();
+        Engine::instance().objects.clear();
+        std::vector<FixedBody> bodies(19, FixedBody(0.0f, 0.0f));
+        for (FixedBody& body : bodies)
+            Engine::instance().objects.push_back(&body);
+        bodies[12].px = 1000.0f;
+        bodies[12].stepX = 100.0f;
+        for (int i = 0; i < c.faster; ++i)
+            Engine::instance().getTime().faster();
+        camera.following = true;
+        camera.targetIndex = 12;
+        holdFor('w', 1); // movement keys have no visible effect while following
+        EXPECT_FLOAT_EQ(bodies[12].px, c.bodyX) << "the body has stepped, x" << c.steps;
+        EXPECT_FLOAT_EQ(camera.eyeX, c.eyeX) << "x" << c.steps;
+        EXPECT_FLOAT_EQ(camera.centerX, c.eyeX + 40.0f) << "x" << c.steps;
+        EXPECT_FLOAT_EQ(camera.eyeZ, -40.0f);
+        for (const FixedBody& body : bodies)
+            EXPECT_EQ(body.updates, c.steps) << "every object steps as often, x" << c.steps;
+    }
 }
 
 TEST_F(Input, MouseLookTurnsInFixedSteps)

@@ -1,4 +1,4 @@
-// The GLSL sources in shaders/: every program builds without a word in a
+// The GLSL programs as the build's run folder holds them: every program builds without a word in a
 // real context, declares only uniforms the engine sets, and draws what its
 // body needs (a lit side facing the light, a corona that fades out before
 // its sphere's edge, a planet shadow on the rings, a bloom that leaves
@@ -127,7 +127,7 @@ std::map<std::string, ExpectedUniform> uniformsOf(Kind kind)
 
 std::string sourcePath(const std::string& name, const char* ending)
 {
-    return std::string(VELMORA_SOURCE_DIR) + "/shaders/" + name + ending;
+    return std::string(VELMORA_BINARY_DIR) + "/run/shaders/" + name + ending;
 }
 
 // Loads a program through the project's Shader, returning what it printed.

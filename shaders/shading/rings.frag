@@ -1,5 +1,5 @@
 #version 110
-// Uranus's rings: a translucent annulus whose colour and opacity come
+// @name@'s rings: a translucent annulus whose colour and opacity come
 // from radial profiles. The lit face scatters sunlight, brighter when the
 // eye looks towards the Sun through them; seen from the unlit face, light
 // only gets through where the rings are thin. The planet (at the mesh's
@@ -12,8 +12,8 @@ varying vec3 eyePos;
 varying vec3 eyeNormal;
 varying vec2 uv;
 
-const float planetRadius = 5.08;
-const float sunLight = 1.6;
+const float planetRadius = @planetRadius@;
+const float sunLight = @sunLight@;
 
 // Texture colours are stored for display; squaring them is close enough
 // to linear light and far cheaper than a power per channel.

@@ -1,16 +1,16 @@
 #version 110
-// The Moon: an airless surface. A blend of Lommel-Seeliger and Lambert
+// @name@: an airless surface. A blend of Lommel-Seeliger and Lambert
 // gives the flat, evenly bright full disc of dusty regolith while the
 // terminator still falls off softly.
-uniform sampler2D texDiffuse;
+uniform sampler2D @sampler@;
 
 varying vec3 eyePos;
 varying vec3 eyeNormal;
 varying vec2 uv;
 
-const float sunLight = 1.8;
-const float regolith = 0.6;
-const vec3 tint = vec3(1.0, 1.0, 1.0);
+const float sunLight = @sunLight@;
+const float regolith = @regolith@;
+const vec3 tint = @tint@;
 
 // Texture colours are stored for display; squaring them is close enough
 // to linear light and far cheaper than a power per channel.
@@ -30,7 +30,7 @@ void main()
     float lommel = 2.0 * mu0 / (mu0 + mu + 0.0001);
     float shading = mix(mu0, lommel, regolith) * smoothstep(-0.02, 0.12, dot(n, l));
 
-    vec3 albedo = decode(texture2D(texDiffuse, uv).rgb) * tint;
+    vec3 albedo = decode(texture2D(@sampler@, uv).rgb) * tint;
     // Alpha 0 tells the last bloom pass this is linear light, unlike the
     // star backdrop, whose texture colours reach the target as stored.
     gl_FragColor = vec4(albedo * shading * sunLight, 0.0);

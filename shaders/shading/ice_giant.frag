@@ -1,6 +1,6 @@
 #version 110
-// Uranus: an ice giant with faint bands that drift slowly, darker at
-// the limb, with a thin pale cyan haze on the lit edge.
+// @name@: an ice giant with faint bands that drift slowly, darker at
+// the limb, with a thin @hazeName@ haze on the lit edge.
 uniform sampler2D texDiffuse0;
 uniform float offset;
 
@@ -14,8 +14,8 @@ varying vec2 uv;
 // restarts. However long the program runs, no copy is ever dragged further
 // than half a period's worth, so neighbouring bands cannot shear apart.
 const float flowPeriod = 4.0;
-const float sunLight = 2.4;
-const vec3 hazeColour = vec3(0.7, 0.95, 1.0);
+const float sunLight = @sunLight@;
+const vec3 hazeColour = @hazeColour@;
 
 // Texture colours are stored for display; squaring them is close enough
 // to linear light and far cheaper than a power per channel.
@@ -34,7 +34,7 @@ vec3 dragged(float phase, float speed)
 void main()
 {
     float lat = uv.y * 2.0 - 1.0;
-    float speed = 0.01 * (1.0 - lat * lat) * cos(lat * 12.0);
+    float speed = @bandDrift@ * (1.0 - lat * lat) * cos(lat * 12.0);
     // Each copy is whole half way through its period and gone at its ends.
     float phase = fract(offset / flowPeriod);
     float restarted = fract(phase + 0.5);
