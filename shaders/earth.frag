@@ -1,10 +1,11 @@
 #version 110
-// Earth: lit ground, clouds over both hemispheres, city lights that come on
-// only once the ground is dark, a glint on the oceans and a thin blue rim.
+// Earth: lit ground, clouds over both hemispheres, a glint on the oceans,
+// the air at the limb and the city lights, which come on across the dusk.
 uniform sampler2D texDiffuse0; // day colour
 uniform sampler2D texDiffuse1; // city lights
 uniform sampler2D texDiffuse2; // red: cloud cover; green: the cover that shades the ground here
 uniform sampler2D texSpec;     // 1 over water
+uniform sampler2D texNoise;    // grain that breaks the lights into points close up
 uniform float offset;
 
 varying vec3 eyePos;
@@ -16,8 +17,23 @@ varying vec2 uv;
 // that stay small and precise however large the offset grows.
 const float cloudPeriod = 10.0;
 const float sunLight = 1.8;
-const float cityLight = 4.0;
-const vec3 skyColour = vec3(0.28, 0.52, 1.0);
+const float cityLight = 3.0;
+// How strongly the air scatters red, green and blue (as the inverse fourth
+// power of 680, 550 and 440 nm), and how much of it a ray crosses looking
+// straight down. The sunlight that reaches the air is white while the Sun
+// stands high; low over the horizon it has come a long way through the air
+// and lost its blue and most of its green (more green than scattering once
+// would take, standing in for the light scattered many times over such a
+// path, so that the dusk goes orange and not olive).
+const vec3 scattering = vec3(0.18, 0.41, 1.0);
+const vec3 sunLoss = vec3(0.08, 0.45, 1.0);
+const float airBelow = 0.06;
+const float duskPath = 3.0;
+const float airLight = 2.6;
+// The grain repeats a whole number of times round the map and from pole
+// to pole, so it has no seam; a grain texel is a quarter of a light texel.
+const vec2 grainRepeats = vec2(16.0, 8.0);
+const float grainTexels = 256.0;
 
 // Texture colours are stored for display; squaring them is close enough
 // to linear light and far cheaper than a power per channel.
@@ -37,7 +53,6 @@ void main()
     // A narrow ramp across the terminator instead of a hard edge.
     float day = clamp((nl + 0.06) / 1.06, 0.0, 1.0);
     day *= smoothstep(-0.06, 0.10, nl);
-    float dark = 1.0 - smoothstep(-0.22, 0.02, nl);
 
     // Clouds drift over the ground and darken it where their shadow falls,
     // a little beside them (the map holds that shifted cover in green).
@@ -70,18 +85,38 @@ void main()
     float cloudLit = clamp((nl + 0.18) / 1.18, 0.0, 1.0);
     colour = mix(colour, vec3(0.9, 0.92, 0.95) * cloudLit, cloud * 0.92);
 
-    // Thin atmosphere: haze towards the limb on the lit side only.
-    float limb = 1.0 - nv;
-    float haze = limb * limb * limb * smoothstep(-0.15, 0.4, nl);
-    colour = colour * (1.0 - 0.5 * haze) + skyColour * haze * 0.9;
+    // The air: sunlight scattered towards the eye along the path through a
+    // thin shell, which grows towards the limb, coloured by what is left of
+    // the sunlight where the Sun stands low, by the terminator. Past the
+    // terminator the air high up is lit a little longer.
+    float viewPath = 1.0 / (nv + 0.08);
+    float turn = dot(l, -v);
+    float phase = 0.75 * (1.0 + turn * turn);
+    vec3 sunThrough = exp(-sunLoss * (duskPath * (1.0 - smoothstep(0.0, 0.2, nl))));
+    vec3 air = (1.0 - exp(-scattering * (airBelow * viewPath))) * sunThrough;
+    colour = colour * exp(-scattering * (0.5 * airBelow * viewPath)) +
+             air * (airLight * phase * smoothstep(-0.15, 0.3, nl));
     colour *= sunLight;
 
     // City lights are light of their own: on land, in the dark, dimmed by
-    // clouds in front of them.
-    // The faintest glow of the map stays dark: towns, not a carpet of light.
+    // clouds in front of them. They come on across a band of dusk, a place
+    // at a time (the noise's coarse channel moves the band a little), and
+    // the grain, while it is coarser than a pixel, breaks them into points;
+    // finer than that it fades to its mean, so nothing shimmers.
+    vec2 grainUv = uv * grainRepeats;
+    vec4 grain = texture2D(texNoise, grainUv);
+    vec2 span = fwidth(grainUv) * grainTexels;
+    float fine = 1.0 - smoothstep(0.35, 1.2, max(span.x, span.y));
+    // The specks' square averages 0.3 over the noise map, so the grain
+    // keeps the lights' mean brightness as it comes and goes.
+    float speck = smoothstep(0.5, 0.62, grain.b);
+    float points = mix(1.0, 3.3 * speck * speck, fine);
+    float dusk = 1.0 - smoothstep(-0.2, 0.02, nl + 0.12 * (grain.r - 0.5));
+    // Faint towns stay orange and dim; the bright cores, whiter in the map,
+    // are lifted far enough to touch the bloom.
     vec3 city = texture2D(texDiffuse1, uv).rgb;
-    float town = smoothstep(0.04, 0.4, max(city.r, max(city.g, city.b)));
-    colour += city * town * cityLight * dark * (1.0 - water) * (1.0 - 0.8 * cloud);
+    float glow = max(city.r, max(city.g, city.b));
+    colour += city * (cityLight * (0.15 + 0.85 * glow) * points * dusk * (1.0 - water) * (1.0 - 0.85 * cloud));
 
     // Alpha 0 tells the last bloom pass this is linear light, unlike the
     // star backdrop, whose texture colours reach the target as stored.

@@ -23,6 +23,7 @@
 #include "projection/PanoramaScene.h"
 #include "screen/Overlay.h"
 #include "view/View.h"
+#include "gengine/render/DriverFeatures.h"
 #include "platform/WindowSize.h"
 #include "platform/WindowStart.h"
 
@@ -175,41 +176,44 @@ int FlightRenderMode::run()
     Config::instance().update("res_x", toString(width));
     Config::instance().update("res_y", toString(height));
     Engine& engine = Engine::instance();
-    SceneMarks wayfinding;
-    engine.setAdditions(&wayfinding);
     engine.initScene();
     // The orbit lines and names as recorded, or as asked for in every frame.
     // A 360° frame shows the orbit lines (and the far points) only when
     // asked; names stand flat on one view and are not in it.
-    bool marks = !options.marksAsRecorded() && (options.orbitLines() || options.names());
-    bool names = !options.marksAsRecorded() && options.names();
-    marks = marks || (options.marksAsRecorded() && course.recordsMarks());
-    names = names || (options.marksAsRecorded() && course.recordsNames());
+    const bool wide = !projection.flat();
+    bool anyMarks = !options.marksAsRecorded() && (options.orbitLines() || options.names());
+    bool anyNames = !options.marksAsRecorded() && options.names();
+    anyMarks = anyMarks || (options.marksAsRecorded() && course.recordsMarks());
+    anyNames = anyNames || (options.marksAsRecorded() && course.recordsNames());
+    const bool wideMarks = wide && !options.marksAsRecorded() && options.orbitLines();
+    // Drawn by the engine as the live window's are; each view says which.
+    SceneMarks marks;
+    if ((!wide && anyMarks) || wideMarks)
+        engine.setAdditions(&marks);
     Overlay labels;
     labels.showNamesAlone();
     std::unique_ptr<EngineScene> flat;
     std::unique_ptr<Projections::PanoramaScene> panorama;
-    if (projection.flat())
+    if (!wide)
     {
-        if (names)
+        if (anyNames)
             labels.prepareText(height);
         flat = std::make_unique<EngineScene>(
-            engine, width, height, marks,
-            [&wayfinding, &labels, width, height](const FlightSample& sample, const View&) {
-                // The bodies as the far points saw them in this view.
+            engine, width, height, anyMarks,
+            [&marks, &labels, width, height](const FlightSample& sample) {
                 FrameStatus status;
                 status.width = width;
                 status.height = height;
                 status.nowMs = static_cast<int>(sample.ms);
-                labels.draw(status, &wayfinding.sights());
+                labels.draw(status, &marks.sights());
             });
         if (!flat->ready(error))
             return fail(error);
     }
     else
     {
-        panorama = std::make_unique<Projections::PanoramaScene>(
-            engine, projection, width, height, !options.marksAsRecorded() && options.orbitLines());
+        panorama = std::make_unique<Projections::PanoramaScene>(engine, projection, width, height,
+                                                                wideMarks);
         if (panorama->cube().side() > largest || !panorama->ready(error))
             return fail(error.empty() ? "the driver cannot draw the " +
                                             std::to_string(panorama->cube().side()) +

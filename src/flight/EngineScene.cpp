@@ -97,7 +97,7 @@ void EngineScene::draw(const FlightSample& sample, unsigned char* rgb)
         // The picture's own size, whatever the context's surface is.
         glPushAttrib(GL_VIEWPORT_BIT);
         glViewport(0, 0, width, height);
-        names(sample, view);
+        names(sample);
         glPopAttrib();
     }
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);

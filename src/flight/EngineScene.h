@@ -13,7 +13,6 @@
 #include <string>
 
 class Engine;
-struct View;
 
 namespace Flight
 {
@@ -23,7 +22,7 @@ class EngineScene : public FlightScene
 public:
     // Draws over the finished picture, bound as the framebuffer: the names
     // of the interface above this layer.
-    using OverPicture = std::function<void(const FlightSample& sample, const View& view)>;
+    using OverPicture = std::function<void(const FlightSample& sample)>;
 
     // The engine's scene is built (Engine::initScene) with render targets
     // of width x height in the current context. With marks, the target

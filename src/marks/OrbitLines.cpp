@@ -6,6 +6,7 @@
 #include "marks/OrbitPath.h"
 #include "gengine/objects/Planet.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -27,6 +28,12 @@ unsigned int counterOf(Object* object)
         return moon->getCount();
     return 0;
 }
+
+// Rows of the scene's depth copied in one call at the window's size: the
+// driver stages a depth copy through buffers of about twelve bytes a
+// pixel of the rectangle, which stay resident while the lines are on
+// (24 MB at full screen in one call, under 3 MB in bands of this height).
+const int depthBandRows = 64;
 
 double distance(const ScenePoint& p, const float eye[3])
 {
@@ -59,8 +66,20 @@ void OrbitLines::copySceneDepth(GLuint sceneFramebuffer, int sceneWidth, int sce
     {
         glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, sceneFramebuffer);
         glBindFramebufferEXT(GL_DRAW_FRAMEBUFFER_EXT, pictureFramebuffer);
-        glWindowPos2i(0, 0);
-        glCopyPixels(0, 0, sceneWidth, sceneHeight, GL_DEPTH);
+        if (sceneWidth == windowWidth && sceneHeight == windowHeight)
+        {
+            // Unscaled, a band lands exactly where the whole copy puts it.
+            for (int row = 0; row < sceneHeight; row += depthBandRows)
+            {
+                glWindowPos2i(0, row);
+                glCopyPixels(0, row, sceneWidth, std::min(depthBandRows, sceneHeight - row), GL_DEPTH);
+            }
+        }
+        else
+        {
+            glWindowPos2i(0, 0);
+            glCopyPixels(0, 0, sceneWidth, sceneHeight, GL_DEPTH);
+        }
         glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, pictureFramebuffer);
     }
     else

@@ -4,6 +4,7 @@
 
 #include <GL/freeglut.h>
 #include <GL/glx.h>
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
@@ -88,6 +89,15 @@ PhysicalKeys::PhysicalKeys(_XDisplay* x) : display(x)
     }
 }
 
+bool PhysicalKeys::askForRepeatsAsPresses()
+{
+    Display* current = glXGetCurrentDisplay();
+    if (current == nullptr)
+        return false;
+    Bool supported = False;
+    return XkbSetDetectableAutoRepeat(current, True, &supported) == True && supported == True;
+}
+
 void PhysicalKeys::readState()
 {
     XQueryKeymap(display, state);
@@ -128,4 +138,32 @@ bool PhysicalKeys::isUp(unsigned char code) const
         if (state[key / 8] & (1 << (key % 8)))
             return false;
     return true;
+}
+
+bool PhysicalKeys::sameKey(unsigned char code, unsigned char other) const
+{
+    const std::vector<unsigned char>& keys = keysMaking[other];
+    for (unsigned char key : keysMaking[code])
+        if (std::find(keys.begin(), keys.end(), key) != keys.end())
+            return true;
+    return false;
+}
+
+namespace
+{
+// Looks through the queue and takes nothing out of it.
+Bool noteKeyEvent(Display*, XEvent* event, XPointer found)
+{
+    if (event->type == KeyPress || event->type == KeyRelease)
+        *reinterpret_cast<bool*>(found) = true;
+    return False;
+}
+} // namespace
+
+bool PhysicalKeys::keyEventsWaiting() const
+{
+    bool found = false;
+    XEvent none;
+    XCheckIfEvent(display, &none, noteKeyEvent, reinterpret_cast<XPointer>(&found));
+    return found;
 }

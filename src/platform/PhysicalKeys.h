@@ -26,6 +26,13 @@ public:
     // none without a context.
     static std::unique_ptr<PhysicalKeys> ofCurrentContext();
 
+    // Asks the server to send a held key's repeats as presses alone, with
+    // no release before each (XKB's detectable auto-repeat), on the
+    // connection of the current OpenGL context, the window library's; true
+    // when the server does. A release then always means the key went up,
+    // however late it is read.
+    static bool askForRepeatsAsPresses();
+
     // Takes the keyboard's state now (one round trip to the server).
     void readState();
     // Sets the state to exactly these X key codes down (for tests).
@@ -38,6 +45,12 @@ public:
     bool isDown(unsigned char code) const;
     // The same for the window library's function keys (GLUT_KEY_F1 to F12).
     bool isSpecialDown(int glutKey) const;
+    // True when a key that makes one code also makes the other ('r' and
+    // 'R', or '=' and '+' on a US keyboard).
+    bool sameKey(unsigned char code, unsigned char other) const;
+    // True when a key press or release has reached the program and waits in
+    // its queue: the keyboard's state is then ahead of what it has read.
+    bool keyEventsWaiting() const;
 
 private:
     _XDisplay* display;

@@ -10,7 +10,13 @@ namespace screen
 
 namespace
 {
-const int gapPixels = 4; // between a disc's edge and its name
+const int gapPixels = 4; // between a disc's edge, or a point's glow, and its name
+// A far body is a point of light a few pixels across with bloom round it;
+// a name keeps this far from its centre at least.
+const int pointReach = 4;
+// Discs up to this radius are small enough that a name over them would
+// hide the body; larger ones can carry a moon's name across them.
+const double smallDisc = 12.0;
 
 const NameCandidate* findBody(const std::vector<NameCandidate>& candidates, int body)
 {
@@ -34,6 +40,27 @@ bool apartFromPlanet(const NameCandidate& moon, const std::vector<NameCandidate>
     return apart >= planet->discRadius + NameLabels::moonSeparation;
 }
 
+// How far from a body's centre its name keeps.
+double reach(const NameCandidate& candidate)
+{
+    return std::max(candidate.discRadius, static_cast<double>(pointReach));
+}
+
+// The square a small body's point or disc takes on the screen.
+NameRect pointRect(const NameCandidate& candidate)
+{
+    const int half = static_cast<int>(std::ceil(reach(candidate)));
+    return {static_cast<int>(std::lround(candidate.x)) - half,
+            static_cast<int>(std::lround(candidate.y)) - half, 2 * half + 1, 2 * half + 1};
+}
+
+// The rectangle grown by margin on every side.
+NameRect grown(const NameRect& rect, int margin)
+{
+    return {rect.left - margin, rect.bottom - margin, rect.width + 2 * margin,
+            rect.height + 2 * margin};
+}
+
 bool onScreen(const NameRect& rect, int windowWidth, int windowHeight)
 {
     return rect.left >= 0 && rect.bottom >= 0 && rect.left + rect.width <= windowWidth &&
@@ -47,11 +74,25 @@ bool NameRect::overlaps(const NameRect& other) const
            bottom < other.bottom + other.height && other.bottom < bottom + height;
 }
 
-NameRect NameLabels::placeBeside(const NameCandidate& candidate)
+NameRect NameLabels::placeBeside(const NameCandidate& candidate, Side side)
 {
     NameRect rect;
-    rect.left = static_cast<int>(std::lround(candidate.x + candidate.discRadius)) + gapPixels;
-    rect.bottom = static_cast<int>(std::lround(candidate.y)) - candidate.textHeight / 2;
+    const double offset = reach(candidate) + gapPixels;
+    const int x = static_cast<int>(std::lround(candidate.x));
+    const int y = static_cast<int>(std::lround(candidate.y));
+    rect.left = x - candidate.textWidth / 2;
+    rect.bottom = y - candidate.textHeight / 2;
+    switch (side)
+    {
+    case Side::Right: rect.left = static_cast<int>(std::lround(candidate.x + offset)); break;
+    case Side::Left:
+        rect.left = static_cast<int>(std::lround(candidate.x - offset)) - candidate.textWidth;
+        break;
+    case Side::Above: rect.bottom = static_cast<int>(std::lround(candidate.y + offset)); break;
+    case Side::Below:
+        rect.bottom = static_cast<int>(std::lround(candidate.y - offset)) - candidate.textHeight;
+        break;
+    }
     rect.width = candidate.textWidth;
     rect.height = candidate.textHeight;
     return rect;
@@ -71,17 +112,44 @@ std::vector<PlacedName> NameLabels::declutter(const std::vector<NameCandidate>& 
                          return a->angularSize > b->angularSize;
                      });
 
+    // No name covers a small body, named or not.
+    std::vector<const NameCandidate*> small;
+    for (const NameCandidate& candidate : candidates)
+        if (candidate.visible && candidate.discRadius <= smallDisc)
+            small.push_back(&candidate);
+
     std::vector<PlacedName> placed;
     for (const NameCandidate* candidate : order)
     {
-        const NameRect rect = placeBeside(*candidate);
-        if (!onScreen(rect, windowWidth, windowHeight))
-            continue;
-        const bool free = std::none_of(placed.begin(), placed.end(), [&](const PlacedName& other) {
-            return rect.overlaps(other.rect);
-        });
-        if (free)
-            placed.push_back({candidate->body, rect});
+        const auto fits = [&](const NameRect& rect) {
+            if (!onScreen(rect, windowWidth, windowHeight))
+                return false;
+            // Names keep a margin between them, so two never read as one.
+            const NameRect apart = grown(rect, margin);
+            const bool clearOfNames =
+                std::none_of(placed.begin(), placed.end(),
+                             [&](const PlacedName& other) { return apart.overlaps(other.rect); });
+            const bool clearOfBodies =
+                std::none_of(small.begin(), small.end(), [&](const NameCandidate* body) {
+                    return body != candidate && rect.overlaps(pointRect(*body));
+                });
+            return clearOfNames && clearOfBodies;
+        };
+        // To the right of the body; where that is taken, to its left; a
+        // disc that stands out also has room above and below it, where a
+        // point's name would stack onto its neighbours' lines.
+        const bool disc = candidate->discRadius > smallDisc;
+        for (const Side side : {Side::Right, Side::Left, Side::Above, Side::Below})
+        {
+            if (!disc && (side == Side::Above || side == Side::Below))
+                break;
+            const NameRect rect = placeBeside(*candidate, side);
+            if (fits(rect))
+            {
+                placed.push_back({candidate->body, rect});
+                break;
+            }
+        }
     }
     return placed;
 }

@@ -4,8 +4,10 @@
 // the text.
 //
 // A name shows when its body is in front of the eye, not behind a nearer
-// body, and on the screen; where two names would overlap, the one of the
-// body that looks larger (nearer, or bigger) stands. A moon's name waits
+// body, and on the screen, beside the body on its right or else its left
+// (or, for a disc, above or below it), a margin clear of every other name
+// and clear of every small body's point; where two names would come too close, the one of the body that
+// looks larger (nearer, or bigger) stands. A moon's name waits
 // until the moon is far enough from its planet on the screen to be told
 // apart from it. Names fade in and out over a fixed time.
 #pragma once
@@ -43,8 +45,16 @@ struct PlacedName
 class NameLabels
 {
 public:
-    // Where the name of a body sits: to the right of its disc, centred on it.
-    static NameRect placeBeside(const NameCandidate& candidate);
+    enum class Side
+    {
+        Right,
+        Left,
+        Above,
+        Below
+    };
+    // Where the name of a body sits: beside its disc, or beside the glow of
+    // its point when the disc is smaller than that, centred on it.
+    static NameRect placeBeside(const NameCandidate& candidate, Side side = Side::Right);
     // The names that stand this frame, most important first.
     static std::vector<PlacedName> declutter(const std::vector<NameCandidate>& candidates,
                                              int windowWidth, int windowHeight);
@@ -64,6 +74,8 @@ public:
     void clear();
 
     static const int fadeMs = 250;
+    // The least room between two names, in pixels.
+    static constexpr int margin = 6;
     // How far apart a moon and its planet must be, in pixels beyond the
     // planet's disc, before the moon is named.
     static const int moonSeparation = 24;

@@ -278,7 +278,11 @@ void Overlay::drawNames(const FrameStatus& status, const std::vector<GE::BodySig
         candidate.parent = row.kind == GE::BodyKind::Moon ? row.parent : -1;
         candidate.x = body.seen.x;
         candidate.y = body.seen.y;
-        candidate.discRadius = body.discRadius;
+        // A near sphere's outline lies outside radius over distance: the
+        // lines of sight that graze it touch it nearer than its centre.
+        const double grazing = body.distance * body.distance - body.radius * body.radius;
+        candidate.discRadius = grazing > 0.0 ? body.discRadius * body.distance / std::sqrt(grazing)
+                                             : body.discRadius;
         candidate.angularSize = body.distance > 0.0 ? body.radius / body.distance : 1e9;
         candidate.visible = !body.hidden;
         candidate.textWidth = renderer.width(row.title);
@@ -288,8 +292,26 @@ void Overlay::drawNames(const FrameStatus& status, const std::vector<GE::BodySig
     names.step(screen::NameLabels::declutter(candidates, status.width, status.height),
                status.nowMs);
     for (const screen::NameLabels::Shown& shown : names.shown())
-        drawText(shown.name.rect.left, shown.name.rect.bottom + renderer.descent(),
-                 GE::SceneTable::bodyName(shown.name.body), white, shown.opacity, true);
+        drawHaloText(shown.name.rect.left, shown.name.rect.bottom + renderer.descent(),
+                     GE::SceneTable::bodyName(shown.name.body), shown.opacity);
+}
+
+void Overlay::drawHaloText(int x, int y, const std::string& line, float alpha) const
+{
+    // A dark ground under the name and a dark rim on every side of its
+    // glyphs: an orbit line or a bright limb behind it stops short of the
+    // letters.
+    const int reach = std::max(1, renderer.lineHeight() / 14);
+    const int descent = renderer.descent();
+    drawPanel(x - 2 * reach, y - descent - reach, renderer.width(line) + 4 * reach,
+              renderer.ascent() + descent + 2 * reach, 0.5f * alpha);
+    glColor4f(0.0f, 0.0f, 0.0f, 0.6f * alpha);
+    for (int dy = -reach; dy <= reach; dy += reach)
+        for (int dx = -reach; dx <= reach; dx += reach)
+            if (dx != 0 || dy != 0)
+                renderer.text(x + dx, y + dy, line);
+    glColor4f(white[0], white[1], white[2], alpha);
+    renderer.text(x, y, line);
 }
 
 void Overlay::drawPanel(int x, int y, int width, int height, float alpha) const

@@ -69,6 +69,8 @@ private:
     void drawDot(int x, int baseline, int size, const float colour[3]) const;
     void drawText(int x, int y, const std::string& line, const float colour[3], float alpha,
                   bool shadow) const;
+    // White text in a dark halo, for text over the scene itself.
+    void drawHaloText(int x, int y, const std::string& line, float alpha) const;
 
     TextRenderer renderer;
     bool statusShown = true;

@@ -11,8 +11,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -305,6 +309,109 @@ TEST_F(UserInput, PointerInASmallWindowLeavesTheFrameLoopRunning)
     pause(1000);
     app->xdotool("key --delay 0 Escape");
     EXPECT_EQ(app->wait(20000), 0) << "no frame saw the Escape: " << app->errors();
+}
+
+// The frames of a recorded flight: wall-clock ms and whether time was paused.
+struct RecordedFrame
+{
+    long ms;
+    bool paused;
+};
+
+std::vector<std::string> flightFiles(const std::string& folder)
+{
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".flight")
+            found.push_back(entry.path().string());
+    return found;
+}
+
+std::vector<RecordedFrame> recordedFrames(const std::string& path)
+{
+    std::vector<RecordedFrame> frames;
+    std::istringstream in(readFile(path));
+    std::string line;
+    for (int skip = 0; skip < 2 && std::getline(in, line); ++skip)
+    {
+    }
+    while (std::getline(in, line))
+    {
+        std::istringstream fields(line);
+        std::vector<std::string> words;
+        for (std::string word; fields >> word;)
+            words.push_back(word);
+        if (words.size() >= 11) // the time first, the rate tenth
+            frames.push_back({std::stol(words[0]), words[9] == "paused"});
+    }
+    return frames;
+}
+
+// A toggle held past the auto-repeat delay acts once, however slowly the
+// frame loop reads its events: at a few frames a second the repeats'
+// events wait in the queue until long after the key is up. Judged late, a
+// repeat's release and press toggle once more each, which a frame shows
+// only when their number is odd, so each row holds its key several times:
+// r held six times records three flights, each from one hold to the next;
+// Space held five times while recording pauses and resumes at five frames
+// and ends paused.
+TEST_F(UserInput, AHeldToggleActsOncePerPressAtAFewFramesASecond)
+{
+    const char* const holdR = "keydown r sleep 1.5 keyup r sleep 1.5 ";
+    const char* const holdSpace = "keydown space sleep 1.5 keyup space sleep 1.5 ";
+    const char* const tapR = "keydown r sleep 0.1 keyup r sleep 1.5 ";
+    struct Case
+    {
+        const char* what;
+        std::string actions; // xdotool, with sleeps
+        std::size_t flights;
+        int pauseChanges; // between recorded frames of the first flight
+    };
+    std::string sixHolds;
+    std::string fiveHolds = tapR;
+    for (int i = 0; i < 6; ++i)
+        sixHolds += holdR;
+    for (int i = 0; i < 5; ++i)
+        fiveHolds += holdSpace;
+    fiveHolds += tapR;
+    const Case cases[] = {
+        {"r held six times", sixHolds, 3, 0},
+        {"Space held five times while recording", fiveHolds, 1, 5},
+    };
+    for (const Case& c : cases)
+    {
+        TempDir run;
+        linkAssets(run);
+        // One rendering thread in a window as large as the screen: a few
+        // frames a second.
+        Launch launch;
+        launch.args = {"--size", std::to_string(screenWidth) + "x" + std::to_string(screenHeight)};
+        AppRun app(run.path(), server->display(), {"LP_NUM_THREADS=1"}, launch);
+        ASSERT_FALSE(app.waitForWindow().empty()) << app.errors();
+        ASSERT_TRUE(app.waitForMainLoop()) << app.errors();
+        pause(2000);
+        app.xdotool(c.actions);
+        app.xdotool("keydown Escape sleep 0.5 keyup Escape");
+        EXPECT_EQ(app.wait(60000), 0) << c.what << ": " << app.errors();
+
+        const std::vector<std::string> flights = flightFiles(run.path());
+        ASSERT_EQ(flights.size(), c.flights) << c.what;
+        for (const std::string& flight : flights)
+        {
+            const std::vector<RecordedFrame> frames = recordedFrames(flight);
+            ASSERT_GE(frames.size(), 2u) << c.what;
+            const double seconds = static_cast<double>(frames.back().ms - frames.front().ms) / 1000.0;
+            EXPECT_GT(seconds, 1.0) << c.what << ": a flight from one press to the next";
+            const double fps = static_cast<double>(frames.size() - 1) / seconds;
+            EXPECT_LT(fps, 10.0) << c.what << ": the frame loop ran too fast to show the fault";
+            if (flight != flights.front())
+                continue;
+            int changes = 0;
+            for (std::size_t i = 1; i < frames.size(); ++i)
+                changes += frames[i].paused != frames[i - 1].paused ? 1 : 0;
+            EXPECT_EQ(changes, c.pauseChanges) << c.what << ", at " << fps << " frames a second";
+        }
+    }
 }
 
 TEST_F(UserInput, EscapeTappedShorterThanAFrameEndsWithZero)

@@ -127,6 +127,44 @@ TEST_F(WayfindingDraw, ALinePassesBehindWhatTheSceneDrewInFrontOfIt)
     }
 }
 
+// The copy at the window's size goes in bands of rows; every row of the
+// window's depth must end up the scene's, the last, shorter band too.
+TEST_F(WayfindingDraw, TheWindowsDepthIsTheScenesInEveryRow)
+{
+    Engine& engine = Engine::instance();
+    engine.createRenderTargets(width, height);
+    loadSceneMatrices(overEarth);
+    drawSceneSheet(engine.getSceneFramebuffer(), width, height);
+    const auto depthOf = [](GLuint framebuffer) {
+        std::vector<float> depth(static_cast<std::size_t>(width) * height);
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
+        glReadPixels(0, 0, width, height, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+        return depth;
+    };
+    const std::vector<float> scene = depthOf(engine.getSceneFramebuffer());
+
+    glClearDepth(0.3);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClearDepth(1.0);
+    GE::OrbitLines::copySceneDepth(engine.getSceneFramebuffer(), width, height, width, height);
+    const std::vector<float> window = depthOf(0);
+    int wrongRows = 0;
+    for (int row = 0; row < height; ++row)
+        for (int x = 0; x < width; ++x)
+        {
+            const std::size_t i = static_cast<std::size_t>(row) * width + x;
+            // The two buffers may store depth at different precisions.
+            if (std::fabs(window[i] - scene[i]) > 1e-6f)
+            {
+                ++wrongRows;
+                break;
+            }
+        }
+    EXPECT_EQ(wrongRows, 0);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST_F(WayfindingDraw, AFarPointCarriesLightAboveOneIntoTheScene)
 {
     Engine& engine = Engine::instance();

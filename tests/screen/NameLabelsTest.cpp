@@ -51,17 +51,28 @@ TEST(NameLabels, OverlapsGoToTheLargerLookingBody)
     };
     const Case cases[] = {
         {"apart", {body(2, 100, 100, 0.01), body(3, 400, 300, 0.02)}, {2, 3}},
-        {"same line, overlapping", {body(2, 100, 100, 0.01), body(3, 130, 100, 0.02)}, {3}},
-        {"the larger is first in the list", {body(3, 130, 100, 0.02), body(2, 100, 100, 0.01)}, {3}},
-        {"just touching rows stay", {body(2, 100, 100, 0.01), body(3, 100, 114, 0.02)}, {2, 3}},
-        {"one row apart but overlapping", {body(2, 100, 100, 0.01), body(3, 100, 110, 0.02)}, {3}},
+        // Near the left edge, where a name has no room on its body's left.
+        {"same line, overlapping", {body(2, 30, 100, 0.01), body(3, 60, 100, 0.02)}, {3}},
+        {"the larger is first in the list", {body(3, 60, 100, 0.02), body(2, 30, 100, 0.01)}, {3}},
+        {"rows a margin apart stay", {body(2, 30, 100, 0.01), body(3, 30, 120, 0.02)}, {2, 3}},
+        {"rows touching: too close, the smaller gives way",
+         {body(2, 30, 100, 0.01), body(3, 30, 114, 0.02)}, {3}},
+        {"one row apart but overlapping", {body(2, 30, 100, 0.01), body(3, 30, 110, 0.02)}, {3}},
         {"a chain: the middle loses, the ends stand",
-         {body(2, 100, 100, 0.03), body(3, 150, 100, 0.02), body(6, 200, 100, 0.01)}, {2, 6}},
+         {body(2, 30, 100, 0.03), body(3, 80, 112, 0.02), body(6, 130, 100, 0.01)}, {2, 6}},
         {"hidden bodies are not named and take no room",
          {body(2, 100, 100, 0.03, -1, 1.0, false), body(3, 110, 100, 0.01)}, {3}},
-        {"off the right edge", {body(2, 780, 300, 0.01), body(3, 300, 300, 0.01)}, {3}},
+        {"room on the left: the smaller name goes there",
+         {body(2, 100, 100, 0.01), body(3, 130, 100, 0.02)}, {2, 3}},
+        {"off the right edge: the name goes to the left",
+         {body(2, 780, 300, 0.01), body(3, 300, 300, 0.01)}, {2, 3}},
         {"below the bottom", {body(2, 300, 2, 0.01)}, {}},
-        {"equal sizes: the first in scene order", {body(5, 100, 100, 0.02), body(4, 110, 100, 0.02)}, {5}},
+        {"equal sizes: the first in scene order", {body(5, 30, 100, 0.02), body(4, 40, 112, 0.02)}, {5}},
+        {"no room but over a small body's point: the larger gives way",
+         {body(2, 30, 100, 0.02), body(6, 60, 100, 0.01)}, {6}},
+        {"a name may cross a large disc", {body(2, 30, 100, 0.02), body(6, 60, 100, 0.01, -1, 40.0)}, {2, 6}},
+        {"a disc hemmed in on both sides: its name goes above",
+         {body(11, 300, 300, 0.2, -1, 30.0), body(7, 250, 300, 0.01), body(8, 350, 300, 0.01)}, {7, 8, 11}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(standing(c.candidates), c.expected) << c.what;
@@ -123,6 +134,42 @@ TEST(NameLabels, NamesFadeInAndOutOverAQuarterSecond)
     EXPECT_FALSE(labels.shown().empty());
     labels.clear();
     EXPECT_TRUE(labels.shown().empty());
+}
+
+// Moons in a row beside their planet, as seen from the orbit plane: every
+// name that stands keeps the margin from every other and covers no small
+// body's point, and most of them find room.
+TEST(NameLabels, NamesKeepClearOfEachOtherAndOfThePoints)
+{
+    std::vector<NameCandidate> row = {body(11, 400, 300, 0.2, -1, 60.0)};
+    const int moons[] = {4, 7, 8, 9, 10, 12};
+    for (int i = 0; i < 6; ++i)
+        row.push_back(body(moons[i], 100 + 50.0 * i + (i >= 3 ? 300 : 0), 300 + (i % 2), 0.01 - 0.001 * i));
+    for (NameCandidate& candidate : row)
+        candidate.textWidth = 70;
+    const std::vector<PlacedName> placed = NameLabels::declutter(row, 800, 600);
+    EXPECT_GE(placed.size(), 4u);
+    for (const PlacedName& name : placed)
+    {
+        for (const PlacedName& other : placed)
+        {
+            if (other.body == name.body)
+                continue;
+            const NameRect& a = name.rect;
+            const NameRect& b = other.rect;
+            const int gapX = std::max(b.left - (a.left + a.width), a.left - (b.left + b.width));
+            const int gapY = std::max(b.bottom - (a.bottom + a.height), a.bottom - (b.bottom + b.height));
+            EXPECT_GE(std::max(gapX, gapY), NameLabels::margin) << name.body << " and " << other.body;
+        }
+        for (const NameCandidate& point : row)
+        {
+            if (point.discRadius > 12.0)
+                continue;
+            const bool inside = point.x >= name.rect.left - 5 && point.x <= name.rect.left + name.rect.width + 5 &&
+                                point.y >= name.rect.bottom - 5 && point.y <= name.rect.bottom + name.rect.height + 5;
+            EXPECT_FALSE(inside) << "the name of " << name.body << " covers the point of " << point.body;
+        }
+    }
 }
 
 TEST(NameLabels, ANameSitsBesideItsDisc)

@@ -14,7 +14,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <functional>
+#include <numeric>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -547,6 +550,198 @@ TEST_F(AssetGen, GreenChannelsHoldTheDataTheirShadersReadThere)
     EXPECT_LT(error / sheen.width(), 3.0) << "the shadow follows the ring alpha map";
     freeBitmap(sheen.pixels, sheen.info);
     freeBitmap(rings.pixels, rings.info);
+}
+
+// Earth's night lights read against its day map, its glint map (the open
+// sea) and the rivers the day map draws, as the real Earth's lights read
+// against where people live. Each figure sits in a band; the reasons are
+// in the table.
+struct NightFigures
+{
+    int seaTexelsLit = 0;
+    double litShareOfLand = 0.0;
+    double coastOverInland = 0.0;
+    double riverOverInland = 0.0;
+    double brightestTenthOfClusters = 0.0;
+    int clusters = 0;
+    int riverTexels = 0;
+};
+
+NightFigures nightFigures(const std::string& folder)
+{
+    BitmapInfo* nightInfo = nullptr;
+    BitmapInfo* dayInfo = nullptr;
+    BitmapInfo* specInfo = nullptr;
+    unsigned char* night = loadBitmap((folder + "/textures/earth_night.bmp").c_str(), &nightInfo);
+    unsigned char* day = loadBitmap((folder + "/textures/earth.bmp").c_str(), &dayInfo);
+    unsigned char* spec = loadBitmap((folder + "/textures/earth_spec.bmp").c_str(), &specInfo);
+    NightFigures figures;
+    if (night == nullptr || day == nullptr || spec == nullptr)
+    {
+        ADD_FAILURE() << "Earth's maps do not load";
+        return figures;
+    }
+    const int width = nightInfo->width;
+    const int height = nightInfo->height;
+    const std::size_t texels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    const auto light = [&](std::size_t i) { return std::max(night[3 * i], std::max(night[3 * i + 1], night[3 * i + 2])); };
+    // Land: not open sea in the glint map, and not the white of ice.
+    std::vector<char> land(texels);
+    std::vector<char> water(texels);
+    for (std::size_t i = 0; i < texels; ++i)
+    {
+        const unsigned char* c = day + 3 * i;
+        const bool ice = c[0] > 200 && c[1] > 200 && c[2] > 200;
+        land[i] = spec[3 * i] < 128 && !ice;
+        const bool river = land[i] && c[2] > c[0] + 12 && c[2] > c[1];
+        water[i] = !land[i] && !ice ? 1 : (river ? 2 : 0);
+        if (spec[3 * i] == 255 && light(i) > 0)
+            ++figures.seaTexelsLit;
+    }
+    // Texel steps to the nearest sea (1) and to the nearest river (2),
+    // breadth first over the eight neighbours, wrapping round in longitude.
+    const auto distanceTo = [&](char kind) {
+        std::vector<int> steps(texels, -1);
+        std::vector<std::size_t> frontier;
+        for (std::size_t i = 0; i < texels; ++i)
+            if (water[i] == kind)
+            {
+                steps[i] = 0;
+                frontier.push_back(i);
+            }
+        for (std::size_t head = 0; head < frontier.size(); ++head)
+        {
+            const int x = static_cast<int>(frontier[head] % width);
+            const int y = static_cast<int>(frontier[head] / width);
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                {
+                    const int ny = y + dy;
+                    if (ny < 0 || ny >= height)
+                        continue;
+                    const std::size_t n = static_cast<std::size_t>(ny) * width + (x + dx + width) % width;
+                    if (steps[n] < 0)
+                    {
+                        steps[n] = steps[frontier[head]] + 1;
+                        frontier.push_back(n);
+                    }
+                }
+        }
+        return steps;
+    };
+    const std::vector<int> toSea = distanceTo(1);
+    const std::vector<int> toRiver = distanceTo(2);
+    // Bluish land by the coast is shallow water half covered; a river is
+    // bluish land away from it.
+    for (std::size_t i = 0; i < texels; ++i)
+        figures.riverTexels += water[i] == 2 && toSea[i] > 3 ? 1 : 0;
+    // Away from the poles, where texels crowd and nobody lives anyway.
+    double landTexels = 0.0;
+    double lit = 0.0;
+    double coast[2] = {0.0, 0.0};
+    double river[2] = {0.0, 0.0};
+    double inland[2] = {0.0, 0.0};
+    for (int y = height / 6; y < 5 * height / 6; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const std::size_t i = static_cast<std::size_t>(y) * width + x;
+            if (!land[i])
+                continue;
+            ++landTexels;
+            lit += light(i) > 25 ? 1.0 : 0.0;
+            double* band = toSea[i] <= 2 ? coast
+                           : toRiver[i] >= 0 && toRiver[i] <= 2 && toSea[i] > 6 ? river
+                           : toSea[i] > 12 && (toRiver[i] < 0 || toRiver[i] > 12) ? inland
+                                                                                  : nullptr;
+            if (band != nullptr)
+            {
+                band[0] += light(i);
+                band[1] += 1.0;
+            }
+        }
+    figures.litShareOfLand = lit / landTexels;
+    const double inlandMean = inland[0] / std::max(1.0, inland[1]);
+    figures.coastOverInland = coast[0] / std::max(1.0, coast[1]) / std::max(0.01, inlandMean);
+    figures.riverOverInland = river[0] / std::max(1.0, river[1]) / std::max(0.01, inlandMean);
+
+    // Clusters: lit texels that touch, with the light each holds.
+    std::vector<char> seen(texels, 0);
+    std::vector<double> clusterLight;
+    for (std::size_t start = 0; start < texels; ++start)
+    {
+        if (seen[start] || light(start) <= 25)
+            continue;
+        double sum = 0.0;
+        std::vector<std::size_t> stack{start};
+        seen[start] = 1;
+        while (!stack.empty())
+        {
+            const std::size_t i = stack.back();
+            stack.pop_back();
+            sum += light(i);
+            const int x = static_cast<int>(i % width);
+            const int y = static_cast<int>(i / width);
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                {
+                    const int ny = y + dy;
+                    if (ny < 0 || ny >= height)
+                        continue;
+                    const std::size_t n = static_cast<std::size_t>(ny) * width + (x + dx + width) % width;
+                    if (!seen[n] && light(n) > 25)
+                    {
+                        seen[n] = 1;
+                        stack.push_back(n);
+                    }
+                }
+        }
+        clusterLight.push_back(sum);
+    }
+    std::sort(clusterLight.begin(), clusterLight.end(), std::greater<double>());
+    figures.clusters = static_cast<int>(clusterLight.size());
+    const double all = std::accumulate(clusterLight.begin(), clusterLight.end(), 0.0);
+    const std::size_t tenth = std::max<std::size_t>(1, clusterLight.size() / 10);
+    figures.brightestTenthOfClusters =
+        std::accumulate(clusterLight.begin(), clusterLight.begin() + static_cast<std::ptrdiff_t>(tenth), 0.0) /
+        std::max(1.0, all);
+    freeBitmap(night, nightInfo);
+    freeBitmap(day, dayInfo);
+    freeBitmap(spec, specInfo);
+    return figures;
+}
+
+TEST_F(AssetGen, EarthsNightLightsLieWherePeopleWouldLive)
+{
+    const NightFigures f = nightFigures(first->path());
+    EXPECT_EQ(f.seaTexelsLit, 0) << "no light on the open sea";
+    struct Band
+    {
+        const char* figure;
+        double value;
+        double low;
+        double high;
+        const char* reason;
+    };
+    const Band bands[] = {
+        {"lit share of land", f.litShareOfLand, 0.02, 0.15,
+         "from orbit most land is dark; a glitter over whole continents lights a fifth of it, a map "
+         "with hardly any towns under a fiftieth"},
+        {"coast against inland", f.coastOverInland, 4.0, 1e9,
+         "people crowd the coasts: a texel by the sea is lit several times as brightly as one deep inland"},
+        {"rivers against inland", f.riverOverInland, 2.0, 1e9,
+         "and the rivers, away from the sea too (the Nile in its desert)"},
+        {"share of light in the brightest tenth of clusters", f.brightestTenthOfClusters, 0.75, 0.95,
+         "rank-size: a few metropolitan regions hold most of the light, yet the towns add up to something"},
+        {"clusters", static_cast<double>(f.clusters), 300, 1e9, "many small towns, not a few blobs"},
+        {"river texels in the day map", static_cast<double>(f.riverTexels), 200, 1e9,
+         "the day map draws the rivers inland, where the lights follow them"},
+    };
+    for (const Band& band : bands)
+    {
+        EXPECT_GE(band.value, band.low) << band.figure << ": " << band.reason;
+        EXPECT_LE(band.value, band.high) << band.figure << ": " << band.reason;
+        std::printf("  %s: %.3f\n", band.figure, band.value);
+    }
 }
 
 TEST_F(AssetGen, ShipIsAClosedOutwardFacingCraftOfTheIntendedSizeWithEnginesAtTheBack)

@@ -162,7 +162,10 @@ TEST_F(Snapshot, StartViewShowsSunGlowStarsAndShip)
 
 TEST_F(Snapshot, FollowingEarthShowsDayAndCityLightsAtNight)
 {
-    const Picture shot = take({"--frames", "3", "--follow", "5"});
+    // Earth turns a degree a frame; by the 90th a coast with towns has come
+    // round into the night (at the 3rd there is cloudy sea there, and the
+    // lights keep to where people would live).
+    const Picture shot = take({"--frames", "90", "--follow", "5"});
     // The eye sits 3 units sunwards, 1 up and 6 back from Earth (radius
     // 1.27), so Earth fills about 70 pixels either side of the centre with
     // the Sun off to the left: the left half is day, the right half night.

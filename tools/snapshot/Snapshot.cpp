@@ -3,7 +3,7 @@
 // body as the 'n' key does), and writes the last picture as a BMP file.
 //
 //   velmora_snapshot [--frames N] [--follow INDEX] [--size WIDTHxHEIGHT] [--out FILE]
-//                    [--overlay] [--font FILE] [--render-scale S] [--offset VALUE]
+//                    [--overlay] [--orbits] [--font FILE] [--render-scale S] [--offset VALUE]
 //   velmora_snapshot --path FILE [--size WIDTHxHEIGHT] [--out PREFIX]
 //
 // Defaults: 3 frames, the free start camera, 800x600, "snapshot.bmp", no
@@ -12,7 +12,7 @@
 // over the picture, with the font file given (a file that cannot be read
 // gives the bitmap font). --offset starts every body's animation value
 // there, as a run of VALUE / 0.001 frames would leave it, to show the look
-// after hours. With no usable DISPLAY it starts a private Xvfb for the run.
+// after hours. --orbits draws the orbit lines. With no usable DISPLAY it starts a private Xvfb for the run.
 //
 // A path file lists camera waypoints, one a line ('#' starts a comment):
 //   LABEL BODY EYE_X EYE_Y EYE_Z CENTRE_X CENTRE_Y CENTRE_Z [marks]
@@ -61,6 +61,7 @@ struct Options
     std::string out = "snapshot.bmp";
     std::string path;
     bool overlay = false;
+    bool orbits = false;
     float scale = 1.0f;
     float offset = 0.0f;
     std::vector<std::string> fonts = TextRenderer::defaultFontFiles();
@@ -79,7 +80,7 @@ void usage()
 {
     std::fprintf(stderr,
                  "usage: velmora_snapshot [--frames N] [--follow INDEX] [--size WIDTHxHEIGHT] [--out FILE]\n"
-                 "                        [--overlay] [--font FILE] [--render-scale S] [--offset VALUE]\n"
+                 "                        [--overlay] [--orbits] [--font FILE] [--render-scale S] [--offset VALUE]\n"
                  "       velmora_snapshot --path FILE [--size WIDTHxHEIGHT] [--out PREFIX]\n");
 }
 
@@ -101,6 +102,11 @@ bool parse(int argc, char** argv, Options& options)
         if (arg == "--overlay")
         {
             options.overlay = true;
+            continue;
+        }
+        if (arg == "--orbits")
+        {
+            options.orbits = true;
             continue;
         }
         if (i + 1 >= argc)
@@ -294,6 +300,8 @@ int main(int argc, char** argv)
             sun->setOffset(options.offset);
     }
 
+    if (options.orbits)
+        engineMarks().toggleOrbits();
     // The overlay draws over the last frame only, with the help shown.
     Controls controls(engine.getTime(), engine.getScale(), engineMarks(), options.fonts);
     controls.overlay().toggleHelp();

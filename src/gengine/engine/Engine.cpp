@@ -93,6 +93,7 @@ void Engine::frameShown(int nowMs)
 void Engine::resetInput()
 {
     cameraControl.reset();
+    input.reset();
     sceneTime = TimeControl();
     // As before the first frame: no view loaded yet.
     const GLfloat identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -128,6 +129,7 @@ void Engine::init(const WindowCallbacks& frameCallbacks)
     glutSpecialUpFunc(onSpecialUp);
     glutPositionFunc(onWindowPosition);
     input.windowPlaced();
+    input.askForRepeatsAsPresses();
 
     initScene();
 }

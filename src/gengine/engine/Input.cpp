@@ -39,10 +39,21 @@ PhysicalKeys* Input::physicalKeyboard()
     return keyboard.get();
 }
 
+void Input::askForRepeatsAsPresses()
+{
+    repeatsArePresses = PhysicalKeys::askForRepeatsAsPresses();
+}
+
+void Input::reset()
+{
+    std::fill(std::begin(repeating), std::end(repeating), false);
+    std::fill(std::begin(specialRepeating), std::end(specialRepeating), false);
+}
+
 void Input::keyDown(unsigned char key, FrameObserver* observer)
 {
     const bool repeat = repeating[key];
-    repeating[key] = false;
+    repeating[key] = repeatsArePresses;
     if (camera.keyDown(key))
         return;
     if (observer != nullptr && !repeat)
@@ -51,8 +62,22 @@ void Input::keyDown(unsigned char key, FrameObserver* observer)
 
 void Input::keyUp(unsigned char key, FrameObserver* observer)
 {
-    const PhysicalKeys* physical = physicalKeyboard();
-    repeating[key] = physical != nullptr && physical->isDown(key);
+    if (repeatsArePresses)
+    {
+        // Released under other modifiers than it was pressed with ('R' for
+        // 'r'), a key still lets go of every code it makes.
+        const PhysicalKeys* physical = physicalKeyboard();
+        for (int code = 0; code < 256; ++code)
+            if (repeating[code] && physical != nullptr &&
+                physical->sameKey(static_cast<unsigned char>(code), key))
+                repeating[code] = false;
+        repeating[key] = false;
+    }
+    else
+    {
+        const PhysicalKeys* physical = physicalKeyboard();
+        repeating[key] = physical != nullptr && physical->isDown(key);
+    }
     camera.keyUp(key);
     if (observer != nullptr && !repeating[key])
         observer->keyUp(key);
@@ -62,7 +87,7 @@ void Input::specialDown(int key, FrameObserver* observer)
 {
     const std::size_t slot = static_cast<unsigned char>(key);
     const bool repeat = specialRepeating[slot];
-    specialRepeating[slot] = false;
+    specialRepeating[slot] = repeatsArePresses;
     camera.specialDown(key);
     if (observer != nullptr && !repeat)
         observer->specialDown(key);
@@ -71,8 +96,13 @@ void Input::specialDown(int key, FrameObserver* observer)
 void Input::specialUp(int key, FrameObserver* observer)
 {
     const std::size_t slot = static_cast<unsigned char>(key);
-    const PhysicalKeys* physical = physicalKeyboard();
-    specialRepeating[slot] = physical != nullptr && physical->isSpecialDown(key);
+    if (repeatsArePresses)
+        specialRepeating[slot] = false;
+    else
+    {
+        const PhysicalKeys* physical = physicalKeyboard();
+        specialRepeating[slot] = physical != nullptr && physical->isSpecialDown(key);
+    }
     camera.specialUp(key);
     if (observer != nullptr && !specialRepeating[slot])
         observer->specialUp(key);
@@ -111,9 +141,33 @@ void Input::mouseMotion(int x, int y, int width, int height)
 
 void Input::releaseKeysUp()
 {
+    const bool pressesHeld =
+        repeatsArePresses && (std::any_of(std::begin(repeating), std::end(repeating), [](bool down) { return down; }) ||
+                              std::any_of(std::begin(specialRepeating), std::end(specialRepeating),
+                                          [](bool down) { return down; }));
     // Nothing held, nothing to judge: idle frames make no round trip.
-    if (!camera.anyKeyHeld())
+    if (!camera.anyKeyHeld() && !pressesHeld)
         return;
-    if (const PhysicalKeys* physical = physicalKeyboard())
-        camera.releaseKeysUp(*physical);
+    const PhysicalKeys* physical = physicalKeyboard();
+    if (physical == nullptr)
+        return;
+    camera.releaseKeysUp(*physical);
+    if (pressesHeld)
+        forgetLostReleases(*physical);
+}
+
+void Input::forgetLostReleases(const PhysicalKeys& physical)
+{
+    // A key up on the keyboard whose release waits in the queue is not
+    // lost: forgetting its press now would take the repeats still queued
+    // behind it for new presses.
+    if (physical.keyEventsWaiting())
+        return;
+    for (int code = 0; code < 256; ++code)
+    {
+        if (repeating[code] && physical.isUp(static_cast<unsigned char>(code)))
+            repeating[code] = false;
+        if (specialRepeating[code] && !physical.isSpecialDown(code))
+            specialRepeating[code] = false;
+    }
 }

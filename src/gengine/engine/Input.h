@@ -27,10 +27,18 @@ public:
     Input(const Input&) = delete;
     Input& operator=(const Input&) = delete;
 
-    // A key held past the auto-repeat delay arrives as a release and a press
-    // over and over while it stays down. The camera takes every press (n
-    // steps on as specified); the observer hears a key once per real press,
-    // so a held toggle acts once.
+    // Asks the X server to send a held key's repeats as presses alone
+    // (once the window is there); without that a repeat comes as a release
+    // and a press, judged by the keyboard when the release is read.
+    void askForRepeatsAsPresses();
+    // Forgets which keys it has seen go down.
+    void reset();
+
+    // A key held past the auto-repeat delay arrives as a press over and
+    // over while it stays down (or, where the server cannot help, as a
+    // release and a press). The camera takes every press (n steps on as
+    // specified); the observer hears a key once per real press, so a held
+    // toggle acts once, however late the frame loop reads its events.
     void keyDown(unsigned char key, FrameObserver* observer);
     void keyUp(unsigned char key, FrameObserver* observer);
     void specialDown(int key, FrameObserver* observer);
@@ -46,14 +54,20 @@ public:
     void releaseKeysUp();
 
 private:
+    // A press whose release never came (a grab took it) is forgotten once
+    // the keyboard says the key is up and no key event waits to be read.
+    void forgetLostReleases(const PhysicalKeys& physical);
     // The keyboard's state now, or none without a context.
     PhysicalKeys* physicalKeyboard();
 
     Camera& camera;
     std::unique_ptr<PhysicalKeys> keyboard; // made on first use
-    // The last release of the key was an auto-repeat's: it is still down.
+    // With repeats as presses: the key has been pressed and not released,
+    // so another press is a repeat. Otherwise: the last release of the key
+    // was an auto-repeat's, judged by the keyboard, and it is still down.
     bool repeating[256] = {};
     bool specialRepeating[256] = {};
+    bool repeatsArePresses = false;
     int windowX = 0;
     int windowY = 0;
 };

@@ -503,6 +503,95 @@ TEST_F(Input, AHeldKeyReachesTheInterfaceOncePerPress)
 
 namespace
 {
+// With the server sending repeats as presses alone, a press of a key not
+// released since is a repeat, whenever it is read; a release under other
+// modifiers still ends the press, and so does a release a grab took, once
+// the keyboard says the key is up and no key event waits to be read.
+TEST_F(Input, WithRepeatsAsPressesAKeyReachesTheInterfaceOncePerPress)
+{
+    struct Case
+    {
+        const char* what;
+        // d: r goes down (or repeats), read; u: r up, read; U: r up, read as
+        // 'R'; l: r up, its release lost; q: r up, its release waiting
+        // unread; f: a frame's release step
+        std::string steps;
+        int heard;
+    };
+    const Case cases[] = {
+        {"held: presses alone", "dddd", 1},
+        {"held, released, pressed again", "ddddud", 2},
+        {"released as 'R' under Shift, pressed again", "dUd", 2},
+        {"a frame while it is held", "ddfd", 1},
+        {"its release taken by a grab: a frame finds the key up", "dlfd", 2},
+        {"up, with its release and repeats still to be read", "dqfdu", 1},
+    };
+    const std::string display = ensureGlContext();
+    Display* connection = glXGetCurrentDisplay();
+    ASSERT_NE(connection, nullptr);
+    const auto keyboard = [&](const char* change) {
+        shellOutput("DISPLAY=" + display + " xdotool " + change + " r");
+    };
+    // Key events the window was sent, taken out of its queue unread.
+    const auto dropKeyEvents = [&]() {
+        XSync(connection, False);
+        XEvent unread;
+        while (XCheckTypedEvent(connection, KeyPress, &unread) ||
+               XCheckTypedEvent(connection, KeyRelease, &unread))
+        {
+        }
+    };
+    for (const Case& c : cases)
+    {
+        dropKeyEvents();
+        resetInput();
+        ::Input input(Engine::instance().getCamera());
+        input.askForRepeatsAsPresses();
+        HeardKeys heard;
+        bool down = false;
+        for (char step : c.steps)
+        {
+            if (step == 'd')
+            {
+                if (!down)
+                    keyboard("keydown");
+                down = true;
+                input.keyDown('r', &heard);
+                continue;
+            }
+            if (step == 'f')
+            {
+                XSync(connection, False);
+                input.releaseKeysUp();
+                continue;
+            }
+            keyboard("keyup");
+            down = false;
+            if (step == 'l')
+                dropKeyEvents();
+            if (step == 'u')
+                input.keyUp('r', &heard);
+            else if (step == 'U')
+                input.keyUp('R', &heard);
+            else if (step == 'q')
+            {
+                XEvent release = {};
+                release.type = KeyRelease;
+                release.xkey.display = connection;
+                release.xkey.keycode = XKeysymToKeycode(connection, XK_r);
+                XPutBackEvent(connection, &release);
+            }
+        }
+        if (down)
+            keyboard("keyup");
+        dropKeyEvents();
+        EXPECT_EQ(heard.downs['r'], c.heard) << c.what;
+    }
+}
+} // namespace
+
+namespace
+{
 // Where the window stands is asked when it moves or changes size, never
 // per pointer event: a motion away from the edges sends the X server
 // nothing.

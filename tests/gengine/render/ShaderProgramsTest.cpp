@@ -700,6 +700,102 @@ TEST_F(Corona, FromInsideLookingAwayOnlyTheGasAheadGlows)
     expectNoStep(light, std::vector<bool>(light.size(), false), size, "inside");
 }
 
+// Earth's own light and air, on a sphere 6 units ahead with flat maps:
+// grey ground (unit 0), white city lights (unit 1), clouds (unit 2) full or
+// none, dry land in the glint map (unit 3), and mid-grey noise (unit 4),
+// which leaves the lights' grain at its mean. Drawn with the Sun in a
+// given direction, the figures of one pixel: its brightness and how blue
+// it is (blue's share of the three channels).
+struct EarthPixel
+{
+    float brightness;
+    float blueness;
+    float redOverBlue;
+};
+
+class EarthLook : public ShaderPrograms
+{
+protected:
+    std::vector<EarthPixel> draw(float sunX, float sunY, float sunZ, unsigned char lights, unsigned char cover,
+                                 const std::vector<std::pair<int, int>>& at)
+    {
+        Shader shader;
+        EXPECT_EQ(loadQuietly(shader, "earth"), "");
+        const GLuint ground = greyTexture(128);
+        const GLuint city = greyTexture(lights);
+        const GLuint clouds = rgbTexture(4, 4, cloudPixels(cover));
+        const GLuint black = greyTexture(0);
+        FloatTarget target(96, 96);
+        target.clear();
+        setCamera(target.width, target.height, sunX, sunY, sunZ);
+        const GLuint units[5] = {ground, city, clouds, black, ground};
+        for (int i = 0; i < 5; ++i)
+        {
+            glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + i));
+            glBindTexture(GL_TEXTURE_2D, units[i]);
+        }
+        glActiveTexture(GL_TEXTURE0);
+        drawSphere(shader, Kind::Planet, 2.0, 6.0f, -90.0f, GLU_OUTSIDE);
+        unbindUnits(5);
+        const std::vector<float> pixels = target.read();
+        std::vector<EarthPixel> figures;
+        for (const auto& [x, y] : at)
+        {
+            const float* p = target.at(pixels, x, y);
+            const float sum = std::max(1e-6f, p[0] + p[1] + p[2]);
+            figures.push_back({brightness(p), p[2] / sum, p[0] / std::max(1e-6f, p[2])});
+        }
+        const GLuint names[4] = {ground, city, clouds, black};
+        glDeleteTextures(4, names);
+        return figures;
+    }
+
+    // Cover in red and the shadowing cover in green, as the cloud map holds them.
+    static std::vector<unsigned char> cloudPixels(unsigned char cover)
+    {
+        std::vector<unsigned char> pixels(4 * 4 * 3, 0);
+        for (std::size_t i = 0; i < 16; ++i)
+            pixels[3 * i] = pixels[3 * i + 1] = cover;
+        return pixels;
+    }
+};
+
+// The night side faces the eye (the Sun straight behind the sphere): the
+// lights show, and a cloud over them takes most of their light.
+TEST_F(EarthLook, CloudsDimTheCityLightsOnTheNightSide)
+{
+    const std::vector<std::pair<int, int>> centre = {{48, 48}};
+    const float clear = draw(0.0f, 0.0f, -1000.0f, 255, 0, centre)[0].brightness;
+    const float cloudy = draw(0.0f, 0.0f, -1000.0f, 255, 255, centre)[0].brightness;
+    const float unlit = draw(0.0f, 0.0f, -1000.0f, 0, 0, centre)[0].brightness;
+    EXPECT_GT(clear, 1.0f) << "bright cores touch the bloom";
+    EXPECT_LT(unlit, 0.01f) << "the night ground itself is dark";
+    EXPECT_LT(cloudy, 0.5f * clear) << "clouds dim the lights below them";
+    EXPECT_GT(cloudy, unlit) << "but do not put them out";
+}
+
+// The air at the limb. Lit from behind the eye, the whole disc is day, and
+// its rim (two pixels in from the edge, 41 pixels from the centre) is
+// bluer than its centre. With the Sun far to the left and a little towards
+// the eye, it stands high over the left rim and low over the top rim, by
+// the terminator, where the air is redder. Lit from behind the sphere, the
+// rim stays dark.
+TEST_F(EarthLook, AirAtTheLimbIsBlueUnderTheSunRedderAtDuskAndGoneAtNight)
+{
+    const std::pair<int, int> centre{48, 48};
+    const std::pair<int, int> left{9, 48};
+    const std::pair<int, int> top{48, 87};
+    const std::vector<EarthPixel> front = draw(0.0f, 0.0f, 1000.0f, 0, 0, {centre, left});
+    EXPECT_GT(front[1].blueness, front[0].blueness + 0.05f) << "the day side's limb is bluer than the disc's centre";
+    EXPECT_GT(front[1].brightness, 0.5f * front[0].brightness) << "and not dark";
+
+    const std::vector<EarthPixel> side = draw(-1000.0f, 0.0f, 150.0f, 0, 0, {left, top});
+    EXPECT_GT(side[1].redOverBlue, 1.5f * side[0].redOverBlue) << "the air reddens towards the terminator";
+
+    const std::vector<EarthPixel> behind = draw(0.0f, 0.0f, -1000.0f, 0, 0, {left});
+    EXPECT_LT(behind[0].brightness, 0.01f) << "no air glows on the night side";
+}
+
 // Rings seen from above, the Sun far out along +x and a little above: the planet's shadow
 // falls on the ring on the far side from the Sun and nowhere else.
 TEST_F(ShaderPrograms, PlanetShadowFallsOnTheRingsAwayFromTheSun)
