@@ -4,6 +4,7 @@
 #include "Helper/Log.h"
 #include "app/CommandLine.h"
 #include "app/FlightRenderMode.h"
+#include "app/JoinMode.h"
 #include "app/RunFolder.h"
 #include "gengine/engine/Engine.h"
 #include "gengine/engine/FrameLoop.h"
@@ -137,6 +138,8 @@ int run(int argc, char* argv[])
         return 2;
     case CommandLine::Action::Render:
         return FlightRenderMode(options).run();
+    case CommandLine::Action::Join:
+        return JoinMode(options.outputPath(), options.joinParts()).run();
     case CommandLine::Action::Run:
         break;
     }

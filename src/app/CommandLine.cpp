@@ -151,6 +151,35 @@ CommandLine::CommandLine(int argc, char* argv[])
             if (!marksRecorded && !Flight::FlightFile::readMarks(text, orbitsAsked, namesAsked))
                 fail("bad marks '" + text + "' (recorded, none, orbits, names or both)");
         }
+        else if (name == "--frames" || name == "--shard")
+        {
+            std::string text;
+            if (!value(text))
+                break;
+            std::string problem;
+            const bool read = name == "--frames" ? Flight::FrameRange::parse(text, frameRange, problem)
+                                                 : Flight::Shard::parse(text, shardOf, problem);
+            (name == "--frames" ? framesGiven : shardGiven) = read;
+            if (!read)
+                fail(problem);
+        }
+        else if (name == "--jobs")
+        {
+            std::string text;
+            if (!value(text))
+                break;
+            if (text == "auto")
+                jobCount = autoJobs;
+            else if (!parseSide(text, maxJobs, jobCount))
+                fail("bad number of jobs '" + text + "' (1 to " + std::to_string(maxJobs) +
+                     ", or auto)");
+        }
+        else if (name == "--join")
+        {
+            if (value(output) && output.empty())
+                fail("option '--join' needs a file");
+            joining = true;
+        }
         else if (name == "--data")
         {
             if (value(data) && data.empty())
@@ -169,6 +198,8 @@ CommandLine::CommandLine(int argc, char* argv[])
         }
         else if (arg.size() > 1 && arg[0] == '-')
             fail("unknown option '" + name + "'");
+        else if (joining)
+            parts.push_back(arg);
         else
             fail("unexpected argument '" + arg + "'");
     }
@@ -183,8 +214,25 @@ void CommandLine::checkRender()
         fail("option '--play' does not go with '--render'");
         return;
     }
+    if (joining)
+    {
+        if (!flight.empty())
+            fail("option '--join' does not go with '--render'");
+        else if (framesGiven || shardGiven || jobCount != 0 || renderFpsGiven || sizeGiven)
+            fail("option '--join' takes the pieces' own size, rate and frames");
+        else
+            todo = Action::Join;
+        return;
+    }
     if (flight.empty())
     {
+        const char* alone = framesGiven ? "--frames" : shardGiven ? "--shard"
+                                                   : jobCount != 0 ? "--jobs" : nullptr;
+        if (alone != nullptr)
+        {
+            fail("option '" + std::string(alone) + "' goes with '--render'");
+            return;
+        }
         if (!output.empty())
             fail("option '--output' goes with '--render'");
         else if (renderFpsGiven)
@@ -208,6 +256,11 @@ void CommandLine::checkRender()
              sizeWidth != sizeHeight)
         fail("a fisheye dome master is square, not " + std::to_string(sizeWidth) + "x" +
              std::to_string(sizeHeight));
+    else if (framesGiven && shardGiven)
+        fail("option '--frames' does not go with '--shard'");
+    else if (jobCount != 0 && (framesGiven || shardGiven))
+        fail(std::string("option '--jobs' does not go with '") +
+             (framesGiven ? "--frames" : "--shard") + "'");
     else
         todo = Action::Render;
 }
@@ -236,7 +289,8 @@ std::string CommandLine::usage()
 {
     return "usage: velmora [--size WIDTHxHEIGHT] [--fullscreen] [--render-scale S|auto] [--target-fps N]"
            " [--data DIR] [--play FILE] [--render FILE --output FILE [--fps N] [--marks M]"
-           " [--projection flat|equirect|fisheye[:DEGREES]]] [--help] [--version]";
+           " [--projection flat|equirect|fisheye[:DEGREES]] [--frames A-B | --shard I/N|auto | --jobs N|auto]]"
+           " [--join OUTPUT.mp4 [PART...]] [--help] [--version]";
 }
 
 std::string CommandLine::help()
@@ -275,6 +329,16 @@ std::string CommandLine::help()
                      "                       2048x2048 unless --size); 360° frames leave out the\n"
                      "                       ship, the names, and the orbit lines unless --marks\n"
                      "                       asks for orbits or both (default flat)\n"
+                     "  --frames A-B         only frames A to B of the video (numbered from 1)\n"
+                     "  --shard I/N          only the I-th of N near-equal ranges of frames; auto\n"
+                     "                       takes I and N from a Slurm job array, auto/N takes I\n"
+                     "                       from a Kubernetes indexed job; an MP4 piece goes to\n"
+                     "                       FILE.part-000I-of-000N, PNG frames into the folder;\n"
+                     "                       what an earlier run completed is kept\n"
+                     "  --jobs N             render in N processes on this machine, sharing its\n"
+                     "                       cores, then join them; auto: one a core\n"
+                     "  --join OUTPUT.mp4    join the pieces OUTPUT.mp4.part-* (or those named\n"
+                     "                       after it) into one video, without re-encoding\n"
                      "  --help               print this help and exit\n"
                      "  --version            print the version and exit\n"
                      "\n"

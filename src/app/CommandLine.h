@@ -6,6 +6,8 @@
 // are exactly the ones the program was given.
 #pragma once
 
+#include "flight/FrameRange.h"
+#include "flight/Shard.h"
 #include "projection/Projection.h"
 
 #include <string>
@@ -18,6 +20,7 @@ public:
     {
         Run,
         Render, // a recorded flight into a video, no window
+        Join,   // the pieces of a render into one video
         ShowHelp,
         ShowVersion,
         BadUsage
@@ -57,6 +60,20 @@ public:
     const std::string& playPath() const { return play; }
     static const int defaultFps = 30;
     static const int maxFps = 240;
+    // --frames A-B: only those frames of the video.
+    bool hasFrames() const { return framesGiven; }
+    const Flight::FrameRange& frames() const { return frameRange; }
+    // --shard I/N or auto: one of N near-equal ranges.
+    bool hasShard() const { return shardGiven; }
+    const Flight::Shard& shard() const { return shardOf; }
+    // --jobs N: shards run as processes on this machine (0: not given,
+    // autoJobs: one for each core).
+    int jobs() const { return jobCount; }
+    static const int maxJobs = 64;
+    static const int autoJobs = -1;
+    // For Join: the video to make, and the pieces named (none: found by
+    // their names).
+    const std::vector<std::string>& joinParts() const { return parts; }
 
     // The program name and the window library's options, for glutInit.
     std::vector<char*>& windowLibraryArguments() { return passedOn; }
@@ -97,5 +114,12 @@ private:
     bool marksRecorded = true;
     bool orbitsAsked = false;
     bool namesAsked = false;
+    bool framesGiven = false;
+    Flight::FrameRange frameRange;
+    bool shardGiven = false;
+    Flight::Shard shardOf;
+    int jobCount = 0;
+    bool joining = false;
+    std::vector<std::string> parts;
     std::vector<char*> passedOn;
 };

@@ -5,12 +5,17 @@
 
 #include "Helper/Config.h"
 #include "app/CommandLine.h"
+#include "app/LocalJobs.h"
 #include "app/RunFolder.h"
 #include "flight/EngineScene.h"
 #include "flight/FlightFile.h"
 #include "flight/FlightRender.h"
+#include "flight/FrameRange.h"
 #include "flight/HeadlessContext.h"
 #include "flight/Mp4Output.h"
+#include "flight/RenderStamp.h"
+#include "flight/SegmentJoin.h"
+#include "flight/Shard.h"
 #include "flight/RenderProgress.h"
 #include "flight/StopRequest.h"
 #include "flight/OutputKind.h"
@@ -34,7 +39,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
+#include <vector>
+#include <sstream>
 #include <unistd.h>
 
 using namespace Flight;
@@ -83,6 +91,14 @@ bool openContext(HeadlessContext& headless, std::string& error, bool& displayWou
     return true;
 }
 
+std::string fileBytes(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
 double steadySeconds()
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
@@ -103,6 +119,15 @@ int FlightRenderMode::fail(const std::string& message) const
 {
     std::fprintf(stderr, "velmora: %s\n", message.c_str());
     return 1;
+}
+
+std::string FlightRenderMode::marksText() const
+{
+    if (options.marksAsRecorded())
+        return "recorded";
+    if (options.orbitLines())
+        return options.names() ? "both" : "orbits";
+    return options.names() ? "names" : "none";
 }
 
 int FlightRenderMode::stoppedEarly() const
@@ -149,6 +174,84 @@ int FlightRenderMode::run()
     // stop is answered between them.
     if (stop.asked())
         return stoppedEarly();
+
+    // As many processes as asked, or one a core, but never more than the
+    // video has pieces to share out.
+    int jobs = options.jobs() == CommandLine::autoJobs ? LocalJobs::usableCores() : options.jobs();
+    if (jobs > 1)
+    {
+        const std::size_t frames = course.course().frameCount(fps);
+        const std::size_t unit = OutputKind::isVideo(outputPath) ? Mp4Output::keyInterval(fps) : 1;
+        const std::size_t pieces = (frames + unit - 1) / unit;
+        if (pieces < static_cast<std::size_t>(jobs))
+            jobs = static_cast<int>(pieces);
+    }
+    if (jobs > 1)
+    {
+        // Refused now, not after every shard is drawn.
+        if (OutputKind::isVideo(outputPath) && ::access(outputPath.c_str(), F_OK) == 0)
+            return fail(outputPath + ": already exists");
+        std::vector<std::string> arguments = {"--render", flightPath, "--output", outputPath,
+                                              "--fps", std::to_string(fps)};
+        if (options.hasSize())
+            arguments.insert(arguments.end(), {"--size", std::to_string(width) + "x" +
+                                                             std::to_string(height)});
+        if (!options.dataFolder().empty())
+            arguments.insert(arguments.end(), {"--data", options.dataFolder()});
+        if (!options.marksAsRecorded())
+            arguments.insert(arguments.end(), {"--marks", marksText()});
+        if (!projection.flat())
+            arguments.insert(arguments.end(), {"--projection", projection.option()});
+        return LocalJobs(arguments, jobs).run(outputPath, stop);
+    }
+
+    // Which frames this process makes, and under which name.
+    FlightRender render(course.course(), width, height, fps);
+    const bool video = OutputKind::isVideo(outputPath);
+    const bool piece = options.hasFrames() || options.hasShard();
+    RenderStamp stamp;
+    std::string piecePath = outputPath;
+    if (piece)
+    {
+        FrameRange range = options.frames();
+        if (options.hasShard())
+        {
+            Shard shard = options.shard();
+            std::string said;
+            if (!shard.resolve([](const char* name) { return std::getenv(name); }, said, error))
+                return fail(error);
+            if (!said.empty())
+                std::fprintf(stderr, "velmora: %s\n", said.c_str());
+            if (!FrameRange::shard(shard.index(), shard.count(), render.frameCount(),
+                                   video ? Mp4Output::keyInterval(fps) : 1, range, error))
+                return fail(error);
+            if (video)
+                piecePath = shard.partName(outputPath);
+        }
+        else if (!range.fits(render.frameCount(), error))
+            return fail(error);
+        render.only(range);
+        // The marks asked for change the pictures as much as the flight.
+        stamp.flight = RenderStamp::fingerprint(fileBytes(flightPath) + "\nmarks " + marksText() +
+                                                "\nprojection " + projection.option());
+        stamp.width = width;
+        stamp.height = height;
+        stamp.fps = fps;
+        stamp.first = range.first();
+        stamp.last = range.last();
+        stamp.total = render.frameCount();
+        // A task run again after its piece was finished has nothing to do.
+        RenderStamp there;
+        if (video && ::access(piecePath.c_str(), F_OK) == 0)
+        {
+            if (!SegmentJoin::stampOf(piecePath, there, error) || there.text() != stamp.text())
+                return fail(piecePath + ": already exists, and is not this piece (" +
+                            (error.empty() ? there.text() : error) + ")");
+            std::fprintf(stderr, "velmora: %s is already there, complete; frames %s skipped\n",
+                         piecePath.c_str(), range.text().c_str());
+            return 0;
+        }
+    }
 
     RunFolder folder(RunFolder::ofThisProcess(options.dataFolder()));
     if (!folder.enter())
@@ -223,7 +326,6 @@ int FlightRenderMode::run()
     }
     FlightScene& scene = flat != nullptr ? static_cast<FlightScene&>(*flat) : *panorama;
 
-    FlightRender render(course.course(), width, height, fps);
     if (!options.marksAsRecorded())
         render.showMarks(options.orbitLines(), options.names());
     const std::string mismatch = render.check(scene);
@@ -232,35 +334,50 @@ int FlightRenderMode::run()
     if (stop.asked())
         return stoppedEarly();
     const std::unique_ptr<VideoOutput> output =
-        OutputKind::forPath(outputPath, width, height, fps, render.frameCount());
+        piece ? OutputKind::forPiece(outputPath, piecePath, stamp)
+              : OutputKind::forPath(outputPath, width, height, fps, render.frameCount());
+    RenderProgress progress(stderr, isatty(STDERR_FILENO) != 0, render.range().size());
     if (projection.kind() == Projections::Projection::Kind::Equirect)
         output->markEquirectangular();
-    RenderProgress progress(stderr, isatty(STDERR_FILENO) != 0, render.frameCount());
     const double start = steadySeconds();
     const FlightRender::Outcome outcome = render.run(scene, *output, progress, stop, steadySeconds);
     if (outcome == FlightRender::Outcome::Failed)
         return fail(render.error());
 
     const double seconds = steadySeconds() - start;
-    char summary[400];
+    char summary[240];
+    const std::size_t made = render.framesDone() - render.framesFound();
     std::snprintf(summary, sizeof summary,
                   "%zu of %zu frames in %s, %.1f a second (drawing %.1f s, writing %.1f s)",
-                  render.framesDone(), render.frameCount(), RenderProgress::duration(seconds).c_str(),
-                  seconds > 0.0 ? static_cast<double>(render.framesDone()) / seconds : 0.0,
+                  render.framesDone(), render.range().size(),
+                  RenderProgress::duration(seconds).c_str(),
+                  seconds > 0.0 ? static_cast<double>(made) / seconds : 0.0,
                   render.drawingSeconds(), render.writingSeconds());
+    std::string said = summary;
     if (panorama != nullptr)
     {
         char split[120];
         std::snprintf(split, sizeof split, ", %s from %d faces of %d pixels (%.1f s) stitched (%.1f s)",
                       projection.describe().c_str(), panorama->facesDrawn(),
                       panorama->cube().side(), panorama->facesSeconds(), panorama->stitchingSeconds());
-        std::strncat(summary, split, sizeof summary - std::strlen(summary) - 1);
+        said += split;
+    }
+    if (piece)
+        said = "frames " + render.range().text() + " of " + std::to_string(render.frameCount()) +
+               ": " + said;
+    if (render.framesFound() > 0)
+        said += ", " + std::to_string(render.framesFound()) + " of them already there";
+    if (outcome == FlightRender::Outcome::Stopped && piece && video)
+    {
+        std::fprintf(stderr, "velmora: stopped: %s; the piece was not kept (run it again)\n",
+                     said.c_str());
+        return stoppedStatus;
     }
     if (outcome == FlightRender::Outcome::Stopped)
     {
-        std::fprintf(stderr, "velmora: stopped: %s, kept in %s\n", summary, output->path().c_str());
+        std::fprintf(stderr, "velmora: stopped: %s, kept in %s\n", said.c_str(), output->path().c_str());
         return stoppedStatus;
     }
-    std::fprintf(stderr, "velmora: %s, written to %s\n", summary, output->path().c_str());
+    std::fprintf(stderr, "velmora: %s, written to %s\n", said.c_str(), output->path().c_str());
     return 0;
 }

@@ -24,6 +24,8 @@ public:
 
 private:
     int fail(const std::string& message) const;
+    // The --marks value that asks for what this render shows.
+    std::string marksText() const;
     // Stopped by a request before anything was made.
     int stoppedEarly() const;
 

@@ -16,14 +16,14 @@ namespace Flight
 FlightRender::FlightRender(const FlightRecord& record, int widthValue, int heightValue,
                            int fpsValue)
     : timeline(std::make_unique<FlightTimeline>(record)), course(*timeline), width(widthValue),
-      height(heightValue), fps(fpsValue), frames(course.frameCount(fpsValue))
+      height(heightValue), fps(fpsValue), frames(course.frameCount(fpsValue)), wanted(FrameRange::whole(frames))
 {
 }
 
 FlightRender::FlightRender(const FlightCourse& given, int widthValue, int heightValue,
                            int fpsValue)
     : course(given), width(widthValue), height(heightValue), fps(fpsValue),
-      frames(course.frameCount(fpsValue))
+      frames(course.frameCount(fpsValue)), wanted(FrameRange::whole(frames))
 {
 }
 
@@ -46,6 +46,7 @@ FlightRender::Outcome FlightRender::run(FlightScene& scene, VideoOutput& output,
                                         const std::function<double()>& clock)
 {
     done = 0;
+    found = 0;
     drawing = 0.0;
     writing = 0.0;
     const double start = clock();
@@ -61,15 +62,25 @@ FlightRender::Outcome FlightRender::run(FlightScene& scene, VideoOutput& output,
     std::vector<unsigned char> rgb(static_cast<std::size_t>(width) *
                                    static_cast<std::size_t>(height) * 3);
     bool stopped = false;
-    while (done < frames)
+    const std::size_t count = wanted.size();
+    while (done < count)
     {
         if (stop.asked())
         {
             stopped = true;
             break;
         }
+        // Frame numbers start at 1, the timeline's frames at 0.
+        const std::size_t number = wanted.first() + done;
+        if (output.alreadyHas(number))
+        {
+            ++done;
+            ++found;
+            progress.frameDone(done, clock() - start);
+            continue;
+        }
         const double drawStart = clock();
-        FlightSample sample = course.sample(FlightCourse::frameTimeMs(done, fps), bodyAt);
+        FlightSample sample = course.sample(FlightCourse::frameTimeMs(number - 1, fps), bodyAt);
         if (marksGiven)
         {
             sample.orbits = orbitsGiven;
@@ -92,7 +103,7 @@ FlightRender::Outcome FlightRender::run(FlightScene& scene, VideoOutput& output,
     progress.finish();
     const double finishStart = clock();
     // Stopped before the first frame: there is no video to keep.
-    if (done == 0 || !output.finish(fault))
+    if (done == 0 || !(stopped ? output.finishEarly(fault) : output.finish(fault)))
     {
         if (fault.empty())
             fault = "stopped before the first frame";

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "flight/FlightFrame.h"
+#include "flight/FrameRange.h"
 
 #include <cstddef>
 #include <functional>
@@ -41,6 +42,10 @@ public:
 
     // Frames the video will have.
     std::size_t frameCount() const { return frames; }
+    // Renders only these of the video's frames (all by default); the
+    // range fits the video.
+    void only(const FrameRange& range) { wanted = range; }
+    const FrameRange& range() const { return wanted; }
 
     // A fault of the course against the scene (a body it does not have),
     // or "".
@@ -54,7 +59,9 @@ public:
     // The marks every frame shows, over what the flight recorded.
     void showMarks(bool orbits, bool names);
 
+    // Frames of the range made, or found already made by the output.
     std::size_t framesDone() const { return done; }
+    std::size_t framesFound() const { return found; }
     const std::string& error() const { return fault; }
     // Seconds spent drawing and reading back, and handing frames to the
     // output (encoding and writing).
@@ -68,7 +75,9 @@ private:
     int height;
     int fps;
     std::size_t frames;
+    FrameRange wanted;
     std::size_t done = 0;
+    std::size_t found = 0;
     std::string fault;
     double drawing = 0.0;
     double writing = 0.0;

@@ -3,8 +3,16 @@
 // or row. The video is written under a hidden name beside it and takes its
 // own name only once finished, so a render that is killed leaves no
 // half-made file in the way of the next.
+//
+// Key frames fall every keyInterval frames counted from the whole video's
+// first, and each interval is encoded from its own frames alone (a fixed
+// quantiser, a fixed pattern of frame types, a fixed number of encoder
+// threads). A piece of the video that starts on a key frame is therefore
+// encoded exactly as the same frames are in one whole render, and pieces
+// put back together end to end are that render.
 #pragma once
 
+#include "flight/RenderStamp.h"
 #include "flight/VideoOutput.h"
 
 #include <cstdint>
@@ -30,6 +38,7 @@ public:
     bool open(std::string& error) override;
     bool addFrame(const unsigned char* rgb, std::string& error) override;
     bool finish(std::string& error) override;
+    bool finishEarly(std::string& error) override;
     void discard() override;
     const std::string& path() const override { return filePath; }
     // The video stream carries the spherical-video mapping.
@@ -40,6 +49,17 @@ public:
     // Why the encoder cannot take a width x height picture ("" when it can),
     // before anything is made.
     static std::string sizeProblem(int width, int height);
+    // Frames from one key frame to the next: two seconds.
+    static std::size_t keyInterval(int fps) { return 2 * static_cast<std::size_t>(fps); }
+
+    // Makes this output one piece of a longer render: frames stamp.first to
+    // stamp.last, the first a key frame, the stamp kept in the file. It is
+    // written under unfinishedName, replacing what a stopped task left
+    // there, and takes its own name only once complete; a piece stopped
+    // before its end is removed.
+    void asPiece(const RenderStamp& stamp);
+    // The name a piece is written under until it is complete.
+    static std::string unfinishedName(const std::string& path) { return path + ".unfinished"; }
 
 private:
     bool setUp(std::string& error);
@@ -50,6 +70,8 @@ private:
 
     std::string filePath;
     std::string partPath; // the hidden name while it is written
+    bool piece = false;
+    RenderStamp stamp;
     int width;
     int height;
     int fps;

@@ -29,4 +29,19 @@ std::unique_ptr<VideoOutput> OutputKind::forPath(const std::string& path, int wi
     return std::make_unique<PngFolderOutput>(path, width, height, expectedFrames);
 }
 
+std::unique_ptr<VideoOutput> OutputKind::forPiece(const std::string& output,
+                                                  const std::string& path,
+                                                  const RenderStamp& piece)
+{
+    if (isVideo(output))
+    {
+        auto video = std::make_unique<Mp4Output>(path, piece.width, piece.height, piece.fps);
+        video->asPiece(piece);
+        return video;
+    }
+    auto folder = std::make_unique<PngFolderOutput>(path, piece.width, piece.height, piece.total);
+    folder->asPiece(piece.first);
+    return folder;
+}
+
 } // namespace Flight

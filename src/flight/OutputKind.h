@@ -3,6 +3,7 @@
 // files.
 #pragma once
 
+#include "flight/RenderStamp.h"
 #include "flight/VideoOutput.h"
 
 #include <cstddef>
@@ -21,6 +22,11 @@ public:
     // which there will be about expectedFrames.
     static std::unique_ptr<VideoOutput> forPath(const std::string& path, int width, int height,
                                                 int fps, std::size_t expectedFrames);
+    // The output for one piece of a longer render to output (which decides
+    // the kind), its frames those of the stamp, written at piecePath.
+    static std::unique_ptr<VideoOutput> forPiece(const std::string& output,
+                                                 const std::string& piecePath,
+                                                 const RenderStamp& piece);
 };
 
 } // namespace Flight

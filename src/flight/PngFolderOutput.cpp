@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,6 +36,34 @@ std::string PngFolderOutput::frameName(std::size_t number, std::size_t expectedF
     if (digits.size() < wanted)
         digits.insert(0, wanted - digits.size(), '0');
     return "frame-" + digits + ".png";
+}
+
+void PngFolderOutput::asPiece(std::size_t first)
+{
+    piece = true;
+    next = first;
+}
+
+bool PngFolderOutput::complete(const std::string& path)
+{
+    // The IEND chunk: no data, and its fixed CRC.
+    static const char end[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', '\xae', '\x42', '\x60', '\x82'};
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file || file.tellg() < static_cast<std::streamoff>(8 + sizeof end))
+        return false;
+    char tail[sizeof end] = {};
+    file.seekg(-static_cast<std::streamoff>(sizeof end), std::ios::end);
+    return file.read(tail, sizeof tail) && std::memcmp(tail, end, sizeof end) == 0;
+}
+
+bool PngFolderOutput::alreadyHas(std::size_t number)
+{
+    if (!piece || number != next || !complete(folder + "/" + frameName(number, expected)))
+        return false;
+    // What a run stopped while writing it again left behind.
+    ::unlink((folder + "/." + frameName(number, expected) + ".unfinished").c_str());
+    ++next;
+    return true;
 }
 
 bool PngFolderOutput::open(std::string& error)
@@ -78,15 +108,21 @@ bool PngFolderOutput::open(std::string& error)
 
 bool PngFolderOutput::addFrame(const unsigned char* rgb, std::string& error)
 {
-    const std::string path = folder + "/" + frameName(written.size() + 1, expected);
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const std::string path = folder + "/" + frameName(next, expected);
+    // A piece writes under a name of its own and renames when the file is
+    // whole, so a frame under its number is always complete, whichever of
+    // the pieces sharing the folder stops when.
+    const std::string writing = piece ? folder + "/." + frameName(next, expected) + ".unfinished"
+                                      : path;
+    const int fd = ::open(writing.c_str(),
+                          O_WRONLY | O_CREAT | O_CLOEXEC | (piece ? O_TRUNC : O_EXCL), 0644);
     if (fd < 0)
     {
         error = path + ": " + (errno == EEXIST ? std::string("already exists")
                                                : std::string(std::strerror(errno)));
         return false;
     }
-    written.push_back(path);
+    written.push_back(writing);
     // The rows come bottom-up: start at the last and walk back.
     const std::ptrdiff_t rowBytes = static_cast<std::ptrdiff_t>(width) * 3;
     const unsigned char* top = rgb + (height - 1) * rowBytes;
@@ -95,6 +131,16 @@ bool PngFolderOutput::addFrame(const unsigned char* rgb, std::string& error)
         error = path + ": " + error;
         return false;
     }
+    if (piece)
+    {
+        if (std::rename(writing.c_str(), path.c_str()) != 0)
+        {
+            error = path + ": " + std::strerror(errno);
+            return false;
+        }
+        written.back() = path;
+    }
+    ++next;
     return true;
 }
 

@@ -2,6 +2,10 @@
 // frame-000001.png on (more digits when the flight needs them). The folder
 // is made if it is not there; a frame's file is never written over one that
 // is.
+//
+// A piece of a longer render numbers its frames as the whole video does, so
+// any number of pieces can share one folder; it keeps the complete frames
+// an earlier run of it left and replaces the ones it left half-written.
 #pragma once
 
 #include "flight/VideoOutput.h"
@@ -28,6 +32,12 @@ public:
     // "frame-000001.png" for the first of up to a million frames.
     static std::string frameName(std::size_t number, std::size_t expectedFrames);
 
+    // Frames from number first on, as a piece of a longer render.
+    void asPiece(std::size_t first);
+    bool alreadyHas(std::size_t number) override;
+    // Whether the file holds a PNG to its end (its closing chunk).
+    static bool complete(const std::string& path);
+
 private:
     std::string folder;
     int width;
@@ -36,6 +46,8 @@ private:
     bool madeFolder = false;
     std::vector<std::string> madeParents; // outermost first
     bool finished = false;
+    bool piece = false;
+    std::size_t next = 1; // the number of the next frame added
     std::vector<std::string> written;
 };
 

@@ -22,6 +22,12 @@ public:
     virtual bool addFrame(const unsigned char* rgb, std::string& error) = 0;
     // Completes the output with the frames so far, so it plays.
     virtual bool finish(std::string& error) = 0;
+    // The render was stopped before its last frame: finish, unless an
+    // output short of frames is worth nothing (a piece of a longer video).
+    virtual bool finishEarly(std::string& error) { return finish(error); }
+    // Before frame number n is drawn: true when the output already holds a
+    // complete frame n from an earlier run, which it then counts as added.
+    virtual bool alreadyHas(std::size_t number) { (void)number; return false; }
     // Removes whatever open and addFrame made.
     virtual void discard() = 0;
 

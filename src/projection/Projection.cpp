@@ -53,6 +53,15 @@ void Projection::defaultSize(int& width, int& height) const
     }
 }
 
+std::string Projection::option() const
+{
+    if (shape != Kind::Fisheye)
+        return shape == Kind::Flat ? "flat" : "equirect";
+    char text[40];
+    std::snprintf(text, sizeof text, "fisheye:%.17g", fisheyeDegrees);
+    return text;
+}
+
 std::string Projection::describe() const
 {
     if (shape == Kind::Flat)

@@ -43,6 +43,8 @@ public:
     bool flat() const { return shape == Kind::Flat; }
     // The size a video gets without --size: flat keeps the file's.
     void defaultSize(int& width, int& height) const;
+    // The option's word for it: "flat", "equirect", "fisheye:180".
+    std::string option() const;
     // "equirect", "fisheye 180°".
     std::string describe() const;
 

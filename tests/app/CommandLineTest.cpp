@@ -178,13 +178,108 @@ TEST(CommandLine, RejectsBadScalesAndFrameRates)
     }
 }
 
+// A render's pieces: which frames, which shard, how many processes, and the
+// join, with every combination that cannot be meant refused.
+TEST(CommandLine, ReadsTheRenderPieceOptions)
+{
+    const struct
+    {
+        Words args;
+        Action action;
+        std::string problem;
+        std::string frames = ""; // "A-B" when given
+        std::string shard = "";  // "I/N", "auto/N" when given
+        int jobs = 0;
+        Words parts = {};
+    } rows[] = {
+        {{"--render", "f", "--output", "o.mp4"}, Action::Render, ""},
+        {{"--render", "f", "--output", "o", "--frames", "10-20"}, Action::Render, "", "10-20"},
+        {{"--render", "f", "--output", "o", "--frames=7-7"}, Action::Render, "", "7-7"},
+        {{"--render", "f", "--output", "o.mp4", "--shard", "3/16"}, Action::Render, "", "", "3/16"},
+        {{"--render", "f", "--output", "o.mp4", "--shard", "auto"}, Action::Render, "", "", "auto/0"},
+        {{"--render", "f", "--output", "o.mp4", "--shard=auto/8"}, Action::Render, "", "", "auto/8"},
+        {{"--render", "f", "--output", "o.mp4", "--jobs", "2"}, Action::Render, "", "", "", 2},
+        {{"--render", "f", "--output", "o.mp4", "--jobs", "auto"}, Action::Render, "", "", "", -1},
+        {{"--join", "o.mp4"}, Action::Join, ""},
+        {{"--join", "o.mp4", "b", "a"}, Action::Join, "", "", "", 0, {"b", "a"}},
+        {{"--render", "f", "--output", "o", "--frames", "10-5"}, Action::BadUsage,
+         "bad frames '10-5': the last frame comes before the first"},
+        {{"--render", "f", "--output", "o", "--frames", "0-5"}, Action::BadUsage,
+         "bad frames '0-5' (FIRST-LAST, frame numbers from 1)"},
+        {{"--render", "f", "--output", "o", "--frames", "5"}, Action::BadUsage,
+         "bad frames '5' (FIRST-LAST, frame numbers from 1)"},
+        {{"--render", "f", "--output", "o", "--frames", "-5-9"}, Action::BadUsage,
+         "bad frames '-5-9' (FIRST-LAST, frame numbers from 1)"},
+        {{"--render", "f", "--output", "o", "--shard", "0/3"}, Action::BadUsage,
+         "bad shard '0/3' (I/N with 1 <= I <= N <= 9999, auto, or auto/N)"},
+        {{"--render", "f", "--output", "o", "--shard", "4/3"}, Action::BadUsage,
+         "bad shard '4/3' (I/N with 1 <= I <= N <= 9999, auto, or auto/N)"},
+        {{"--render", "f", "--output", "o", "--shard", "3"}, Action::BadUsage,
+         "bad shard '3' (I/N with 1 <= I <= N <= 9999, auto, or auto/N)"},
+        {{"--render", "f", "--output", "o", "--shard", "auto/0"}, Action::BadUsage,
+         "bad shard 'auto/0' (I/N with 1 <= I <= N <= 9999, auto, or auto/N)"},
+        {{"--render", "f", "--output", "o", "--shard", "1/10000"}, Action::BadUsage,
+         "bad shard '1/10000' (I/N with 1 <= I <= N <= 9999, auto, or auto/N)"},
+        {{"--render", "f", "--output", "o", "--jobs", "0"}, Action::BadUsage,
+         "bad number of jobs '0' (1 to 64, or auto)"},
+        {{"--render", "f", "--output", "o", "--frames", "1-2", "--shard", "1/2"}, Action::BadUsage,
+         "option '--frames' does not go with '--shard'"},
+        {{"--render", "f", "--output", "o", "--jobs", "2", "--shard", "1/2"}, Action::BadUsage,
+         "option '--jobs' does not go with '--shard'"},
+        {{"--frames", "1-2"}, Action::BadUsage, "option '--frames' goes with '--render'"},
+        {{"--shard", "1/2"}, Action::BadUsage, "option '--shard' goes with '--render'"},
+        {{"--jobs", "2"}, Action::BadUsage, "option '--jobs' goes with '--render'"},
+        {{"--join", "o.mp4", "--render", "f"}, Action::BadUsage,
+         "option '--join' does not go with '--render'"},
+        {{"--join", "o.mp4", "--fps", "5"}, Action::BadUsage,
+         "option '--join' takes the pieces' own size, rate and frames"},
+        {{"--join"}, Action::BadUsage, "option '--join' needs a value"},
+        {{"stray", "--join", "o.mp4"}, Action::BadUsage, "unexpected argument 'stray'"},
+    };
+    for (const auto& row : rows)
+    {
+        std::vector<std::string> words = {"velmora"};
+        words.insert(words.end(), row.args.begin(), row.args.end());
+        std::vector<char*> argv = argvOf(words);
+        const CommandLine options(static_cast<int>(words.size()), argv.data());
+        std::string line;
+        for (const std::string& word : row.args)
+            line += word + " ";
+        SCOPED_TRACE("command line: " + line);
+        EXPECT_EQ(options.action(), row.action);
+        EXPECT_EQ(options.problem(), row.problem);
+        if (row.action == Action::BadUsage)
+            continue;
+        EXPECT_EQ(options.hasFrames(), !row.frames.empty());
+        if (options.hasFrames())
+        {
+            EXPECT_EQ(options.frames().text(), row.frames);
+        }
+        EXPECT_EQ(options.hasShard(), !row.shard.empty());
+        if (options.hasShard())
+        {
+            EXPECT_EQ((options.shard().automatic() ? std::string("auto")
+                                                   : std::to_string(options.shard().index())) +
+                          "/" + std::to_string(options.shard().count()),
+                      row.shard);
+        }
+        EXPECT_EQ(options.jobs(), row.jobs);
+        EXPECT_EQ(options.joinParts(), row.parts);
+        if (row.action == Action::Join)
+        {
+            EXPECT_EQ(options.outputPath(), "o.mp4");
+        }
+    }
+}
+
 TEST(CommandLine, TextsAreOneUsageLineAndAHelpStartingWithIt)
 {
     const std::string usage = CommandLine::usage();
     EXPECT_EQ(usage.find('\n'), std::string::npos);
     EXPECT_EQ(CommandLine::help().rfind(usage + "\n", 0), 0u);
     for (const char* option :
-         {"--size", "--fullscreen", "--render-scale", "--target-fps", "--data", "--help", "--version"})
+         {"--size", "--fullscreen", "--render-scale", "--target-fps", "--data", "--frames", "--shard",
+          "--jobs", "--join", "--help", "--version"})
     {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
         EXPECT_NE(CommandLine::help().find(std::string("  ") + option), std::string::npos) << option;

@@ -307,3 +307,9 @@ int nextTargetIndex(int index)
 {
     return GE::SceneTable::nextFollowed(index);
 }
+
+void Camera::pointerMovedTo(int x, int y)
+{
+    view.lastMouseX = x;
+    view.lastMouseY = y;
+}

@@ -90,6 +90,9 @@ public:
     // One pointer event of mouse look, in window pixels; nothing while
     // following.
     void look(int x, int y);
+    // The pointer was put at (x, y) without a look: the next motion is
+    // measured from there.
+    void pointerMovedTo(int x, int y);
 
 private:
     static bool fliesWith(int special);

@@ -116,7 +116,6 @@ void Input::windowPlaced()
 
 void Input::mouseMotion(int x, int y, int width, int height)
 {
-    CameraState& view = camera.state();
     camera.look(x, y);
 
     // The pointer is hidden; holding it away from the edges lets the mouse
@@ -132,9 +131,10 @@ void Input::mouseMotion(int x, int y, int width, int height)
     if (x > area.right - marginX || x < area.left + marginX || y > area.bottom - marginY ||
         y < area.top + marginY)
     {
-        view.lastMouseX = area.left + (area.right - area.left) / 2;
-        view.lastMouseY = area.top + (area.bottom - area.top) / 2;
-        glutWarpPointer(view.lastMouseX, view.lastMouseY);
+        const int centreX = area.left + (area.right - area.left) / 2;
+        const int centreY = area.top + (area.bottom - area.top) / 2;
+        camera.pointerMovedTo(centreX, centreY);
+        glutWarpPointer(centreX, centreY);
     }
     glutPostRedisplay();
 }

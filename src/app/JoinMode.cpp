@@ -1,0 +1,40 @@
+// JoinMode: paths are taken as given, from the folder the program was
+// started in; nothing here moves into a run folder.
+#include "app/JoinMode.h"
+
+#include "flight/SegmentJoin.h"
+
+#include <chrono>
+#include <cstdio>
+
+JoinMode::JoinMode(const std::string& outputPath, const std::vector<std::string>& partPaths)
+    : output(outputPath), parts(partPaths)
+{
+}
+
+int JoinMode::run()
+{
+    const auto start = std::chrono::steady_clock::now();
+    Flight::SegmentJoin join(output);
+    std::string error;
+    if (parts.empty())
+    {
+        if (!join.findParts(error))
+        {
+            std::fprintf(stderr, "velmora: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    else
+        join.useParts(parts);
+    if (!join.run(error))
+    {
+        std::fprintf(stderr, "velmora: %s\n", error.c_str());
+        return 1;
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::fprintf(stderr, "velmora: %zu frames of %zu pieces joined into %s in %.2f s\n",
+                 join.frames(), join.partPaths().size(), output.c_str(), seconds);
+    return 0;
+}

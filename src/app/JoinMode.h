@@ -1,0 +1,19 @@
+// JoinMode: `velmora --join OUTPUT.mp4 [PART...]`, the pieces of a render
+// made by many tasks put back into one video. No window and no OpenGL; the
+// exit status is 0 (joined) or 1 (refused or failed, in one line, nothing
+// written).
+#pragma once
+
+#include <string>
+#include <vector>
+
+class JoinMode
+{
+public:
+    JoinMode(const std::string& output, const std::vector<std::string>& parts);
+    int run();
+
+private:
+    std::string output;
+    std::vector<std::string> parts;
+};

@@ -1,0 +1,150 @@
+// LocalJobs: the shards are this very program started again, so a shard of
+// --jobs is exactly a shard of a cluster's job array.
+#include "app/LocalJobs.h"
+
+#include "flight/Mp4Output.h"
+#include "flight/OutputKind.h"
+#include "flight/SegmentJoin.h"
+#include "flight/Shard.h"
+#include "flight/StopRequest.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sched.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace
+{
+const int stoppedStatus = 128 + SIGINT;
+} // namespace
+
+LocalJobs::LocalJobs(const std::vector<std::string>& arguments, int jobs)
+    : base(arguments), count(jobs)
+{
+}
+
+int LocalJobs::threadsEach(int jobs, const char* given, int cores)
+{
+    int threads = cores;
+    if (given != nullptr)
+    {
+        const int read = std::atoi(given);
+        if (read > 0)
+            threads = read;
+    }
+    const int each = threads / (jobs > 0 ? jobs : 1);
+    return each > 0 ? each : 1;
+}
+
+int LocalJobs::usableCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return CPU_COUNT(&set);
+    const long online = sysconf(_SC_NPROCESSORS_ONLN);
+    return online > 0 ? static_cast<int>(online) : 1;
+}
+
+int LocalJobs::run(const std::string& output, Flight::StopRequest& stop)
+{
+    const int threads = threadsEach(count, std::getenv("LP_NUM_THREADS"), usableCores());
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry)
+        if (std::strncmp(*entry, "LP_NUM_THREADS=", 15) != 0)
+            environment.push_back(*entry);
+    environment.push_back("LP_NUM_THREADS=" + std::to_string(threads));
+    std::vector<char*> envp;
+    for (std::string& entry : environment)
+        envp.push_back(&entry[0]);
+    envp.push_back(nullptr);
+    std::fprintf(stderr, "velmora: %d processes of %d drawing threads each\n", count, threads);
+
+    // The children start with the stop signals held back, as this process
+    // holds them; their own stop request asks for them the same way.
+    std::vector<pid_t> children;
+    for (int i = 1; i <= count; ++i)
+    {
+        std::vector<std::string> words = base;
+        words.insert(words.begin(), "velmora");
+        words.push_back("--shard");
+        words.push_back(std::to_string(i) + "/" + std::to_string(count));
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(&word[0]);
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv.data(), envp.data()) != 0)
+        {
+            std::fprintf(stderr, "velmora: cannot start shard %d of %d: %s\n", i, count,
+                         std::strerror(errno));
+            for (const pid_t started : children)
+                kill(started, SIGTERM);
+            break;
+        }
+        children.push_back(pid);
+    }
+    bool failed = static_cast<int>(children.size()) != count;
+    bool stopped = false;
+    std::size_t running = children.size();
+    std::vector<bool> ended(children.size(), false);
+    while (running > 0)
+    {
+        if (!stopped && stop.asked())
+        {
+            stopped = true;
+            for (std::size_t i = 0; i < children.size(); ++i)
+                if (!ended[i])
+                    kill(children[i], SIGINT);
+        }
+        for (std::size_t i = 0; i < children.size(); ++i)
+        {
+            int status = 0;
+            if (ended[i] || waitpid(children[i], &status, WNOHANG) != children[i])
+                continue;
+            ended[i] = true;
+            --running;
+            const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            if (code == stoppedStatus)
+                stopped = true;
+            else if (code != 0)
+                failed = true;
+        }
+        if (running > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (failed)
+    {
+        std::fprintf(stderr, "velmora: a shard failed; %s is not complete\n", output.c_str());
+        return 1;
+    }
+    if (stopped)
+        return stoppedStatus;
+    if (!Flight::OutputKind::isVideo(output))
+        return 0;
+
+    Flight::SegmentJoin join(output);
+    std::vector<std::string> parts;
+    for (int i = 1; i <= count; ++i)
+        parts.push_back(Flight::Shard::partName(output, i, count));
+    join.useParts(parts);
+    std::string error;
+    if (!join.run(error))
+    {
+        std::fprintf(stderr, "velmora: %s\n", error.c_str());
+        return 1;
+    }
+    for (const std::string& part : parts)
+        ::unlink(part.c_str());
+    std::fprintf(stderr, "velmora: %zu frames of %d pieces joined into %s\n", join.frames(), count,
+                 output.c_str());
+    return 0;
+}

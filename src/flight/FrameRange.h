@@ -1,0 +1,48 @@
+// FrameRange: which frames of a video one render makes, numbered from 1
+// as the PNG files are. A render on several machines is cut into ranges
+// that meet end to end; each is made on its own and the pieces put back
+// together afterwards.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace Flight
+{
+
+class FrameRange
+{
+public:
+    FrameRange() = default; // frame 1 alone
+    // Every frame of a video of frameCount frames.
+    static FrameRange whole(std::size_t frameCount);
+    // "A-B": decimal frame numbers, 1 <= A <= B. Whether the video has
+    // that many frames is known only later (fits).
+    static bool parse(const std::string& text, FrameRange& range, std::string& error);
+    // The index-th (1 to count) of count near-equal contiguous ranges of a
+    // video of frameCount frames, cut only where a frame number minus one
+    // is a multiple of unit (a video's key-frame interval; 1 for still
+    // pictures). False with the reason when there are fewer pieces than
+    // ranges.
+    static bool shard(int index, int count, std::size_t frameCount, std::size_t unit,
+                      FrameRange& range, std::string& error);
+
+    // False, with the reason, when the range runs past a video of
+    // frameCount frames.
+    bool fits(std::size_t frameCount, std::string& error) const;
+
+    std::size_t first() const { return from; }
+    std::size_t last() const { return to; }
+    std::size_t size() const { return to - from + 1; }
+    bool isWhole(std::size_t frameCount) const { return from == 1 && to == frameCount; }
+    // "A-B", as parse reads it.
+    std::string text() const;
+
+private:
+    FrameRange(std::size_t firstFrame, std::size_t lastFrame) : from(firstFrame), to(lastFrame) {}
+
+    std::size_t from = 1;
+    std::size_t to = 1;
+};
+
+} // namespace Flight

@@ -1,0 +1,386 @@
+// SegmentJoin: the pieces' headers tell everything the checks need (the
+// stamp, the stream's parameters and its frame count) without reading a
+// frame; the copy then reads every packet once.
+#include "flight/SegmentJoin.h"
+
+#include "flight/Mp4Output.h"
+#include "flight/Shard.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/error.h>
+}
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <map>
+#include <unistd.h>
+
+namespace Flight
+{
+
+namespace
+{
+std::string avText(int code)
+{
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return text;
+}
+
+std::string folderOf(const std::string& path)
+{
+    const std::string::size_type slash = path.rfind('/');
+    return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+}
+
+std::string nameOf(const std::string& path)
+{
+    const std::string::size_type slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// "NNNN-of-MMMM", four digits each.
+bool partNumbers(const std::string& tail, int& index, int& count)
+{
+    if (tail.size() != 12 || tail.compare(4, 4, "-of-") != 0)
+        return false;
+    index = 0;
+    count = 0;
+    for (int i = 0; i < 4; ++i)
+    {
+        const char a = tail[static_cast<std::size_t>(i)];
+        const char b = tail[static_cast<std::size_t>(8 + i)];
+        if (a < '0' || a > '9' || b < '0' || b > '9')
+            return false;
+        index = index * 10 + (a - '0');
+        count = count * 10 + (b - '0');
+    }
+    return index >= 1 && index <= count;
+}
+
+// An opened piece, closed on every way out.
+class Input
+{
+public:
+    ~Input() { avformat_close_input(&format); }
+    bool open(const std::string& path, std::string& error)
+    {
+        const int code = avformat_open_input(&format, path.c_str(), nullptr, nullptr);
+        if (code < 0)
+        {
+            error = path + ": " + avText(code);
+            return false;
+        }
+        for (unsigned int i = 0; i < format->nb_streams; ++i)
+            if (format->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO)
+                stream = format->streams[i];
+        if (stream == nullptr)
+        {
+            error = path + ": no video in it";
+            return false;
+        }
+        return true;
+    }
+    AVFormatContext* format = nullptr;
+    AVStream* stream = nullptr;
+};
+
+bool sameEncoding(const AVCodecParameters* a, const AVCodecParameters* b)
+{
+    return a->codec_id == b->codec_id && a->width == b->width && a->height == b->height &&
+           a->format == b->format && a->extradata_size == b->extradata_size &&
+           (a->extradata_size == 0 ||
+            std::memcmp(a->extradata, b->extradata, static_cast<std::size_t>(a->extradata_size)) ==
+                0);
+}
+} // namespace
+
+SegmentJoin::SegmentJoin(const std::string& outputPath) : output(outputPath) {}
+
+bool SegmentJoin::stampOf(const std::string& path, RenderStamp& stamp, std::string& error)
+{
+    av_log_set_level(AV_LOG_ERROR);
+    Input input;
+    if (!input.open(path, error))
+        return false;
+    const AVDictionaryEntry* comment = av_dict_get(input.format->metadata, "comment", nullptr, 0);
+    if (comment == nullptr || !RenderStamp::parse(comment->value, stamp))
+    {
+        error = path + ": not a piece of a render (no stamp of one)";
+        return false;
+    }
+    return true;
+}
+
+bool SegmentJoin::findParts(std::string& error)
+{
+    parts.clear();
+    const std::string folder = folderOf(output);
+    const std::string prefix = nameOf(output) + ".part-";
+    DIR* listing = ::opendir(folder.c_str());
+    if (listing == nullptr)
+    {
+        error = folder + ": " + std::strerror(errno);
+        return false;
+    }
+    std::map<int, std::string> found;
+    int count = 0;
+    bool mixed = false;
+    while (const dirent* entry = ::readdir(listing))
+    {
+        const std::string name = entry->d_name;
+        int index = 0;
+        int of = 0;
+        if (name.compare(0, prefix.size(), prefix) != 0 ||
+            !partNumbers(name.substr(prefix.size()), index, of))
+            continue;
+        mixed = mixed || (count != 0 && of != count);
+        count = std::max(count, of);
+        found[index] = folder + "/" + name;
+    }
+    ::closedir(listing);
+    if (found.empty())
+    {
+        error = "no pieces of " + output + " (" + nameOf(Shard::partName(output, 1, 4)) +
+                " and the like) in " + folder;
+        return false;
+    }
+    if (mixed)
+    {
+        error = "the pieces of " + output + " are of different splits (not all '-of-" +
+                std::to_string(count) + "')";
+        return false;
+    }
+    for (int i = 1; i <= count; ++i)
+    {
+        if (found.count(i) == 0)
+        {
+            const std::string missing = Shard::partName(output, i, count);
+            error = "missing piece " + missing +
+                    (::access(Mp4Output::unfinishedName(missing).c_str(), F_OK) == 0
+                         ? " (its task has not finished)"
+                         : "");
+            return false;
+        }
+        parts.push_back(found[i]);
+    }
+    return true;
+}
+
+bool SegmentJoin::check(std::vector<Piece>& pieces, std::string& error) const
+{
+    if (parts.empty())
+    {
+        error = "no pieces to join into " + output;
+        return false;
+    }
+    av_log_set_level(AV_LOG_ERROR);
+    AVCodecParameters* first = avcodec_parameters_alloc();
+    bool good = true;
+    for (const std::string& path : parts)
+    {
+        Input input;
+        if (!input.open(path, error))
+        {
+            good = false;
+            break;
+        }
+        Piece piece;
+        piece.path = path;
+        const AVDictionaryEntry* comment = av_dict_get(input.format->metadata, "comment", nullptr, 0);
+        if (comment == nullptr || !RenderStamp::parse(comment->value, piece.stamp))
+        {
+            error = path + ": not a piece of a render (no stamp of one)";
+            good = false;
+            break;
+        }
+        piece.packets = static_cast<std::size_t>(std::max<std::int64_t>(0, input.stream->nb_frames));
+        if (piece.packets != piece.stamp.last - piece.stamp.first + 1)
+        {
+            error = path + ": holds " + std::to_string(piece.packets) + " frames, its stamp says " +
+                    std::to_string(piece.stamp.last - piece.stamp.first + 1);
+            good = false;
+            break;
+        }
+        AVPacket* packet = av_packet_alloc();
+        while (packet != nullptr && av_read_frame(input.format, packet) >= 0)
+        {
+            const bool video = packet->stream_index == input.stream->index;
+            if (video && packet->dts != AV_NOPTS_VALUE && packet->dts < 0)
+                piece.delay = av_rescale_q(-packet->dts, input.stream->time_base,
+                                           AVRational{1, piece.stamp.fps});
+            av_packet_unref(packet);
+            if (video)
+                break;
+        }
+        av_packet_free(&packet);
+        if (pieces.empty())
+            avcodec_parameters_copy(first, input.stream->codecpar);
+        else if (!piece.stamp.sameRender(pieces.front().stamp))
+        {
+            error = path + " is from another render (" + piece.stamp.renderText() + ", not " +
+                    pieces.front().stamp.renderText() + ")";
+            good = false;
+            break;
+        }
+        else if (!sameEncoding(first, input.stream->codecpar))
+        {
+            error = path + " was encoded otherwise than " + pieces.front().path;
+            good = false;
+            break;
+        }
+        pieces.push_back(piece);
+    }
+    avcodec_parameters_free(&first);
+    if (!good)
+        return false;
+
+    std::sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) {
+        return a.stamp.first < b.stamp.first;
+    });
+    std::size_t expected = 1;
+    const Piece* before = nullptr;
+    for (const Piece& piece : pieces)
+    {
+        if (piece.stamp.first > expected)
+        {
+            error = "frames " + std::to_string(expected) + "-" +
+                    std::to_string(piece.stamp.first - 1) + " are in no piece (a gap before " +
+                    piece.path + ")";
+            return false;
+        }
+        if (piece.stamp.first < expected)
+        {
+            error = "frames " + std::to_string(piece.stamp.first) + "-" +
+                    std::to_string(std::min(expected - 1, piece.stamp.last)) + " are in both " +
+                    before->path + " and " + piece.path;
+            return false;
+        }
+        expected = piece.stamp.last + 1;
+        before = &piece;
+    }
+    if (expected <= pieces.front().stamp.total)
+    {
+        error = "frames " + std::to_string(expected) + "-" +
+                std::to_string(pieces.front().stamp.total) + " are in no piece (a gap after " +
+                before->path + ")";
+        return false;
+    }
+    return true;
+}
+
+bool SegmentJoin::run(std::string& error)
+{
+    joined = 0;
+    std::vector<Piece> pieces;
+    if (!check(pieces, error))
+        return false;
+    const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+    {
+        error = output + ": " + (errno == EEXIST ? std::string("already exists")
+                                                 : std::string(std::strerror(errno)));
+        return false;
+    }
+    ::close(fd);
+    if (!write(pieces, error))
+    {
+        ::unlink(output.c_str());
+        joined = 0;
+        return false;
+    }
+    return true;
+}
+
+bool SegmentJoin::write(const std::vector<Piece>& pieces, std::string& error)
+{
+    av_log_set_level(AV_LOG_ERROR);
+    AVFormatContext* out = nullptr;
+    AVPacket* packet = av_packet_alloc();
+    const auto fail = [&](const std::string& what, int code) {
+        error = output + ": " + what + (code < 0 ? ": " + avText(code) : "");
+        if (out != nullptr && out->pb != nullptr)
+            avio_closep(&out->pb);
+        avformat_free_context(out);
+        av_packet_free(&packet);
+        return false;
+    };
+    int code = avformat_alloc_output_context2(&out, nullptr, "mp4", output.c_str());
+    if (code < 0 || out == nullptr || packet == nullptr)
+        return fail("no MP4 muxer", code);
+    AVStream* stream = avformat_new_stream(out, nullptr);
+    if (stream == nullptr)
+        return fail("out of memory", AVERROR(ENOMEM));
+    const AVRational frameTime = {1, pieces.front().stamp.fps};
+    // Decode time stamps run on with the longest delay of any piece; a
+    // piece of less delay decodes that much earlier, its pictures shown
+    // when they were.
+    std::int64_t delay = 0;
+    for (const Piece& piece : pieces)
+        delay = std::max(delay, piece.delay);
+    for (std::size_t p = 0; p < pieces.size(); ++p)
+    {
+        Input input;
+        if (!input.open(pieces[p].path, error))
+            return fail("cannot read " + pieces[p].path, 0);
+        if (p == 0)
+        {
+            if ((code = avcodec_parameters_copy(stream->codecpar, input.stream->codecpar)) < 0)
+                return fail("cannot describe the video", code);
+            stream->codecpar->codec_tag = 0;
+            stream->time_base = input.stream->time_base;
+            stream->avg_frame_rate = AVRational{pieces.front().stamp.fps, 1};
+            if ((code = avio_open(&out->pb, output.c_str(), AVIO_FLAG_WRITE)) < 0)
+                return fail("cannot open", code);
+            if ((code = avformat_write_header(out, nullptr)) < 0)
+                return fail("cannot write", code);
+        }
+        // The piece's time stamps run from its own start; in the whole
+        // video it starts where the frames before it end.
+        const std::int64_t offset = av_rescale_q(
+            static_cast<std::int64_t>(pieces[p].stamp.first - 1), frameTime, stream->time_base);
+        const std::int64_t earlier = av_rescale_q(delay - pieces[p].delay, frameTime, stream->time_base);
+        std::size_t copied = 0;
+        while ((code = av_read_frame(input.format, packet)) >= 0)
+        {
+            if (packet->stream_index != input.stream->index)
+            {
+                av_packet_unref(packet);
+                continue;
+            }
+            av_packet_rescale_ts(packet, input.stream->time_base, stream->time_base);
+            if (packet->pts != AV_NOPTS_VALUE)
+                packet->pts += offset;
+            if (packet->dts != AV_NOPTS_VALUE)
+                packet->dts += offset - earlier;
+            packet->stream_index = stream->index;
+            packet->pos = -1;
+            code = av_interleaved_write_frame(out, packet);
+            if (code < 0)
+                return fail("cannot write", code);
+            ++copied;
+        }
+        if (code != AVERROR_EOF)
+            return fail("cannot read " + pieces[p].path, code);
+        if (copied != pieces[p].packets)
+            return fail(pieces[p].path + " holds fewer frames than its header says", 0);
+        joined += copied;
+    }
+    if ((code = av_write_trailer(out)) < 0)
+        return fail("cannot write", code);
+    avio_flush(out->pb);
+    if (out->pb->error < 0)
+        return fail("cannot write", out->pb->error);
+    if ((code = avio_closep(&out->pb)) < 0)
+        return fail("cannot write", code);
+    avformat_free_context(out);
+    av_packet_free(&packet);
+    return true;
+}
+
+} // namespace Flight

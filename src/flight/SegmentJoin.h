@@ -1,0 +1,61 @@
+// SegmentJoin: the pieces of a render spread over many tasks put back into
+// one MP4 by copying their compressed frames, nothing decoded or encoded
+// again, the time stamps running on from piece to piece. Every piece is
+// checked before a byte is written: all of them there, all from one render
+// (the flight, size, rate and length their stamps name, the encoder's
+// settings alike), and their frames meeting end to end with no gap and no
+// overlap. A refusal is one line, and leaves nothing behind.
+#pragma once
+
+#include "flight/RenderStamp.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Flight
+{
+
+class SegmentJoin
+{
+public:
+    explicit SegmentJoin(const std::string& output);
+
+    // The pieces named after the output in its folder: "out.mp4.part-0001-
+    // of-0004" to "...-0004-of-0004". False when one is missing or they
+    // are of different counts.
+    bool findParts(std::string& error);
+    // The pieces given, in any order.
+    void useParts(const std::vector<std::string>& paths) { parts = paths; }
+    const std::vector<std::string>& partPaths() const { return parts; }
+
+    // Checks every piece, then writes the output (never over a file).
+    bool run(std::string& error);
+
+    std::size_t frames() const { return joined; }
+
+    // The stamp of a finished piece; false with the reason when the file
+    // cannot be read or has none.
+    static bool stampOf(const std::string& path, RenderStamp& stamp, std::string& error);
+
+private:
+    struct Piece
+    {
+        std::string path;
+        RenderStamp stamp;
+        std::size_t packets = 0;
+        // Frames its first decode time stamp comes before its first
+        // picture: the encoder's reordering delay, none for a piece too
+        // short to reorder.
+        std::int64_t delay = 0;
+    };
+    bool check(std::vector<Piece>& pieces, std::string& error) const;
+    bool write(const std::vector<Piece>& pieces, std::string& error);
+
+    std::string output;
+    std::vector<std::string> parts;
+    std::size_t joined = 0;
+};
+
+} // namespace Flight

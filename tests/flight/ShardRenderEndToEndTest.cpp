@@ -1,0 +1,381 @@
+// A render in pieces with the real binary and no display: any frame drawn
+// alone is the frame of a whole run, byte for byte; shards of PNG frames
+// share a folder and make the whole folder; MP4 pieces joined decode to the
+// whole video's frames; a run again keeps what is complete; --jobs is the
+// same render in processes; and every bad range or join is one line with
+// nothing written.
+#include "flight/FlightFile.h"
+#include "flight/FlightFrame.h"
+
+#include "TestFiles.h"
+#include "VideoProbe.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+using Flight::FlightFile;
+using Flight::FlightFrame;
+using Flight::FlightRecord;
+
+namespace
+{
+// Ten video frames a second over four seconds: 41 frames, key frames at
+// 1, 21 and 41 (a key interval is two seconds).
+const int fps = 10;
+const int frameCount = 41;
+const int jumpFrame = 21;  // the first frame after the camera jumped
+const int pauseFrame = 35; // time stands still from frame 31 on
+
+ProcessResult velmora(const std::vector<std::string>& args, const std::string& dir,
+                      const std::vector<std::string>& env = {})
+{
+    // Whatever scheduler runs the tests stays out of the shards' way.
+    std::vector<std::string> argv = {"env", "-u", "DISPLAY", "-u", "SLURM_ARRAY_TASK_ID",
+                                     "-u", "JOB_COMPLETION_INDEX"};
+    argv.insert(argv.end(), env.begin(), env.end());
+    argv.push_back(VELMORA_BINARY);
+    argv.insert(argv.end(), args.begin(), args.end());
+    return runProcess(argv, dir, {}, 300000);
+}
+
+std::string frameFile(const std::string& folder, int number)
+{
+    const std::string digits = std::to_string(number);
+    return folder + "/frame-" + std::string(6 - digits.size(), '0') + digits + ".png";
+}
+
+// Every name in the folder, the hidden ones too.
+std::set<std::string> namesIn(const std::string& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+std::vector<Picture> decoded(const std::string& video)
+{
+    std::vector<Picture> pictures;
+    VideoProbe probe;
+    EXPECT_TRUE(probe.open(video)) << probe.error();
+    Picture picture;
+    while (probe.next(picture))
+        pictures.push_back(picture);
+    return pictures;
+}
+
+// Flies in, jumps to following a body, then time stops.
+std::string flightText(float startZ)
+{
+    FlightRecord record;
+    record.width = 160;
+    record.height = 90;
+    for (int i = 0; i <= 80; ++i)
+    {
+        FlightFrame frame;
+        frame.ms = i * 50;
+        frame.body = 5;
+        if (frame.ms < 2000)
+        {
+            frame.eye = {0.0f, 0.0f, startZ - static_cast<float>(i)};
+            frame.centre = {0.0f, 0.0f, 0.0f};
+            frame.rateSteps = 1;
+            frame.steps = 1000.0 + i;
+        }
+        else
+        {
+            frame.following = true;
+            frame.eye = {-2.5f, 1.0f, -44.25f};
+            frame.centre = {0.5f, 0.0f, -44.25f};
+            frame.rateSteps = 5;
+            frame.paused = frame.ms >= 3000;
+            frame.steps = 1040.0 + 5.0 * std::min(i - 40, 20);
+        }
+        record.frames.push_back(frame);
+    }
+    std::string text = FlightFile::header(record.width, record.height);
+    for (const FlightFrame& frame : record.frames)
+        text += FlightFile::line(frame);
+    return text;
+}
+
+class ShardRender : public ::testing::Test
+{
+protected:
+    // One whole render of each kind for the suite.
+    static void SetUpTestSuite()
+    {
+        whole = new TempDir;
+        writeFile(whole->file("a.flight"), flightText(150.0f));
+        writeFile(whole->file("other.flight"), flightText(140.0f));
+        for (const char* output : {"whole", "whole.mp4"})
+        {
+            const ProcessResult result = velmora(
+                {"--render", "a.flight", "--output", output, "--fps", std::to_string(fps)},
+                whole->path());
+            if (result.exitCode != 0)
+                failure += result.err;
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        delete whole;
+        whole = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_EQ(failure, "");
+        ASSERT_EQ(namesIn(whole->file("whole")).size(), static_cast<std::size_t>(frameCount));
+        flight = whole->file("a.flight");
+    }
+
+    ProcessResult render(const std::string& output, const std::vector<std::string>& more,
+                         const std::vector<std::string>& env = {}) const
+    {
+        std::vector<std::string> args = {"--render", flight, "--output", output, "--fps",
+                                         std::to_string(fps)};
+        args.insert(args.end(), more.begin(), more.end());
+        return velmora(args, out.path(), env);
+    }
+
+    static TempDir* whole;
+    static std::string failure;
+    std::string flight;
+    TempDir out;
+};
+
+TempDir* ShardRender::whole = nullptr;
+std::string ShardRender::failure;
+
+TEST_F(ShardRender, AnyFrameDrawnAloneIsThatFrameOfTheWholeRun)
+{
+    const struct
+    {
+        const char* where;
+        int frame;
+    } rows[] = {
+        {"first", 1},
+        {"last", frameCount},
+        {"the first after the jump", jumpFrame},
+        {"the one after that", jumpFrame + 1},
+        {"at a pause", pauseFrame},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.where);
+        const std::string folder = out.file(std::string("alone-") + std::to_string(row.frame));
+        const std::string range = std::to_string(row.frame) + "-" + std::to_string(row.frame);
+        const ProcessResult result = render(folder, {"--frames", range});
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(namesIn(folder), std::set<std::string>{
+                                       std::filesystem::path(frameFile(folder, row.frame)).filename()});
+        EXPECT_TRUE(readFile(frameFile(folder, row.frame)) ==
+                    readFile(frameFile(whole->file("whole"), row.frame)))
+            << "frame " << row.frame << " differs";
+    }
+}
+
+TEST_F(ShardRender, PngShardsShareAFolderAndMakeTheWholeRun)
+{
+    const std::string folder = out.file("frames");
+    for (const char* shard : {"2/3", "1/3", "3/3"})
+    {
+        const ProcessResult result = render(folder, {"--shard", shard});
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+    }
+    ASSERT_EQ(namesIn(folder), namesIn(whole->file("whole")));
+    for (int i = 1; i <= frameCount; ++i)
+        ASSERT_TRUE(readFile(frameFile(folder, i)) == readFile(frameFile(whole->file("whole"), i)))
+            << "frame " << i;
+
+    // A shard run again (the first: frames 1 to 13) keeps the frames it
+    // finished and makes again the ones it lost or left half-written.
+    const std::string cut = frameFile(folder, 7);
+    const std::string bytes = readFile(cut);
+    writeFile(cut, bytes.substr(0, bytes.size() / 2));
+    std::filesystem::remove(frameFile(folder, 12));
+    writeFile(folder + "/.frame-000013.png.unfinished", "half");
+    const ProcessResult again = render(folder, {"--shard", "1/3"});
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_NE(again.err.find("11 of them already there"), std::string::npos) << again.err;
+    EXPECT_TRUE(readFile(cut) == bytes);
+    EXPECT_TRUE(readFile(frameFile(folder, 12)) == readFile(frameFile(whole->file("whole"), 12)));
+    EXPECT_EQ(namesIn(folder), namesIn(whole->file("whole")));
+}
+
+TEST_F(ShardRender, Mp4PiecesJoinedDecodeToTheWholeVideo)
+{
+    const std::string video = out.file("v.mp4");
+    for (const char* shard : {"3/3", "1/3", "2/3"})
+    {
+        const ProcessResult result = render(video, {"--shard", shard});
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+    }
+    // Each piece plays alone, from its key frame on.
+    const int sizes[] = {20, 20, 1};
+    for (int i = 1; i <= 3; ++i)
+    {
+        std::string error;
+        const std::string piece = video + ".part-000" + std::to_string(i) + "-of-0003";
+        EXPECT_EQ(VideoProbe::countFrames(piece, error), sizes[i - 1]) << piece << error;
+    }
+    const ProcessResult join = velmora({"--join", video}, out.path());
+    ASSERT_EQ(join.exitCode, 0) << join.err;
+    EXPECT_NE(join.err.find("41 frames of 3 pieces joined"), std::string::npos) << join.err;
+
+    const std::vector<Picture> joined = decoded(video);
+    const std::vector<Picture> one = decoded(whole->file("whole.mp4"));
+    ASSERT_EQ(joined.size(), static_cast<std::size_t>(frameCount));
+    ASSERT_EQ(one.size(), joined.size());
+    for (std::size_t i = 0; i < one.size(); ++i)
+        ASSERT_TRUE(joined[i].rgb == one[i].rgb) << "frame " << i + 1;
+    VideoProbe probe;
+    ASSERT_TRUE(probe.open(video));
+    EXPECT_DOUBLE_EQ(probe.frameRate(), fps);
+
+    // Run again, a finished piece is left as it is; a piece a stopped task
+    // left half-written is made again.
+    const std::string second = video + ".part-0002-of-0003";
+    const auto written = std::filesystem::last_write_time(second);
+    std::filesystem::rename(video + ".part-0003-of-0003", video + ".part-0003-of-0003.unfinished");
+    writeFile(video + ".part-0003-of-0003.unfinished", "half a piece");
+    ProcessResult again = render(video, {"--shard", "2/3"});
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_NE(again.err.find("already there, complete"), std::string::npos) << again.err;
+    EXPECT_EQ(std::filesystem::last_write_time(second), written);
+    again = render(video, {"--shard", "3/3"});
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    std::string error;
+    EXPECT_EQ(VideoProbe::countFrames(video + ".part-0003-of-0003", error), 1) << error;
+    EXPECT_FALSE(std::filesystem::exists(video + ".part-0003-of-0003.unfinished"));
+}
+
+TEST_F(ShardRender, JobsOnThisMachineMakeTheWholeRun)
+{
+    const ProcessResult video = render(out.file("jobs.mp4"), {"--jobs", "2"}, {"LP_NUM_THREADS=4"});
+    ASSERT_EQ(video.exitCode, 0) << video.err;
+    EXPECT_NE(video.err.find("2 processes of 2 drawing threads each"), std::string::npos)
+        << video.err;
+    const std::vector<Picture> joined = decoded(out.file("jobs.mp4"));
+    const std::vector<Picture> one = decoded(whole->file("whole.mp4"));
+    ASSERT_EQ(joined.size(), one.size());
+    for (std::size_t i = 0; i < one.size(); ++i)
+        ASSERT_TRUE(joined[i].rgb == one[i].rgb) << "frame " << i + 1;
+    // The pieces were the join's to use up.
+    EXPECT_EQ(namesIn(out.path()), std::set<std::string>{"jobs.mp4"});
+    // Over a video that is there: refused before any shard starts.
+    const ProcessResult over = render(out.file("jobs.mp4"), {"--jobs", "2"});
+    EXPECT_EQ(over.exitCode, 1);
+    EXPECT_EQ(over.err, "velmora: " + out.file("jobs.mp4") + ": already exists\n");
+    EXPECT_EQ(namesIn(out.path()), std::set<std::string>{"jobs.mp4"});
+
+    const ProcessResult frames = render(out.file("jobs"), {"--jobs", "3"});
+    ASSERT_EQ(frames.exitCode, 0) << frames.err;
+    ASSERT_EQ(namesIn(out.file("jobs")), namesIn(whole->file("whole")));
+    for (int i = 1; i <= frameCount; i += 7)
+        EXPECT_TRUE(readFile(frameFile(out.file("jobs"), i)) ==
+                    readFile(frameFile(whole->file("whole"), i)))
+            << "frame " << i;
+}
+
+TEST_F(ShardRender, AShardTakesItsPlaceFromTheScheduler)
+{
+    const struct
+    {
+        std::vector<std::string> env;
+        const char* given;
+        const char* said;
+    } rows[] = {
+        {{"SLURM_ARRAY_TASK_ID=3", "SLURM_ARRAY_TASK_COUNT=3", "SLURM_ARRAY_TASK_MIN=1"}, "auto",
+         "velmora: shard 3 of 3 from the Slurm job array (task 3 of 3)\n"},
+        {{"JOB_COMPLETION_INDEX=2"}, "auto/3",
+         "velmora: shard 3 of 3 from the indexed job (completion index 2)\n"},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.said);
+        const std::string folder = out.file(std::string("auto-") + row.env[0].substr(0, 3));
+        const ProcessResult result = render(folder, {"--shard", row.given}, row.env);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.err.substr(0, result.err.find('\n') + 1), row.said);
+        EXPECT_EQ(namesIn(folder).size(), 14u); // frames 28 to 41
+        EXPECT_TRUE(std::filesystem::exists(frameFile(folder, 41)));
+    }
+}
+
+TEST_F(ShardRender, BadRangesAndJoinsAreOneLineAndWriteNothing)
+{
+    // Pieces to join wrongly: a whole set, a piece of the same flight at
+    // another size, one of another flight, and a range off the grid.
+    const std::string video = out.file("v.mp4");
+    for (const char* shard : {"1/3", "2/3", "3/3"})
+        ASSERT_EQ(render(video, {"--shard", shard}).exitCode, 0);
+    ASSERT_EQ(render(out.file("small.mp4"), {"--shard", "2/3", "--size", "120x68"}).exitCode, 0);
+    ASSERT_EQ(velmora({"--render", whole->file("other.flight"), "--output", "other.mp4", "--fps",
+                       std::to_string(fps), "--shard", "2/3"},
+                      out.path())
+                  .exitCode,
+              0);
+    ASSERT_EQ(render(out.file("early.mp4"), {"--frames", "15-25"}).exitCode, 0);
+    const std::string p1 = video + ".part-0001-of-0003";
+    const std::string p2 = video + ".part-0002-of-0003";
+    const std::string p3 = video + ".part-0003-of-0003";
+    std::filesystem::create_directory(out.file("missing"));
+    std::filesystem::copy(p1, out.file("missing/v.mp4.part-0001-of-0003"));
+    std::filesystem::copy(p3, out.file("missing/v.mp4.part-0003-of-0003"));
+
+    const struct
+    {
+        const char* what;
+        std::vector<std::string> args; // a render of the flight, or a join
+        bool join;
+        std::string said;
+    } rows[] = {
+        {"a range backwards", {"--frames", "10-5"}, false,
+         "velmora: bad frames '10-5': the last frame comes before the first; usage: "},
+        {"a range beyond the end", {"--frames", "40-42"}, false,
+         "velmora: frames 40-42 run past the video's end: it has 41 frames\n"},
+        {"shard 0 of 3", {"--shard", "0/3"}, false, "velmora: bad shard '0/3' (I/N with 1 <= I"},
+        {"shard 4 of 3", {"--shard", "4/3"}, false, "velmora: bad shard '4/3' (I/N with 1 <= I"},
+        {"more shards than key intervals", {"--shard", "1/4"}, false,
+         "velmora: the video's 41 frames make 3 pieces of 20 frames (one key frame each), fewer "
+         "than 4 shards\n"},
+        {"auto with no scheduler", {"--shard", "auto"}, false,
+         "velmora: --shard auto: neither SLURM_ARRAY_TASK_ID nor JOB_COMPLETION_INDEX is set\n"},
+        {"a missing piece", {"--join", "missing/v.mp4"}, true,
+         "velmora: missing piece missing/v.mp4.part-0002-of-0003\n"},
+        {"a piece of another size", {"--join", "j.mp4", p1, out.file("small.mp4.part-0002-of-0003"), p3},
+         true, "velmora: " + out.file("small.mp4.part-0002-of-0003") +
+                   " is from another render (120x68 at 10 fps, 41 frames of flight "},
+        {"a piece of another flight", {"--join", "j.mp4", p1, out.file("other.mp4.part-0002-of-0003"), p3},
+         true, "velmora: " + out.file("other.mp4.part-0002-of-0003") + " is from another render (160x90"},
+        {"a gap", {"--join", "j.mp4", p3, p1}, true,
+         "velmora: frames 21-40 are in no piece (a gap before " + p3 + ")\n"},
+        {"an overlap", {"--join", "j.mp4", p1, out.file("early.mp4"), p2, p3}, true,
+         "velmora: frames 15-20 are in both " + p1 + " and " + out.file("early.mp4") + "\n"},
+        {"the end missing", {"--join", "j.mp4", p1, p2}, true,
+         "velmora: frames 41-41 are in no piece (a gap after " + p2 + ")\n"},
+        {"a file that is not a piece", {"--join", "j.mp4", whole->file("whole.mp4")}, true,
+         "velmora: " + whole->file("whole.mp4") + ": not a piece of a render (no stamp of one)\n"},
+        {"nothing to find", {"--join", "none.mp4"}, true,
+         "velmora: no pieces of none.mp4 (none.mp4.part-0001-of-0004 and the like) in .\n"},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        const std::set<std::string> before = namesIn(out.path());
+        const std::set<std::string> beforeMissing = namesIn(out.file("missing"));
+        const ProcessResult result =
+            row.join ? velmora(row.args, out.path()) : render(out.file("bad.mp4"), row.args);
+        EXPECT_NE(result.exitCode, 0);
+        EXPECT_EQ(result.err.rfind(row.said, 0), 0u) << result.err;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+        EXPECT_EQ(namesIn(out.path()), before);
+        EXPECT_EQ(namesIn(out.file("missing")), beforeMissing);
+    }
+}
+} // namespace
