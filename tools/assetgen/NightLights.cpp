@@ -198,7 +198,9 @@ void NightLights::paint(const Habitat& habitat, std::uint64_t seed, Image& night
     biggest.resize(std::min(biggest.size(), static_cast<std::size_t>(roadCities)));
     for (std::size_t i = 0; i < biggest.size(); ++i)
     {
-        // Each to its two nearest big neighbours that are in reach.
+        // Each to its two nearest big neighbours in reach; a pair is drawn
+        // once, from the bigger city's turn, so a road another city chose
+        // is not drawn twice (and one only the smaller city chose is left).
         std::vector<std::pair<float, std::size_t>> near;
         for (std::size_t j = 0; j < biggest.size(); ++j)
         {
