@@ -10,10 +10,12 @@
 #include "gengine/engine/FrameLoop.h"
 #include "marks/SceneMarks.h"
 #include "gengine/render/DriverFeatures.h"
+#include "path/CourseFile.h"
 #include "platform/FreshMemory.h"
 #include "platform/WindowSize.h"
 #include "platform/WindowStart.h"
 #include "screen/Controls.h"
+#include "screen/Playback.h"
 
 #include <GL/freeglut.h>
 
@@ -23,7 +25,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -139,6 +143,21 @@ int run(int argc, char* argv[])
     case CommandLine::Action::Run:
         break;
     }
+    // Read where the program was started, before it moves into its run
+    // folder; a faulty file ends it before any window.
+    CameraPaths::CourseFile played;
+    if (!options.playPath().empty())
+    {
+        char* here = getcwd(nullptr, 0);
+        const std::string start = here != nullptr ? here : ".";
+        std::free(here);
+        std::string error;
+        if (!played.read(FlightRenderMode::fromStartFolder(options.playPath(), start), error))
+        {
+            std::fprintf(stderr, "velmora: %s\n", error.c_str());
+            return 1;
+        }
+    }
     // Before the log: log.txt belongs in the folder the program runs in.
     RunFolder folder(RunFolder::ofThisProcess(options.dataFolder()));
     if (!folder.enter())
@@ -217,10 +236,33 @@ int run(int argc, char* argv[])
     Controls controls(engine.getTime(), engine.getScale(), marks);
     controls.setScreenshotFolder(screenshots);
     engine.setObserver(&controls);
+    std::unique_ptr<Playback> playback;
+    if (!options.playPath().empty())
+    {
+        playback = std::make_unique<Playback>(
+            played.course(), [&engine](int body, double steps) {
+                GE::Object* object = engine.objects[static_cast<std::size_t>(body)];
+                object->setSceneTime(steps);
+                Flight::Point at;
+                object->getPosition(at.x, at.y, at.z);
+                return at;
+            });
+        engine.setDirector(playback.get());
+        controls.setPlayback(playback.get());
+    }
     // The window's frames, on a loop that knows the engine by its steps.
     FrameLoop frames(engine);
     frames.install();
     engine.init({display, reshape});
+    if (playback != nullptr)
+    {
+        const std::string fault = played.course().check(static_cast<int>(engine.objects.size()));
+        if (!fault.empty())
+        {
+            std::fprintf(stderr, "velmora: %s\n", fault.c_str());
+            return 1;
+        }
+    }
     // The font with everything else, before the first frame.
     controls.overlay().prepareText(engine.getScreenHeight());
     FreshMemory::end(FreshMemory::firstFrameBytes);

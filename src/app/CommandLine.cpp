@@ -76,7 +76,16 @@ CommandLine::CommandLine(int argc, char* argv[])
             return true;
         };
 
-        if (name == "--help" || name == "--version" || name == "--fullscreen")
+        if (name == "--projection")
+        {
+            std::string text;
+            if (!value(text))
+                break;
+            projectionGiven = Projections::Projection::parse(text, shape);
+            if (!projectionGiven)
+                fail("bad projection '" + text + "' (" + Projections::Projection::forms + ")");
+        }
+        else if (name == "--help" || name == "--version" || name == "--fullscreen")
         {
             if (inlineValue)
                 fail("option '" + name + "' takes no value");
@@ -116,9 +125,9 @@ CommandLine::CommandLine(int argc, char* argv[])
                 fail("bad target frame rate '" + text + "' (1 to " + std::to_string(maxTargetFps) +
                      " frames a second)");
         }
-        else if (name == "--render" || name == "--output")
+        else if (name == "--render" || name == "--output" || name == "--play")
         {
-            std::string& into = name == "--render" ? flight : output;
+            std::string& into = name == "--render" ? flight : (name == "--play" ? play : output);
             if (value(into) && into.empty())
                 fail("option '" + name + "' needs a file");
         }
@@ -200,6 +209,11 @@ CommandLine::CommandLine(int argc, char* argv[])
 
 void CommandLine::checkRender()
 {
+    if (!flight.empty() && !play.empty())
+    {
+        fail("option '--play' does not go with '--render'");
+        return;
+    }
     if (joining)
     {
         if (!flight.empty())
@@ -223,6 +237,8 @@ void CommandLine::checkRender()
             fail("option '--output' goes with '--render'");
         else if (renderFpsGiven)
             fail("option '--fps' goes with '--render'");
+        else if (projectionGiven)
+            fail("option '--projection' goes with '--render'");
         else if (marksGiven)
             fail("option '--marks' goes with '--render'");
         return;
@@ -236,6 +252,10 @@ void CommandLine::checkRender()
         fail("option '--render-scale' does not go with '--render'");
     else if (targetFpsGiven)
         fail("option '--target-fps' does not go with '--render' (its frame rate is --fps)");
+    else if (sizeGiven && shape.kind() == Projections::Projection::Kind::Fisheye &&
+             sizeWidth != sizeHeight)
+        fail("a fisheye dome master is square, not " + std::to_string(sizeWidth) + "x" +
+             std::to_string(sizeHeight));
     else if (framesGiven && shardGiven)
         fail("option '--frames' does not go with '--shard'");
     else if (jobCount != 0 && (framesGiven || shardGiven))
@@ -268,7 +288,8 @@ bool CommandLine::parseSize(const std::string& text, int& width, int& height)
 std::string CommandLine::usage()
 {
     return "usage: velmora [--size WIDTHxHEIGHT] [--fullscreen] [--render-scale S|auto] [--target-fps N]"
-           " [--data DIR] [--render FLIGHT --output FILE [--fps N] [--marks M] [--frames A-B | --shard I/N|auto | --jobs N|auto]]"
+           " [--data DIR] [--play FILE] [--render FILE --output FILE [--fps N] [--marks M]"
+           " [--projection flat|equirect|fisheye[:DEGREES]] [--frames A-B | --shard I/N|auto | --jobs N|auto]]"
            " [--join OUTPUT.mp4 [PART...]] [--help] [--version]";
 }
 
@@ -278,7 +299,8 @@ std::string CommandLine::help()
                      "A real-time 3D solar system: fly with w, a, s, d and the mouse, + and - change\n"
                      "speed, n follows the next planet or moon, 1 to 9 fly to a planet, f frees the\n"
                      "camera, o shows orbit lines, p names the bodies, [ and ] lower and raise the\n"
-                     "render scale, r records the flight, h shows every key, Escape quits.\n"
+                     "render scale, r records the flight, m drops a camera path keyframe, h shows\n"
+                     "every key, Escape quits.\n"
                      "\n"
                      "  --size WIDTHxHEIGHT  window or full-screen size, over config.txt; with\n"
                      "                       --render, the video's size (default: the flight's)\n"
@@ -289,14 +311,24 @@ std::string CommandLine::help()
                      "  --target-fps N       the frame rate auto holds, 1 to 1000, at most one frame\n"
                      "                       every 16 ms (default 30)\n"
                      "  --data DIR           read textures/, shaders/ and models/ from DIR\n"
-                     "  --render FLIGHT      render a flight recorded with r, offline, with no\n"
-                     "                       window; every frame fresh at the pace it was flown\n"
+                     "  --play FILE          fly a flight recorded with r, or a camera path, in the\n"
+                     "                       window at its pace; Space pauses, a flying key takes\n"
+                     "                       the camera, at the end it is yours\n"
+                     "  --render FILE        render a flight recorded with r, or a camera path\n"
+                     "                       (docs/path-format.md), offline, with no window; every\n"
+                     "                       frame fresh at the pace it was flown\n"
                      "  --output FILE        FILE.mp4: an H.264 video; anything else: a folder of\n"
                      "                       numbered PNG files (made if missing); never replaces\n"
                      "  --fps N              video frames a second, 1 to 240 (default 30)\n"
                      "  --marks M            orbit lines and names in the video: recorded (as o\n"
                      "                       and p were while flying, the default), none,\n"
                      "                       orbits, names or both\n"
+                     "  --projection P       flat (the window's view), equirect (360° video, 2:1,\n"
+                     "                       3840x1920 unless --size) or fisheye[:DEGREES] (a\n"
+                     "                       square dome master, 180° unless given, up to 360°,\n"
+                     "                       2048x2048 unless --size); 360° frames leave out the\n"
+                     "                       ship, the names, and the orbit lines unless --marks\n"
+                     "                       asks for orbits or both (default flat)\n"
                      "  --frames A-B         only frames A to B of the video (numbered from 1)\n"
                      "  --shard I/N          only the I-th of N near-equal ranges of frames; auto\n"
                      "                       takes I and N from a Slurm job array, auto/N takes I\n"

@@ -8,6 +8,7 @@
 
 #include "flight/FrameRange.h"
 #include "flight/Shard.h"
+#include "projection/Projection.h"
 
 #include <string>
 #include <vector>
@@ -53,6 +54,10 @@ public:
     bool marksAsRecorded() const { return marksRecorded; }
     bool orbitLines() const { return orbitsAsked; }
     bool names() const { return namesAsked; }
+    // For Render: how the frame covers the view (--projection).
+    const Projections::Projection& projection() const { return shape; }
+    // For Run: a flight or path to fly in the window (--play), or empty.
+    const std::string& playPath() const { return play; }
     static const int defaultFps = 30;
     static const int maxFps = 240;
     // --frames A-B: only those frames of the video.
@@ -100,6 +105,9 @@ private:
     bool targetFpsGiven = false;
     std::string flight;
     std::string output;
+    std::string play;
+    Projections::Projection shape;
+    bool projectionGiven = false;
     int renderFps = defaultFps;
     bool renderFpsGiven = false;
     bool marksGiven = false;

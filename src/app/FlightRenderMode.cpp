@@ -22,8 +22,12 @@
 #include "flight/VideoOutput.h"
 #include "gengine/engine/Engine.h"
 #include "gengine/engine/FrameStatus.h"
+#include "gengine/render/DriverFeatures.h"
 #include "marks/SceneMarks.h"
+#include "path/CourseFile.h"
+#include "projection/PanoramaScene.h"
 #include "screen/Overlay.h"
+#include "view/View.h"
 #include "gengine/render/DriverFeatures.h"
 #include "platform/WindowSize.h"
 #include "platform/WindowStart.h"
@@ -34,6 +38,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <vector>
@@ -142,15 +147,22 @@ int FlightRenderMode::run()
     const std::string here = startFolder();
     const std::string flightPath = fromStartFolder(options.flightPath(), here);
     const std::string outputPath = fromStartFolder(options.outputPath(), here);
-    FlightRecord flight;
+    CameraPaths::CourseFile course;
     std::string error;
-    if (!FlightFile::read(flightPath, flight, error, [&stop] { return stop.asked(); }))
+    if (!course.read(flightPath, error, [&stop] { return stop.asked(); }))
         return error == FlightFile::stoppedReading ? stoppedEarly() : fail(error);
-    if (!flight.cutShort.empty())
+    if (!course.cutShort().empty())
         std::fprintf(stderr, "velmora: %s: %s; the %zu frames before it are rendered\n",
-                     flightPath.c_str(), flight.cutShort.c_str(), flight.frames.size());
-    const int width = options.hasSize() ? options.width() : flight.width;
-    const int height = options.hasSize() ? options.height() : flight.height;
+                     flightPath.c_str(), course.cutShort().c_str(), course.frameLines());
+    const Projections::Projection& projection = options.projection();
+    int width = course.width();
+    int height = course.height();
+    projection.defaultSize(width, height);
+    if (options.hasSize())
+    {
+        width = options.width();
+        height = options.height();
+    }
     const int fps = options.framesPerSecond();
     if (OutputKind::isVideo(outputPath))
     {
@@ -168,7 +180,7 @@ int FlightRenderMode::run()
     int jobs = options.jobs() == CommandLine::autoJobs ? LocalJobs::usableCores() : options.jobs();
     if (jobs > 1)
     {
-        const std::size_t frames = FlightRender(flight, width, height, fps).frameCount();
+        const std::size_t frames = course.course().frameCount(fps);
         const std::size_t unit = OutputKind::isVideo(outputPath) ? Mp4Output::keyInterval(fps) : 1;
         const std::size_t pieces = (frames + unit - 1) / unit;
         if (pieces < static_cast<std::size_t>(jobs))
@@ -188,11 +200,13 @@ int FlightRenderMode::run()
             arguments.insert(arguments.end(), {"--data", options.dataFolder()});
         if (!options.marksAsRecorded())
             arguments.insert(arguments.end(), {"--marks", marksText()});
+        if (!projection.flat())
+            arguments.insert(arguments.end(), {"--projection", projection.option()});
         return LocalJobs(arguments, jobs).run(outputPath, stop);
     }
 
     // Which frames this process makes, and under which name.
-    FlightRender render(flight, width, height, fps);
+    FlightRender render(course.course(), width, height, fps);
     const bool video = OutputKind::isVideo(outputPath);
     const bool piece = options.hasFrames() || options.hasShard();
     RenderStamp stamp;
@@ -218,7 +232,8 @@ int FlightRenderMode::run()
             return fail(error);
         render.only(range);
         // The marks asked for change the pictures as much as the flight.
-        stamp.flight = RenderStamp::fingerprint(fileBytes(flightPath) + "\nmarks " + marksText());
+        stamp.flight = RenderStamp::fingerprint(fileBytes(flightPath) + "\nmarks " + marksText() +
+                                                "\nprojection " + projection.option());
         stamp.width = width;
         stamp.height = height;
         stamp.fps = fps;
@@ -266,31 +281,50 @@ int FlightRenderMode::run()
     Engine& engine = Engine::instance();
     engine.initScene();
     // The orbit lines and names as recorded, or as asked for in every frame.
+    // A 360° frame shows the orbit lines (and the far points) only when
+    // asked; names stand flat on one view and are not in it.
+    const bool wide = !projection.flat();
     bool anyMarks = !options.marksAsRecorded() && (options.orbitLines() || options.names());
     bool anyNames = !options.marksAsRecorded() && options.names();
-    for (const FlightFrame& frame : flight.frames)
-    {
-        anyMarks = anyMarks || (options.marksAsRecorded() && (frame.orbits || frame.names));
-        anyNames = anyNames || (options.marksAsRecorded() && frame.names);
-    }
+    anyMarks = anyMarks || (options.marksAsRecorded() && course.recordsMarks());
+    anyNames = anyNames || (options.marksAsRecorded() && course.recordsNames());
+    const bool wideMarks = wide && !options.marksAsRecorded() && options.orbitLines();
     // Drawn by the engine as the live window's are; each view says which.
     SceneMarks marks;
-    if (anyMarks)
+    if ((!wide && anyMarks) || wideMarks)
         engine.setAdditions(&marks);
     Overlay labels;
     labels.showNamesAlone();
-    if (anyNames)
-        labels.prepareText(height);
-    EngineScene scene(engine, width, height, anyMarks,
-                      [&marks, &labels, width, height](const FlightSample& sample) {
-                          FrameStatus status;
-                          status.width = width;
-                          status.height = height;
-                          status.nowMs = static_cast<int>(sample.ms);
-                          labels.draw(status, &marks.sights());
-                      });
-    if (!scene.ready(error))
-        return fail(error);
+    std::unique_ptr<EngineScene> flat;
+    std::unique_ptr<Projections::PanoramaScene> panorama;
+    if (!wide)
+    {
+        if (anyNames)
+            labels.prepareText(height);
+        flat = std::make_unique<EngineScene>(
+            engine, width, height, anyMarks,
+            [&marks, &labels, width, height](const FlightSample& sample) {
+                FrameStatus status;
+                status.width = width;
+                status.height = height;
+                status.nowMs = static_cast<int>(sample.ms);
+                labels.draw(status, &marks.sights());
+            });
+        if (!flat->ready(error))
+            return fail(error);
+    }
+    else
+    {
+        panorama = std::make_unique<Projections::PanoramaScene>(engine, projection, width, height,
+                                                                wideMarks);
+        if (panorama->cube().side() > largest || !panorama->ready(error))
+            return fail(error.empty() ? "the driver cannot draw the " +
+                                            std::to_string(panorama->cube().side()) +
+                                            " pixel faces of a " + std::to_string(width) + "x" +
+                                            std::to_string(height) + " 360° frame"
+                                      : error);
+    }
+    FlightScene& scene = flat != nullptr ? static_cast<FlightScene&>(*flat) : *panorama;
 
     if (!options.marksAsRecorded())
         render.showMarks(options.orbitLines(), options.names());
@@ -303,6 +337,8 @@ int FlightRenderMode::run()
         piece ? OutputKind::forPiece(outputPath, piecePath, stamp)
               : OutputKind::forPath(outputPath, width, height, fps, render.frameCount());
     RenderProgress progress(stderr, isatty(STDERR_FILENO) != 0, render.range().size());
+    if (projection.kind() == Projections::Projection::Kind::Equirect)
+        output->markEquirectangular();
     const double start = steadySeconds();
     const FlightRender::Outcome outcome = render.run(scene, *output, progress, stop, steadySeconds);
     if (outcome == FlightRender::Outcome::Failed)
@@ -318,6 +354,14 @@ int FlightRenderMode::run()
                   seconds > 0.0 ? static_cast<double>(made) / seconds : 0.0,
                   render.drawingSeconds(), render.writingSeconds());
     std::string said = summary;
+    if (panorama != nullptr)
+    {
+        char split[120];
+        std::snprintf(split, sizeof split, ", %s from %d faces of %d pixels (%.1f s) stitched (%.1f s)",
+                      projection.describe().c_str(), panorama->facesDrawn(),
+                      panorama->cube().side(), panorama->facesSeconds(), panorama->stitchingSeconds());
+        said += split;
+    }
     if (piece)
         said = "frames " + render.range().text() + " of " + std::to_string(render.frameCount()) +
                ": " + said;

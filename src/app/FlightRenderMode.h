@@ -1,4 +1,5 @@
-// FlightRenderMode: `velmora --render FLIGHT --output FILE`, the program's
+// FlightRenderMode: `velmora --render FLIGHT --output FILE` (a recorded
+// flight or a written camera path), the program's
 // second way to run. No window and no event loop: the flight is read, the
 // scene is built in a context without a display, every video frame is
 // rendered and written, and the process ends with 0 (done), 1 (the flight

@@ -15,20 +15,23 @@ namespace Flight
 
 FlightRender::FlightRender(const FlightRecord& record, int widthValue, int heightValue,
                            int fpsValue)
-    : flight(record), width(widthValue), height(heightValue), fps(fpsValue),
-      frames(FlightTimeline(record).frameCount(fpsValue)), wanted(FrameRange::whole(frames))
+    : timeline(std::make_unique<FlightTimeline>(record)), course(*timeline), width(widthValue),
+      height(heightValue), fps(fpsValue), frames(course.frameCount(fpsValue)), wanted(FrameRange::whole(frames))
 {
 }
 
+FlightRender::FlightRender(const FlightCourse& given, int widthValue, int heightValue,
+                           int fpsValue)
+    : course(given), width(widthValue), height(heightValue), fps(fpsValue),
+      frames(course.frameCount(fpsValue)), wanted(FrameRange::whole(frames))
+{
+}
+
+FlightRender::~FlightRender() = default;
+
 std::string FlightRender::check(const FlightScene& scene) const
 {
-    for (std::size_t i = 0; i < flight.frames.size(); ++i)
-        if (flight.frames[i].body >= scene.bodyCount())
-            return "line " + std::to_string(i + firstFrameLine) + ": body " +
-                   std::to_string(flight.frames[i].body) + " is not in the scene, which has " +
-                   std::to_string(scene.bodyCount()) + " (0 to " +
-                   std::to_string(scene.bodyCount() - 1) + ")";
-    return "";
+    return course.check(scene.bodyCount());
 }
 
 void FlightRender::showMarks(bool orbits, bool names)
@@ -53,8 +56,7 @@ FlightRender::Outcome FlightRender::run(FlightScene& scene, VideoOutput& output,
     if (!output.open(fault))
         return Outcome::Failed;
 
-    const FlightTimeline timeline(flight);
-    const FlightTimeline::BodyPosition bodyAt = [&scene](int body, double steps) {
+    const FlightCourse::BodyPosition bodyAt = [&scene](int body, double steps) {
         return scene.bodyPosition(body, steps);
     };
     std::vector<unsigned char> rgb(static_cast<std::size_t>(width) *
@@ -78,7 +80,7 @@ FlightRender::Outcome FlightRender::run(FlightScene& scene, VideoOutput& output,
             continue;
         }
         const double drawStart = clock();
-        FlightSample sample = timeline.sample(FlightTimeline::frameTimeMs(number - 1, fps), bodyAt);
+        FlightSample sample = course.sample(FlightCourse::frameTimeMs(number - 1, fps), bodyAt);
         if (marksGiven)
         {
             sample.orbits = orbitsGiven;

@@ -9,12 +9,15 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace Flight
 {
 
+class FlightCourse;
 class FlightScene;
+class FlightTimeline;
 class RenderProgress;
 class StopRequest;
 class VideoOutput;
@@ -29,7 +32,13 @@ public:
         Failed   // error() says why; nothing is left behind
     };
 
+    // A recorded flight, at the pace it was flown.
     FlightRender(const FlightRecord& record, int width, int height, int fps);
+    // Any course; it outlives the render.
+    FlightRender(const FlightCourse& course, int width, int height, int fps);
+    ~FlightRender();
+    FlightRender(const FlightRender&) = delete;
+    FlightRender& operator=(const FlightRender&) = delete;
 
     // Frames the video will have.
     std::size_t frameCount() const { return frames; }
@@ -38,11 +47,9 @@ public:
     void only(const FrameRange& range) { wanted = range; }
     const FrameRange& range() const { return wanted; }
 
-    // A fault of the flight against the scene (a body it does not have),
-    // at its line in the file ("line 63: ..."), or "".
+    // A fault of the course against the scene (a body it does not have),
+    // or "".
     std::string check(const FlightScene& scene) const;
-    // The file's line of the first frame, after the two of the header.
-    static const std::size_t firstFrameLine = 3;
 
     // Renders into output, which is opened here; clock gives seconds on a
     // steady clock.
@@ -62,7 +69,8 @@ public:
     double writingSeconds() const { return writing; }
 
 private:
-    const FlightRecord& flight;
+    std::unique_ptr<FlightTimeline> timeline; // a flight's own
+    const FlightCourse& course;
     int width;
     int height;
     int fps;

@@ -3,7 +3,7 @@
 // can be driven without any OpenGL.
 #pragma once
 
-#include "flight/FlightTimeline.h"
+#include "flight/FlightCourse.h"
 
 namespace Flight
 {

@@ -49,14 +49,16 @@ FlightTimeline::FlightTimeline(const FlightRecord& record) : flight(record)
     duration = flight.frames.back().ms - flight.frames.front().ms;
 }
 
-std::size_t FlightTimeline::frameCount(int fps) const
+std::string FlightTimeline::check(int bodyCount) const
 {
-    return static_cast<std::size_t>(duration * fps / 1000) + 1;
-}
-
-double FlightTimeline::frameTimeMs(std::size_t index, int fps)
-{
-    return static_cast<double>(index) * 1000.0 / fps;
+    // The first frame is the file's third line, after the header's two.
+    const std::size_t firstFrameLine = 3;
+    for (std::size_t i = 0; i < flight.frames.size(); ++i)
+        if (flight.frames[i].body >= bodyCount)
+            return "line " + std::to_string(i + firstFrameLine) + ": body " +
+                   std::to_string(flight.frames[i].body) + " is not in the scene, which has " +
+                   std::to_string(bodyCount) + " (0 to " + std::to_string(bodyCount - 1) + ")";
+    return "";
 }
 
 std::size_t FlightTimeline::frameAt(double ms) const

@@ -11,45 +11,27 @@
 // view changing sides) it jumps in the video too, at the recorded instant.
 #pragma once
 
+#include "flight/FlightCourse.h"
 #include "flight/FlightFrame.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 
 namespace Flight
 {
 
-struct FlightSample
-{
-    double ms = 0.0;    // the flight's time since its start
-    double steps = 0.0; // the scene's time, in body steps
-    Point eye;
-    Point centre;
-    // The marks the screen showed: orbit lines, names.
-    bool orbits = false;
-    bool names = false;
-};
-
-class FlightTimeline
+class FlightTimeline : public FlightCourse
 {
 public:
-    // Where a body stands at a scene time in steps.
-    using BodyPosition = std::function<Point(int body, double steps)>;
-
     // record has at least one frame.
     explicit FlightTimeline(const FlightRecord& record);
 
     // Milliseconds from the first recorded frame to the last.
-    std::int64_t durationMs() const { return duration; }
-    // Video frames at fps frames a second: one at 0 and one for every
-    // further 1/fps the recording lasts.
-    std::size_t frameCount(int fps) const;
-    // The video frame's time in ms.
-    static double frameTimeMs(std::size_t index, int fps);
-
+    std::int64_t durationMs() const override { return duration; }
     // The flight at ms after its start (clamped to the recording).
-    FlightSample sample(double ms, const BodyPosition& bodyAt) const;
+    FlightSample sample(double ms, const BodyPosition& bodyAt) const override;
+    // A frame following a body the scene does not have.
+    std::string check(int bodyCount) const override;
 
 private:
     // The last recorded frame at or before ms.

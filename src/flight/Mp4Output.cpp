@@ -12,6 +12,7 @@ extern "C" {
 #include <libavutil/imgutils.h>
 #include <libavutil/log.h>
 #include <libavutil/opt.h>
+#include <libavutil/spherical.h>
 #include <libswscale/swscale.h>
 }
 
@@ -202,6 +203,24 @@ bool Mp4Output::setUp(std::string& error)
         return failed("cannot describe the video", code, error);
     stream->time_base = codec->time_base;
     stream->avg_frame_rate = codec->framerate;
+    if (equirectangular)
+    {
+        // The MP4 muxer writes the spherical-video boxes that video sites
+        // and players read only when asked for what the standard leaves
+        // to the vendors.
+        std::size_t size = 0;
+        AVSphericalMapping* mapping = av_spherical_alloc(&size);
+        if (mapping == nullptr)
+            return failed("out of memory", AVERROR(ENOMEM), error);
+        mapping->projection = AV_SPHERICAL_EQUIRECTANGULAR;
+        if ((code = av_stream_add_side_data(stream, AV_PKT_DATA_SPHERICAL,
+                                            reinterpret_cast<std::uint8_t*>(mapping), size)) < 0)
+        {
+            av_free(mapping);
+            return failed("cannot mark the video as 360°", code, error);
+        }
+        format->strict_std_compliance = FF_COMPLIANCE_UNOFFICIAL;
+    }
 
     picture->format = codec->pix_fmt;
     picture->width = codec->width;

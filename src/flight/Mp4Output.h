@@ -41,6 +41,8 @@ public:
     bool finishEarly(std::string& error) override;
     void discard() override;
     const std::string& path() const override { return filePath; }
+    // The video stream carries the spherical-video mapping.
+    void markEquirectangular() override { equirectangular = true; }
 
     // The sides of the video for a picture of width x height.
     static int videoSide(int side) { return side & ~1; }
@@ -75,6 +77,7 @@ private:
     int fps;
     bool created = false;
     bool headerWritten = false;
+    bool equirectangular = false;
     std::int64_t nextPts = 0;
     AVFormatContext* format = nullptr;
     AVCodecContext* codec = nullptr;

@@ -33,6 +33,10 @@ public:
 
     // What a person is told the output is: the path.
     virtual const std::string& path() const = 0;
+
+    // The frames are equirectangular 360° pictures: a video says so in the
+    // metadata players read, before open. Pictures need nothing.
+    virtual void markEquirectangular() {}
 };
 
 } // namespace Flight

@@ -4,6 +4,7 @@
 #include "scale/ScaleControl.h"
 #include "marks/SceneMarks.h"
 #include "gengine/engine/TimeControl.h"
+#include "screen/Playback.h"
 #include "screen/Screenshot.h"
 
 #include <climits>
@@ -73,7 +74,12 @@ void Controls::act(KeyAction action)
 {
     switch (action)
     {
-    case KeyAction::Pause: sceneTime.togglePause(); break;
+    case KeyAction::Pause:
+        if (playback != nullptr && playback->steering())
+            playback->togglePause();
+        else
+            sceneTime.togglePause();
+        break;
     case KeyAction::TimeSlower: sceneTime.slower(); break;
     case KeyAction::TimeNormal: sceneTime.normal(); break;
     case KeyAction::TimeFaster: sceneTime.faster(); break;
@@ -85,6 +91,7 @@ void Controls::act(KeyAction action)
     case KeyAction::ToggleOrbits: sceneMarks.toggleOrbits(); break;
     case KeyAction::ToggleNames: sceneMarks.toggleNames(); break;
     case KeyAction::Screenshot: screenshotPending = true; break;
+    case KeyAction::Keyframe: keyframeWanted = true; break;
     default: break; // the camera's
     }
 }
@@ -110,6 +117,12 @@ void Controls::takeScreenshot(const FrameStatus& status)
 void Controls::frameDrawn(const FrameStatus& status)
 {
     watchFrameRate(status);
+    tellPlayback(status);
+    if (keyframeWanted)
+    {
+        keyframeWanted = false;
+        dropKeyframe(status);
+    }
     if (recordingToggled)
     {
         recordingToggled = false;
@@ -154,6 +167,65 @@ void Controls::frameDrawn(const FrameStatus& status)
     // line, the messages and the help.
     screenshotPending = false;
     windowOverlay.draw(shown, names, [this, &status] { takeScreenshot(status); });
+}
+
+void Controls::dropKeyframe(const FrameStatus& status)
+{
+    if (screenshotFolder.empty())
+    {
+        windowOverlay.showMessage("keyframe failed: no folder to write into", status.nowMs);
+        return;
+    }
+    CameraPaths::LiveView view;
+    view.nowMs = status.nowMs;
+    for (int i = 0; i < 3; ++i)
+    {
+        view.eye[i] = static_cast<double>(status.eye[i]);
+        view.centre[i] = static_cast<double>(status.centre[i]);
+    }
+    view.following = status.following;
+    view.body = status.targetIndex;
+    view.paused = status.paused;
+    view.rateSteps = status.rateSteps;
+    view.rateFrames = status.rateFrames;
+    view.sceneSteps = status.sceneSteps;
+    view.width = status.width;
+    view.height = status.height;
+    std::string error;
+    const int number = keyframes.drop(view, screenshotFolder, std::time(nullptr), error);
+    windowOverlay.showMessage(number > 0 ? "keyframe " + std::to_string(number) + " (" +
+                                               (view.following ? "beside " + status.body
+                                                               : std::string("free view")) +
+                                               ") written to " + keyframes.path()
+                                         : "keyframe failed: " + error,
+                              status.nowMs);
+}
+
+void Controls::tellPlayback(const FrameStatus& status)
+{
+    if (playback == nullptr)
+        return;
+    switch (playback->takeEvent())
+    {
+    case Playback::Event::Started:
+        windowOverlay.showMessage("playing: Space pauses, a flying key takes the camera",
+                                  status.nowMs);
+        break;
+    case Playback::Event::Paused:
+        windowOverlay.showMessage("playback paused: Space goes on", status.nowMs);
+        break;
+    case Playback::Event::Resumed:
+        windowOverlay.showMessage("playing", status.nowMs);
+        break;
+    case Playback::Event::Ended:
+        windowOverlay.showMessage("end of the playback: the camera is yours", status.nowMs);
+        break;
+    case Playback::Event::HandedBack:
+        windowOverlay.showMessage("playback left: the camera is yours", status.nowMs);
+        break;
+    case Playback::Event::None:
+        break;
+    }
 }
 
 void Controls::watchFrameRate(const FrameStatus& status)

@@ -1,19 +1,22 @@
 // Controls: the keys on top of flying, and the end of every frame. Time
 // (Space, j, k, l), the render scale ([, ]), orbit lines (o) and names
-// (p), the status line (Tab), help (h, F1), the screenshot (F12) and
-// recording the flight (r), as the key table binds them. None of them is
-// a key that flying uses; the engine hands them over after its camera has
-// taken its own.
+// (p), the status line (Tab), help (h, F1), the screenshot (F12),
+// recording the flight (r) and a keyframe dropped into a camera path (m),
+// as the key table binds them, and while a playback flies the camera,
+// Space pausing it. None of them is a key that flying uses; the engine
+// hands them over after its camera has taken its own.
 #pragma once
 
 #include "flight/FlightRecorder.h"
 #include "gengine/engine/FrameObserver.h"
 #include "gengine/engine/KeyTable.h"
+#include "path/KeyframeRecorder.h"
 #include "screen/Overlay.h"
 
 #include <string>
 #include <vector>
 
+class Playback;
 class ScaleControl;
 class SceneMarks;
 class TimeControl;
@@ -51,11 +54,16 @@ public:
     // full even once the folder has gone; "" refuses every screenshot.
     void setScreenshotFolder(const std::string& folder);
     Overlay& overlay() { return windowOverlay; }
+    // The playback flying the camera, if any: Space pauses it while it
+    // does, and the status messages tell of it.
+    void setPlayback(Playback* played) { playback = played; }
 
 private:
     // What a key does here, from the key table.
     void act(KeyAction action);
     void watchFrameRate(const FrameStatus& status);
+    void dropKeyframe(const FrameStatus& status);
+    void tellPlayback(const FrameStatus& status);
     void takeScreenshot(const FrameStatus& status);
 
     TimeControl& sceneTime;
@@ -67,5 +75,8 @@ private:
     bool screenshotPending = false;
     bool recordingToggled = false;
     Flight::FlightRecorder recorder;
+    bool keyframeWanted = false;
+    CameraPaths::KeyframeRecorder keyframes;
+    Playback* playback = nullptr;
     std::string screenshotFolder;
 };

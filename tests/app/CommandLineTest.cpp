@@ -287,3 +287,59 @@ TEST(CommandLine, TextsAreOneUsageLineAndAHelpStartingWithIt)
     EXPECT_EQ(CommandLine::version(), "velmora " VELMORA_VERSION "\n");
 }
 } // namespace
+
+namespace
+{
+struct VideoCase
+{
+    Words args;
+    Action action;
+    std::string problem;
+    std::string play = "";
+    Projections::Projection::Kind kind = Projections::Projection::Kind::Flat;
+    double degrees = 180.0;
+};
+
+const VideoCase videoCases[] = {
+    {{"--play", "a.path"}, Action::Run, "", "a.path"},
+    {{"--play=f.flight", "--size", "640x360"}, Action::Run, "", "f.flight"},
+    {{"--render", "a.path", "--output", "v.mp4", "--projection", "equirect"}, Action::Render, "",
+     "", Projections::Projection::Kind::Equirect},
+    {{"--render", "a.path", "--output", "d", "--projection=fisheye:220", "--marks", "orbits"},
+     Action::Render, "", "", Projections::Projection::Kind::Fisheye, 220.0},
+    {{"--render", "a.path", "--output", "d", "--projection", "fisheye", "--size", "512x512"},
+     Action::Render, "", "", Projections::Projection::Kind::Fisheye},
+    {{"--play"}, Action::BadUsage, "option '--play' needs a value"},
+    {{"--play", ""}, Action::BadUsage, "option '--play' needs a file"},
+    {{"--play", "a.path", "--render", "a.path", "--output", "v.mp4"}, Action::BadUsage,
+     "option '--play' does not go with '--render'"},
+    {{"--projection", "equirect"}, Action::BadUsage, "option '--projection' goes with '--render'"},
+    {{"--render", "a.path", "--output", "v.mp4", "--projection", "cube"}, Action::BadUsage,
+     "bad projection 'cube' (flat, equirect, or fisheye[:DEGREES] with 1 to 360 degrees)"},
+    {{"--render", "a.path", "--output", "v.mp4", "--projection", "fisheye:400"}, Action::BadUsage,
+     "bad projection 'fisheye:400' (flat, equirect, or fisheye[:DEGREES] with 1 to 360 degrees)"},
+    {{"--render", "a.path", "--output", "d", "--projection", "fisheye", "--size", "800x600"},
+     Action::BadUsage, "a fisheye dome master is square, not 800x600"},
+};
+} // namespace
+
+TEST(CommandLine, PlayAndTheVideosProjection)
+{
+    for (const VideoCase& c : videoCases)
+    {
+        std::vector<std::string> words = {"velmora"};
+        words.insert(words.end(), c.args.begin(), c.args.end());
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(&word[0]);
+        const CommandLine options(static_cast<int>(argv.size()), argv.data());
+        const std::string line = words.size() > 1 ? words[1] + " ..." : "";
+        EXPECT_EQ(options.action(), c.action) << line << ": " << options.problem();
+        EXPECT_EQ(options.problem(), c.problem) << line;
+        if (c.action == Action::BadUsage)
+            continue;
+        EXPECT_EQ(options.playPath(), c.play) << line;
+        EXPECT_EQ(options.projection().kind(), c.kind) << line;
+        EXPECT_EQ(options.projection().degrees(), c.degrees) << line;
+    }
+}

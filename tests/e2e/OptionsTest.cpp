@@ -14,7 +14,8 @@ namespace
 {
 const std::string usageLine = "usage: velmora [--size WIDTHxHEIGHT] [--fullscreen] "
                               "[--render-scale S|auto] [--target-fps N] [--data DIR] "
-                              "[--render FLIGHT --output FILE [--fps N] [--marks M] [--frames A-B | "
+                              "[--play FILE] [--render FILE --output FILE [--fps N] [--marks M] "
+                              "[--projection flat|equirect|fisheye[:DEGREES]] [--frames A-B | "
                               "--shard I/N|auto | --jobs N|auto]] [--join OUTPUT.mp4 [PART...]] "
                               "[--help] [--version]";
 

@@ -38,10 +38,14 @@ const std::map<std::string, int> layerHeights = {
     {"marks", 7},
     // The on-screen interface records flights (its r key), so the flight
     // layer sits under it.
+    // Camera paths are flights' courses, and the interface drops their
+    // keyframes; 360° frames are a scene the offline render draws.
     {"flight", 8},
-    {"screen", 9},
-    {"app", 10},
-    {"", 11}, // main.cpp
+    {"path", 9},
+    {"projection", 9},
+    {"screen", 10},
+    {"app", 11},
+    {"", 12}, // main.cpp
 };
 
 struct Include

@@ -139,6 +139,17 @@ bool Camera::anyKeyHeld() const
     return std::any_of(std::begin(held), std::end(held), [](bool down) { return down; });
 }
 
+bool Camera::flyingKeyHeld() const
+{
+    static const KeyAction flying[] = {KeyAction::FlyForward, KeyAction::FlyBack,
+                                       KeyAction::FlyLeft,    KeyAction::FlyRight,
+                                       KeyAction::FlyFaster,  KeyAction::FlySlower,
+                                       KeyAction::FollowNext, KeyAction::FlyToPlanet,
+                                       KeyAction::FreeCamera};
+    return std::any_of(std::begin(flying), std::end(flying),
+                       [this](KeyAction action) { return KeyTable::held(held, action); });
+}
+
 void Camera::releaseKeysUp(const PhysicalKeys& keyboard)
 {
     for (int code = 0; code < 256; ++code)

@@ -61,6 +61,9 @@ public:
     void specialDown(int key);
     void specialUp(int key);
     bool anyKeyHeld() const;
+    // A key that flies the camera is held: movement, speed, the left
+    // arrow, or one that changes what is followed (f, n, 1 to 9).
+    bool flyingKeyHeld() const;
     // Releases every held code whose keys are all up on the keyboard.
     void releaseKeysUp(const PhysicalKeys& keyboard);
 

@@ -2,6 +2,7 @@
 #include "gengine/engine/Engine.h"
 
 #include "Helper/Config.h"
+#include "gengine/engine/CameraDirector.h"
 #include "gengine/engine/FrameObserver.h"
 #include "gengine/objects/SceneTable.h"
 #include "gengine/render/Texture.h"
@@ -178,6 +179,21 @@ void Engine::update(FrameClock clock)
             observer->ending();
         glutLeaveGameMode();
         std::exit(0);
+    }
+
+    if (director != nullptr)
+    {
+        if (cameraControl.flyingKeyHeld())
+            director->handBack();
+        double placed = 0.0;
+        if (director->steer(clock(), cameraControl.state(), placed))
+        {
+            placeScene(placed);
+            // Where the bodies stand is where the clock goes on from once
+            // the camera is the user's again.
+            sceneTime.continueFrom(placed);
+            return;
+        }
     }
 
     // Several steps run as that many frames would, each closed by its wrap.

@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+class CameraDirector;
 class FrameObserver;
 
 // The frame loop's window callbacks, which Engine::init installs.
@@ -124,6 +125,9 @@ public:
     // finished picture; none by default.
     void setObserver(FrameObserver* newObserver) { observer = newObserver; }
     FrameObserver* getObserver() const override { return observer; }
+    // What flies the camera instead of the user's keys while it steers; a
+    // flying key hands the camera back. None by default.
+    void setDirector(CameraDirector* newDirector) { director = newDirector; }
 
     // The camera and the bodies' clock back to the start, nothing held and
     // no view loaded.
@@ -157,6 +161,7 @@ private:
     Input input;
     SceneAdditions* additions = nullptr;
     FrameObserver* observer = nullptr;
+    CameraDirector* director = nullptr;
     // What the scene's objects draw from: the view being drawn, set before
     // they draw (the background stands round its eye).
     View drawn;

@@ -51,6 +51,7 @@ std::vector<KeyRow> makeRows()
         {"h or F1", "this help", {character('h', A::ToggleHelp), special(GLUT_KEY_F1, A::ToggleHelp)}},
         {"F12", "save a screenshot (PNG)", {special(GLUT_KEY_F12, A::Screenshot)}},
         {"r", "record the flight, or stop (velmora --render)", {character('r', A::Record)}},
+        {"m", "drop a camera path keyframe here", {character('m', A::Keyframe)}},
         {"Escape", "quit", {character(keyEscape, A::Quit)}},
     };
 }

@@ -37,6 +37,7 @@ enum class KeyAction
     ToggleHelp,
     Screenshot,
     Record,
+    Keyframe,
 };
 
 // A key as the window library reports it: a character, or one of its

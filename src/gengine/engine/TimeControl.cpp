@@ -1,6 +1,9 @@
 // TimeControl: the rate ladder and the frame counting for rates below 1.
 #include "gengine/engine/TimeControl.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace
 {
 struct Rung
@@ -36,6 +39,13 @@ double TimeControl::sceneSteps() const
 {
     return static_cast<double>(stepsTaken) +
            static_cast<double>(framesWaited) / ladder[rung].frames;
+}
+
+void TimeControl::continueFrom(double steps)
+{
+    const double whole = std::floor(std::max(0.0, steps));
+    stepsTaken = static_cast<std::uint64_t>(whole);
+    framesWaited = 0;
 }
 
 void TimeControl::setRung(int newRung)

@@ -32,6 +32,10 @@ public:
     // below one step a frame the part of the next one already waited for.
     double sceneSteps() const;
 
+    // The bodies were placed at steps of scene time from outside the
+    // clock (a playback): it counts on from there.
+    void continueFrom(double steps);
+
 private:
     void setRung(int newRung);
 

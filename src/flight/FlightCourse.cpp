@@ -1,0 +1,17 @@
+// FlightCourse: the video's frames, counted the same way for every course.
+#include "flight/FlightCourse.h"
+
+namespace Flight
+{
+
+std::size_t FlightCourse::frameCount(int fps) const
+{
+    return static_cast<std::size_t>(durationMs() * fps / 1000) + 1;
+}
+
+double FlightCourse::frameTimeMs(std::size_t index, int fps)
+{
+    return static_cast<double>(index) * 1000.0 / fps;
+}
+
+} // namespace Flight

@@ -1,0 +1,21 @@
+// CameraDirector: something that flies the camera and sets the bodies'
+// time in place of the user's keys and the clock's steps, frame by frame
+// (a recorded flight or a path played back in the window), until it hands
+// the camera back.
+#pragma once
+
+struct CameraState;
+
+class CameraDirector
+{
+public:
+    virtual ~CameraDirector() = default;
+
+    // The frame about to be drawn at nowMs (the frame loop's clock): true
+    // with the camera's eye and centre set and the bodies' time in steps,
+    // false when the camera is the user's.
+    virtual bool steer(int nowMs, CameraState& camera, double& steps) = 0;
+    // A key the camera flies with was pressed: the camera is the user's
+    // from this frame on.
+    virtual void handBack() = 0;
+};

@@ -1,0 +1,148 @@
+// CameraPath: cubic Hermite segments between the knots, with monotone
+// slopes (Steffen's limiter) at the knots that do not rest. The views of
+// at most four keyframes are needed for one sample.
+#include "path/CameraPath.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace CameraPaths
+{
+
+namespace
+{
+double stepsPerSecond(const PathKeyframe& key)
+{
+    if (key.paused)
+        return 0.0;
+    return CameraPath::liveFramesPerSecond * key.rateSteps / key.rateFrames;
+}
+
+double sign(double value)
+{
+    return value > 0.0 ? 1.0 : (value < 0.0 ? -1.0 : 0.0);
+}
+
+// The slope at a knot between two segments of lengths h0, h1 and mean
+// slopes d0, d1 that keeps each of them monotone.
+double limitedSlope(double d0, double d1, double h0, double h1)
+{
+    const double mean = (d0 * h1 + d1 * h0) / (h0 + h1);
+    return (sign(d0) + sign(d1)) *
+           std::min({std::fabs(d0), std::fabs(d1), 0.5 * std::fabs(mean)});
+}
+} // namespace
+
+CameraPath::CameraPath(const PathRecord& path) : record(path)
+{
+    double steps = record.startSteps;
+    for (std::size_t k = 0; k < record.keys.size(); ++k)
+    {
+        const PathKeyframe& key = record.keys[k];
+        keySteps.push_back(steps);
+        if (k + 1 < record.keys.size())
+            steps += stepsPerSecond(key) * (record.keys[k + 1].seconds - key.seconds);
+        const bool ends = k == 0 || k + 1 == record.keys.size();
+        knots.push_back({key.seconds, k, ends || key.holds});
+        if (key.holds && key.holdSeconds > 0.0)
+            knots.push_back({key.seconds + key.holdSeconds, k, true});
+    }
+}
+
+std::int64_t CameraPath::durationMs() const
+{
+    return static_cast<std::int64_t>(
+        std::llround((knots.back().seconds - knots.front().seconds) * 1000.0));
+}
+
+std::string CameraPath::check(int bodyCount) const
+{
+    for (const PathKeyframe& key : record.keys)
+        if (key.beside && key.body >= bodyCount)
+            return "a keyframe is beside body " + std::to_string(key.body) + ", the scene has " +
+                   std::to_string(bodyCount);
+    return "";
+}
+
+double CameraPath::stepsAt(double seconds) const
+{
+    const double at = record.keys.front().seconds + seconds;
+    std::size_t k = 0;
+    while (k + 1 < record.keys.size() && record.keys[k + 1].seconds <= at)
+        ++k;
+    const double since = std::max(0.0, at - record.keys[k].seconds);
+    return keySteps[k] + stepsPerSecond(record.keys[k]) * since;
+}
+
+void CameraPath::viewOf(const PathKeyframe& key, double steps, const BodyPosition& bodyAt,
+                        double view[6]) const
+{
+    if (!key.beside)
+    {
+        std::copy(key.eye, key.eye + 3, view);
+        std::copy(key.centre, key.centre + 3, view + 3);
+        return;
+    }
+    const Flight::Point body = bodyAt(key.body, steps);
+    const double at[3] = {body.x, body.y, body.z};
+    for (int i = 0; i < 3; ++i)
+    {
+        view[i] = at[i] + key.direction[i] * key.distance;
+        view[3 + i] = at[i];
+    }
+}
+
+Flight::FlightSample CameraPath::sample(double ms, const BodyPosition& bodyAt) const
+{
+    const double start = knots.front().seconds;
+    const double seconds =
+        std::clamp(ms / 1000.0, 0.0, knots.back().seconds - start);
+    const double at = start + seconds;
+    Flight::FlightSample result;
+    result.steps = stepsAt(seconds);
+
+    std::size_t i = 0;
+    while (i + 2 < knots.size() && knots[i + 1].seconds <= at)
+        ++i;
+    // Views of the knots i - 1 to i + 2, as far as there are any.
+    double views[4][6] = {};
+    const std::size_t first = i > 0 ? i - 1 : i;
+    const std::size_t last = std::min(i + 2, knots.size() - 1);
+    for (std::size_t j = first; j <= last; ++j)
+        viewOf(record.keys[knots[j].key], result.steps, bodyAt, views[j + 1 - i]);
+
+    double mixed[6] = {};
+    if (knots.size() == 1)
+        std::copy(views[1], views[1] + 6, mixed);
+    else
+    {
+        const double h = knots[i + 1].seconds - knots[i].seconds;
+        // The slope at knot j (view slot s) of one coordinate c.
+        const auto slope = [&](std::size_t j, int s, int c) {
+            if (knots[j].rests || j == 0 || j + 1 >= knots.size())
+                return 0.0;
+            const double h0 = knots[j].seconds - knots[j - 1].seconds;
+            const double h1 = knots[j + 1].seconds - knots[j].seconds;
+            const double d0 = (views[s][c] - views[s - 1][c]) / h0;
+            const double d1 = (views[s + 1][c] - views[s][c]) / h1;
+            return limitedSlope(d0, d1, h0, h1);
+        };
+        const double u = h > 0.0 ? std::clamp((at - knots[i].seconds) / h, 0.0, 1.0) : 0.0;
+        const double u2 = u * u;
+        const double u3 = u2 * u;
+        const double h00 = 2.0 * u3 - 3.0 * u2 + 1.0;
+        const double h10 = u3 - 2.0 * u2 + u;
+        const double h01 = -2.0 * u3 + 3.0 * u2;
+        const double h11 = u3 - u2;
+        for (int c = 0; c < 6; ++c)
+            mixed[c] = h00 * views[1][c] + h10 * h * slope(i, 1, c) + h01 * views[2][c] +
+                       h11 * h * slope(i + 1, 2, c);
+    }
+    result.eye = {static_cast<float>(mixed[0]), static_cast<float>(mixed[1]),
+                  static_cast<float>(mixed[2])};
+    result.centre = {static_cast<float>(mixed[3]), static_cast<float>(mixed[4]),
+                     static_cast<float>(mixed[5])};
+    return result;
+}
+
+} // namespace CameraPaths

@@ -1,0 +1,45 @@
+// PathKeyframe: one keyframe of a camera path as it is written: when, the
+// view (a free eye and centre, or a place beside a body that moves with
+// it), how fast the scene's time runs from there on, and how long the
+// camera holds still there.
+#pragma once
+
+#include "flight/FlightFrame.h"
+
+#include <vector>
+
+namespace CameraPaths
+{
+
+struct PathKeyframe
+{
+    double seconds = 0.0; // since the path's start
+    // Beside a body: the eye stands distance away from the body's centre
+    // along direction (a unit vector), and looks at the centre. Free: eye
+    // and centre as given.
+    bool beside = false;
+    int body = -1; // the scene table's index, while beside
+    double distance = 0.0;
+    double direction[3] = {0.0, 0.0, 1.0};
+    double eye[3] = {0.0, 0.0, 150.0};
+    double centre[3] = {0.0, 0.0, 0.0};
+    // The scene's time from this keyframe to the next: rateSteps body steps
+    // every rateFrames live frames, or none.
+    bool paused = false;
+    int rateSteps = 1;
+    int rateFrames = 1;
+    // Seconds the camera stays at this view before moving on; 0 still
+    // comes to rest here.
+    double holdSeconds = 0.0;
+    bool holds = false;
+};
+
+struct PathRecord
+{
+    int width = 0;
+    int height = 0;
+    double startSteps = 0.0; // the scene's time at the first keyframe
+    std::vector<PathKeyframe> keys;
+};
+
+} // namespace CameraPaths

@@ -1,0 +1,178 @@
+// PanoramaScene: the camera's frame is the flat view's own (up is +y, the
+// way the window's camera holds it), so a 360° frame's centre shows what
+// the flat frame shows. Looking straight up or down, where +y gives no
+// frame, the scene's -z stands in for up.
+#include "projection/PanoramaScene.h"
+
+#include "gengine/engine/Engine.h"
+#include "view/View.h"
+
+#include <chrono>
+#include <cmath>
+
+namespace Projections
+{
+
+namespace
+{
+struct Vector
+{
+    double x, y, z;
+};
+
+Vector cross(const Vector& a, const Vector& b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+Vector normalised(const Vector& v)
+{
+    const double length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    return length > 0.0 ? Vector{v.x / length, v.y / length, v.z / length} : Vector{0, 0, -1};
+}
+
+// A direction in the camera's frame, in the scene's.
+Vector toScene(const Direction& d, const Vector& right, const Vector& up, const Vector& forward)
+{
+    return {d.x * right.x + d.y * up.x + d.z * forward.x,
+            d.x * right.y + d.y * up.y + d.z * forward.y,
+            d.x * right.z + d.y * up.z + d.z * forward.z};
+}
+
+double seconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+} // namespace
+
+PanoramaScene::PanoramaScene(Engine& owner, const Projection& projection, int width, int height,
+                             bool marks)
+    : engine(owner), faces(CubeFaces::forPicture(projection, width, height)),
+      map(projection, width, height, faces), marksShown(marks)
+{
+    const int side = faces.side();
+    glGenRenderbuffersEXT(1, &colour);
+    glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, colour);
+    glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_RGBA8, side, side);
+    glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, 0);
+    glGenFramebuffersEXT(1, &framebuffer);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
+    glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT,
+                                 GL_RENDERBUFFER_EXT, colour);
+    if (marksShown)
+    {
+        // The orbit lines are drawn against the scene's depth, as in the
+        // window.
+        glGenRenderbuffersEXT(1, &depth);
+        glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, depth);
+        glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_DEPTH_COMPONENT24, side, side);
+        glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, 0);
+        glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT,
+                                     GL_RENDERBUFFER_EXT, depth);
+    }
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    for (int i = 0; i < CubeFaces::count; ++i)
+        if (map.uses(i))
+            pictures[i].resize(static_cast<std::size_t>(side) * static_cast<std::size_t>(side) * 3);
+}
+
+PanoramaScene::~PanoramaScene()
+{
+    glDeleteFramebuffersEXT(1, &framebuffer);
+    if (depth != 0)
+        glDeleteRenderbuffersEXT(1, &depth);
+    glDeleteRenderbuffersEXT(1, &colour);
+}
+
+bool PanoramaScene::ready(std::string& error) const
+{
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
+    const GLenum status = glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE_EXT)
+    {
+        error = "the driver cannot make the " + std::to_string(faces.side()) + "x" +
+                std::to_string(faces.side()) + " faces of a 360° frame";
+        return false;
+    }
+    return true;
+}
+
+int PanoramaScene::facesDrawn() const
+{
+    int drawn = 0;
+    for (int i = 0; i < CubeFaces::count; ++i)
+        drawn += map.uses(i) ? 1 : 0;
+    return drawn;
+}
+
+int PanoramaScene::bodyCount() const
+{
+    return static_cast<int>(engine.objects.size());
+}
+
+Flight::Point PanoramaScene::bodyPosition(int body, double steps)
+{
+    GE::Object* object = engine.objects[static_cast<std::size_t>(body)];
+    object->setSceneTime(steps);
+    Flight::Point at;
+    object->getPosition(at.x, at.y, at.z);
+    return at;
+}
+
+void PanoramaScene::draw(const Flight::FlightSample& sample, unsigned char* rgb)
+{
+    const double start = seconds();
+    const Vector eye = {sample.eye.x, sample.eye.y, sample.eye.z};
+    const Vector forward = normalised(
+        {sample.centre.x - eye.x, sample.centre.y - eye.y, sample.centre.z - eye.z});
+    Vector right = cross(forward, {0.0, 1.0, 0.0});
+    if (std::sqrt(right.x * right.x + right.y * right.y + right.z * right.z) < 1e-6)
+        right = cross(forward, {0.0, 0.0, -1.0});
+    right = normalised(right);
+    const Vector up = cross(right, forward);
+
+    engine.placeScene(sample.steps);
+    const int side = faces.side();
+    const unsigned char* read[CubeFaces::count] = {};
+    for (int i = 0; i < CubeFaces::count; ++i)
+    {
+        if (!map.uses(i))
+            continue;
+        const FaceBasis& basis = CubeFaces::basis(i);
+        const Vector towards = toScene(basis.forward, right, up, forward);
+        const Vector faceUp = toScene(basis.up, right, up, forward);
+        View view;
+        view.eye[0] = eye.x;
+        view.eye[1] = eye.y;
+        view.eye[2] = eye.z;
+        view.centre[0] = eye.x + towards.x;
+        view.centre[1] = eye.y + towards.y;
+        view.centre[2] = eye.z + towards.z;
+        view.up[0] = faceUp.x;
+        view.up[1] = faceUp.y;
+        view.up[2] = faceUp.z;
+        view.fieldOfView = faces.fieldOfView();
+        view.aspect = 1.0;
+        view.target = {framebuffer, side, side};
+        view.ship = false;
+        view.farPoints = marksShown;
+        view.orbitLines = marksShown;
+        engine.drawView(view);
+
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
+        glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, side, side, GL_RGB, GL_UNSIGNED_BYTE, pictures[i].data());
+        glPopClientAttrib();
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+        read[i] = pictures[i].data();
+    }
+    const double drawn = seconds();
+    drawing += drawn - start;
+    map.stitch(read, rgb);
+    stitching += seconds() - drawn;
+}
+
+} // namespace Projections

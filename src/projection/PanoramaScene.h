@@ -1,0 +1,63 @@
+// PanoramaScene: the engine as a 360° flight's scene. Every frame places
+// the bodies once and draws the faces of the cube round the sample's eye
+// (those the projection reads) as views of their own, each the engine's
+// whole picture with the bloom, without the ship; reads them back and
+// stitches them into the frame.
+#pragma once
+
+#include "flight/FlightScene.h"
+#include "projection/CubeFaces.h"
+#include "projection/PanoramaMap.h"
+#include "projection/Projection.h"
+
+#include <GL/glew.h>
+
+#include <string>
+#include <vector>
+
+class Engine;
+
+namespace Projections
+{
+
+class PanoramaScene : public Flight::FlightScene
+{
+public:
+    // A frame of width x height in the projection (not flat); marks: the
+    // orbit lines and far bodies as points in every face, whatever the
+    // course recorded.
+    PanoramaScene(Engine& engine, const Projection& projection, int width, int height,
+                  bool marks);
+    ~PanoramaScene() override; // releases the face target
+    PanoramaScene(const PanoramaScene&) = delete;
+    PanoramaScene& operator=(const PanoramaScene&) = delete;
+
+    // False, with the reason, when the driver cannot make the faces.
+    bool ready(std::string& error) const;
+    const CubeFaces& cube() const { return faces; }
+    // The faces each frame draws: those the projection reads.
+    int facesDrawn() const;
+
+    int bodyCount() const override;
+    Flight::Point bodyPosition(int body, double steps) override;
+    void draw(const Flight::FlightSample& sample, unsigned char* rgb) override;
+
+    // Seconds so far spent drawing and reading back the faces, and
+    // stitching them.
+    double facesSeconds() const { return drawing; }
+    double stitchingSeconds() const { return stitching; }
+
+private:
+    Engine& engine;
+    CubeFaces faces;
+    PanoramaMap map;
+    bool marksShown;
+    GLuint framebuffer = 0;
+    GLuint colour = 0;
+    GLuint depth = 0; // with the marks only
+    std::vector<unsigned char> pictures[CubeFaces::count];
+    double drawing = 0.0;
+    double stitching = 0.0;
+};
+
+} // namespace Projections

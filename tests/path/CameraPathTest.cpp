@@ -1,0 +1,220 @@
+// The course through a path's keyframes, against bodies that circle the
+// origin: it passes every keyframe's view at its time, its velocity has no
+// step at a keyframe it flies through, it rests where it is asked to and
+// never swings past a keyframe, and a view beside a body goes with it.
+#include "path/CameraPath.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using CameraPaths::CameraPath;
+using CameraPaths::PathKeyframe;
+using CameraPaths::PathRecord;
+using Flight::FlightSample;
+using Flight::Point;
+
+namespace
+{
+// Body b circles at radius 100 b, a turn every 600 steps.
+Point circling(int body, double steps)
+{
+    const double angle = steps * 2.0 * M_PI / 600.0;
+    const double radius = 100.0 * body;
+    return {static_cast<float>(radius * std::cos(angle)), 0.0f,
+            static_cast<float>(radius * std::sin(angle))};
+}
+
+PathKeyframe freeKey(double seconds, double x, double y, double z)
+{
+    PathKeyframe key;
+    key.seconds = seconds;
+    key.eye[0] = x;
+    key.eye[1] = y;
+    key.eye[2] = z;
+    key.centre[0] = x;
+    key.centre[1] = y;
+    key.centre[2] = z - 100.0;
+    return key;
+}
+
+PathKeyframe besideKey(double seconds, int body, double distance, double dx, double dy, double dz)
+{
+    PathKeyframe key;
+    key.seconds = seconds;
+    key.beside = true;
+    key.body = body;
+    key.distance = distance;
+    const double length = std::sqrt(dx * dx + dy * dy + dz * dz);
+    key.direction[0] = dx / length;
+    key.direction[1] = dy / length;
+    key.direction[2] = dz / length;
+    return key;
+}
+
+PathRecord pathOf(std::vector<PathKeyframe> keys)
+{
+    PathRecord record;
+    record.width = 320;
+    record.height = 180;
+    record.keys = std::move(keys);
+    return record;
+}
+
+FlightSample at(const CameraPath& path, double seconds)
+{
+    return path.sample(seconds * 1000.0, circling);
+}
+
+double distanceBetween(const Point& a, const Point& b)
+{
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) +
+                     (a.z - b.z) * (a.z - b.z));
+}
+
+// The eye's velocity in units a second, by a finite difference from
+// seconds towards seconds + step (a negative step looks back).
+Point velocity(const CameraPath& path, double seconds, double step)
+{
+    const Point from = at(path, seconds).eye;
+    const Point to = at(path, seconds + step).eye;
+    return {static_cast<float>((to.x - from.x) / step), static_cast<float>((to.y - from.y) / step),
+            static_cast<float>((to.z - from.z) / step)};
+}
+
+double length(const Point& p)
+{
+    return std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+}
+
+// The eye at a keyframe's view, worked out by hand at the sample's time.
+Point expectedEye(const PathKeyframe& key, double steps)
+{
+    if (!key.beside)
+        return {static_cast<float>(key.eye[0]), static_cast<float>(key.eye[1]),
+                static_cast<float>(key.eye[2])};
+    const Point body = circling(key.body, steps);
+    return {static_cast<float>(body.x + key.direction[0] * key.distance),
+            static_cast<float>(body.y + key.direction[1] * key.distance),
+            static_cast<float>(body.z + key.direction[2] * key.distance)};
+}
+} // namespace
+
+TEST(CameraPath, ThreeKeyframesPassedAtTheirTimesWithoutAStepInVelocity)
+{
+    std::vector<PathKeyframe> keys = {freeKey(0.0, 0.0, 0.0, 150.0), freeKey(2.0, 80.0, 10.0, 120.0),
+                                      besideKey(5.0, 2, 30.0, -1.0, 0.5, 0.0)};
+    keys[0].rateSteps = 5;
+    const CameraPath path(pathOf(keys));
+    ASSERT_EQ(path.durationMs(), 5000);
+
+    for (const PathKeyframe& key : keys)
+    {
+        const FlightSample sample = at(path, key.seconds);
+        const Point eye = expectedEye(key, sample.steps);
+        EXPECT_LT(distanceBetween(sample.eye, eye), 1e-3) << "keyframe at " << key.seconds;
+        if (key.beside)
+        {
+            EXPECT_LT(distanceBetween(sample.centre, circling(key.body, sample.steps)), 1e-3);
+        }
+    }
+
+    // Through the middle keyframe the camera keeps moving, at one velocity
+    // from either side.
+    const double step = 1e-4;
+    const Point before = velocity(path, 2.0, -step);
+    const Point after = velocity(path, 2.0, step);
+    EXPECT_GT(length(before), 5.0);
+    const Point jump = {after.x - before.x, after.y - before.y, after.z - before.z};
+    EXPECT_LT(length(jump), 0.01 * length(before))
+        << "before " << before.x << " " << before.y << " " << before.z << ", after " << after.x
+        << " " << after.y << " " << after.z;
+}
+
+TEST(CameraPath, AViewBesideABodyGoesWithTheBody)
+{
+    std::vector<PathKeyframe> keys = {besideKey(0.0, 3, 25.0, 0.0, 0.3, 1.0),
+                                      besideKey(1.0, 3, 25.0, 0.0, 0.3, 1.0)};
+    keys[0].rateSteps = 2;
+    keys[0].holds = true;
+    keys[0].holdSeconds = 0.5;
+    keys[1].seconds = 4.0;
+    const CameraPath path(pathOf(keys));
+
+    const Point startBody = circling(3, at(path, 0.0).steps);
+    for (double seconds = 0.0; seconds <= 4.0; seconds += 0.25)
+    {
+        const FlightSample sample = at(path, seconds);
+        EXPECT_LT(distanceBetween(sample.eye, expectedEye(keys[0], sample.steps)), 1e-3)
+            << "at " << seconds << " s";
+        EXPECT_LT(distanceBetween(sample.centre, circling(3, sample.steps)), 1e-3);
+    }
+    // Two steps a frame for four seconds: most of a turn.
+    EXPECT_GT(distanceBetween(startBody, circling(3, at(path, 4.0).steps)), 100.0);
+}
+
+TEST(CameraPath, RestsAtTheEndsAndAHoldAndNeverSwingsPastAKeyframe)
+{
+    // A sharp corner at 1 s and a hold at 3 s: an unlimited spline would
+    // swing past both. At 6 s, in a straight run, a hold of 0 only stops.
+    std::vector<PathKeyframe> keys = {freeKey(0.0, 0.0, 0.0, 0.0), freeKey(1.0, 100.0, 0.0, 0.0),
+                                      freeKey(1.5, 100.0, 0.0, 100.0),
+                                      freeKey(3.0, 0.0, 50.0, 100.0), freeKey(6.0, 0.0, 50.0, 0.0),
+                                      freeKey(8.0, 0.0, 50.0, -100.0)};
+    keys[3].holds = true;
+    keys[3].holdSeconds = 1.0;
+    keys[4].holds = true;
+    const CameraPath path(pathOf(keys));
+    ASSERT_EQ(path.durationMs(), 8000);
+
+    const double step = 1e-3;
+    for (const double rest : {0.0, 3.0, 4.0, 6.0, 8.0})
+        for (const double side : {-step, step})
+            if (rest + side >= 0.0 && rest + side <= 8.0)
+            {
+                EXPECT_LT(length(velocity(path, rest, side)), 0.5) << "at " << rest << " s";
+            }
+    // The hold stays put.
+    EXPECT_LT(distanceBetween(at(path, 3.2).eye, at(path, 3.8).eye), 1e-4);
+
+    // Each coordinate between two keyframes stays between their values.
+    const double knots[] = {0.0, 1.0, 1.5, 3.0, 4.0, 6.0, 8.0};
+    for (int segment = 0; segment + 1 < 7; ++segment)
+    {
+        const Point a = at(path, knots[segment]).eye;
+        const Point b = at(path, knots[segment + 1]).eye;
+        for (int i = 1; i < 100; ++i)
+        {
+            const double seconds =
+                knots[segment] + (knots[segment + 1] - knots[segment]) * i / 100.0;
+            const Point p = at(path, seconds).eye;
+            const float tolerance = 1e-3f;
+            EXPECT_GE(p.x, std::min(a.x, b.x) - tolerance) << seconds;
+            EXPECT_LE(p.x, std::max(a.x, b.x) + tolerance) << seconds;
+            EXPECT_GE(p.y, std::min(a.y, b.y) - tolerance) << seconds;
+            EXPECT_LE(p.y, std::max(a.y, b.y) + tolerance) << seconds;
+            EXPECT_GE(p.z, std::min(a.z, b.z) - tolerance) << seconds;
+            EXPECT_LE(p.z, std::max(a.z, b.z) + tolerance) << seconds;
+        }
+    }
+}
+
+TEST(CameraPath, TheScenesTimeRunsAtEachKeyframesRate)
+{
+    std::vector<PathKeyframe> keys = {freeKey(0.0, 0.0, 0.0, 150.0), freeKey(2.0, 0.0, 0.0, 140.0),
+                                      freeKey(3.0, 0.0, 0.0, 130.0), freeKey(7.0, 0.0, 0.0, 120.0)};
+    keys[0].rateSteps = 5;  // 300 steps a second
+    keys[1].paused = true;  // none
+    keys[2].rateFrames = 4; // 15 a second
+    PathRecord record = pathOf(keys);
+    record.startSteps = 1000.0;
+    const CameraPath path(record);
+    EXPECT_DOUBLE_EQ(path.stepsAt(0.0), 1000.0);
+    EXPECT_DOUBLE_EQ(path.stepsAt(1.0), 1300.0);
+    EXPECT_DOUBLE_EQ(path.stepsAt(2.5), 1600.0);
+    EXPECT_DOUBLE_EQ(path.stepsAt(5.0), 1630.0);
+    EXPECT_DOUBLE_EQ(at(path, 7.0).steps, 1660.0);
+    EXPECT_EQ(path.check(3), "");
+    EXPECT_EQ(CameraPath(pathOf({besideKey(0.0, 5, 10.0, 1.0, 0.0, 0.0)})).check(4),
+              "a keyframe is beside body 5, the scene has 4");
+}

@@ -1,0 +1,90 @@
+// Camera paths with the real binary: the example path in docs/ renders
+// into as many frames as it lasts, its held view beside Saturn shows
+// Saturn, and a faulty path is refused in one line naming its line, with
+// nothing written.
+#include "AppRun.h"
+#include "VideoProbe.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace
+{
+ProcessResult renderOffline(const std::vector<std::string>& args, const std::string& dir)
+{
+    std::vector<std::string> argv = {"env", "-u", "DISPLAY", VELMORA_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return runProcess(argv, dir, {}, 600000);
+}
+
+std::size_t entryCount(const std::string& folder)
+{
+    std::size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+    {
+        (void)entry;
+        ++count;
+    }
+    return count;
+}
+
+const std::string examplePath = std::string(VELMORA_SOURCE_DIR) + "/docs/saturn.path";
+} // namespace
+
+TEST(PathEndToEnd, TheExamplePathRendersAndItsHoldShowsSaturn)
+{
+    TempDir dir;
+    linkAssets(dir);
+    const ProcessResult result = renderOffline(
+        {"--render", examplePath, "--output", dir.file("frames"), "--size", "192x108", "--fps", "2"},
+        dir.path());
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    // Eleven seconds at two frames a second, and the first.
+    EXPECT_EQ(entryCount(dir.file("frames")), 23u);
+    EXPECT_NE(result.err.find("23 of 23 frames"), std::string::npos) << result.err;
+
+    // 7.5 s (the 16th frame): held beside Saturn, looking at its centre.
+    const Picture held = readPngFile(dir.file("frames/frame-000016.png"));
+    ASSERT_EQ(held.width, 192);
+    const std::size_t centre = (static_cast<std::size_t>(54) * 192 + 96) * 3;
+    const int brightest = std::max({held.rgb[centre], held.rgb[centre + 1], held.rgb[centre + 2]});
+    EXPECT_GT(brightest, 40) << "Saturn is not at the centre of the held view";
+    // The start view looks at the Sun.
+    const Picture start = readPngFile(dir.file("frames/frame-000001.png"));
+    ASSERT_EQ(start.width, 192);
+    EXPECT_GT(start.rgb[centre], 200);
+}
+
+TEST(PathEndToEnd, AFaultyPathIsRefusedNamingItsLineAndLeavesNothing)
+{
+    struct Row
+    {
+        const char* text;
+        const char* message;
+    };
+    const Row rows[] = {
+        {"velmora-path 1\nsize 320 180\n0 free 0 0 150 0 0 0\n4 beside saturnus 40 1 0 0\n",
+         "line 4: unknown body 'saturnus'"},
+        {"velmora-path 1\nsize 320 180\n\n5 free 0 0 150 0 0 0\n2 free 0 0 150 0 0 0\n",
+         "line 5: time goes back"},
+        {"velmora-path 1\nsize 320 180\n0 beside earth 40 1 0\n", "line 3: missing direction z"},
+    };
+    for (const Row& row : rows)
+    {
+        TempDir dir;
+        writeFile(dir.file("bad.path"), row.text);
+        const std::size_t before = entryCount(dir.path());
+        for (const char* output : {"v.mp4", "frames"})
+        {
+            const ProcessResult result =
+                renderOffline({"--render", dir.file("bad.path"), "--output", dir.file(output)},
+                              dir.path());
+            EXPECT_EQ(result.exitCode, 1) << result.err;
+            EXPECT_NE(result.err.find(row.message), std::string::npos) << result.err;
+            EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+            EXPECT_EQ(entryCount(dir.path()), before) << output;
+        }
+    }
+}

@@ -1,0 +1,163 @@
+// The path file: what the live program writes reads back as it was, and a
+// faulty path is refused in one line that names the line the fault is on.
+#include "path/PathFile.h"
+
+#include "TestName.h"
+#include "gengine/objects/SceneTable.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using CameraPaths::PathFile;
+using CameraPaths::PathKeyframe;
+using CameraPaths::PathRecord;
+
+namespace
+{
+const std::string header = "velmora-path 1\nsize 1920 1080\n";
+const std::string firstKey = "0 free 0 0 150 0 0 0\n";
+} // namespace
+
+TEST(PathFile, WrittenKeyframesReadBack)
+{
+    PathKeyframe free;
+    free.eye[0] = 0.125;
+    free.eye[2] = 150.0;
+    free.rateSteps = 5;
+    PathKeyframe beside;
+    beside.seconds = 4.5;
+    beside.beside = true;
+    beside.body = GE::SceneTable::indexOf("saturn");
+    beside.distance = 60.0;
+    beside.direction[0] = 0.6;
+    beside.direction[1] = 0.0;
+    beside.direction[2] = -0.8;
+    beside.rateFrames = 4;
+    beside.rateSteps = 1;
+    beside.holds = true;
+    beside.holdSeconds = 2.0;
+    PathKeyframe paused = free;
+    paused.seconds = 9.0;
+    paused.paused = true;
+
+    const std::string text =
+        PathFile::header(640, 360, 1241.25) + PathFile::line(free) + PathFile::line(beside) +
+        PathFile::line(paused);
+    PathRecord record;
+    std::string error;
+    ASSERT_TRUE(PathFile::parse(text, record, error)) << error << "\n" << text;
+    EXPECT_EQ(record.width, 640);
+    EXPECT_EQ(record.height, 360);
+    EXPECT_EQ(record.startSteps, 1241.25);
+    ASSERT_EQ(record.keys.size(), 3u);
+    EXPECT_EQ(record.keys[0].eye[0], 0.125);
+    EXPECT_EQ(record.keys[0].rateSteps, 5);
+    EXPECT_FALSE(record.keys[0].beside);
+    EXPECT_TRUE(record.keys[1].beside);
+    EXPECT_EQ(record.keys[1].body, beside.body);
+    EXPECT_EQ(record.keys[1].seconds, 4.5);
+    EXPECT_DOUBLE_EQ(record.keys[1].direction[2], -0.8);
+    EXPECT_EQ(record.keys[1].rateFrames, 4);
+    EXPECT_TRUE(record.keys[1].holds);
+    EXPECT_EQ(record.keys[1].holdSeconds, 2.0);
+    EXPECT_TRUE(record.keys[2].paused);
+}
+
+TEST(PathFile, CommentsBlankLinesAndTheRateGoingOn)
+{
+    const std::string text = "velmora-path 1   # a path\n\nsize 800 600\n# keys\n"
+                             "0\tfree 0 0 150 0 0 0 rate 1/2 # start slow\n"
+                             "3 beside saturn 40 0 0 2\n";
+    PathRecord record;
+    std::string error;
+    ASSERT_TRUE(PathFile::parse(text, record, error)) << error;
+    ASSERT_EQ(record.keys.size(), 2u);
+    // Unnamed, the time runs on at the rate before; the direction is made
+    // a unit.
+    EXPECT_EQ(record.keys[1].rateFrames, 2);
+    EXPECT_DOUBLE_EQ(record.keys[1].direction[2], 1.0);
+    EXPECT_EQ(record.startSteps, 0.0);
+}
+
+struct BadPath
+{
+    const char* what;
+    std::string text;
+    const char* reason; // the whole message starts with it
+};
+
+class PathFileFault : public ::testing::TestWithParam<BadPath>
+{
+};
+
+TEST_P(PathFileFault, IsRefusedNamingTheLine)
+{
+    PathRecord record;
+    std::string error = "";
+    EXPECT_FALSE(PathFile::parse(GetParam().text, record, error));
+    EXPECT_EQ(error.substr(0, std::string(GetParam().reason).size()), GetParam().reason)
+        << "the whole message: " << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+    EXPECT_TRUE(record.keys.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PathFileFault,
+    ::testing::Values(
+        BadPath{"empty", "", "empty file"},
+        BadPath{"a flight", "velmora-flight 1\nsize 800 600\n", "line 1: not a path file"},
+        BadPath{"another version", "velmora-path 2\nsize 800 600\n" + firstKey,
+                "line 1: path format version '2'"},
+        BadPath{"no size", "velmora-path 1\n" + firstKey, "line 2: expected 'size WIDTH HEIGHT'"},
+        BadPath{"size too large", "velmora-path 1\nsize 20000 600\n" + firstKey,
+                "line 2: expected 'size"},
+        BadPath{"no keyframes", header, "line 3: the path holds no keyframes"},
+        BadPath{"bad start", header + "start -4\n" + firstKey, "line 3: expected 'start STEPS'"},
+        BadPath{"unknown body", header + firstKey + "4 beside saturnus 40 1 0 0\n",
+                "line 4: unknown body 'saturnus'"},
+        BadPath{"the ship", header + firstKey + "4 beside ship 40 1 0 0\n",
+                "line 4: 'ship' is not a body to stand beside"},
+        BadPath{"time going back", header + "\n5 free 0 0 150 0 0 0\n" + firstKey,
+                "line 5: time goes back"},
+        BadPath{"the same time", header + firstKey + firstKey,
+                "line 4: time 0 is not after the keyframe before"},
+        BadPath{"a time inside the hold", header + "0 free 0 0 150 0 0 0 hold 3\n" +
+                                              "2 free 0 0 150 0 0 0\n",
+                "line 4: time 2 is not after the keyframe before and its hold (3)"},
+        BadPath{"a time past a day", header + "90000 free 0 0 150 0 0 0\n",
+                "line 3: time 90000 is out of range"},
+        BadPath{"no view", header + "0\n", "line 3: missing the view"},
+        BadPath{"an unknown view", header + "0 orbit 0 0 150 0 0 0\n",
+                "line 3: view 'orbit' is neither free nor beside"},
+        BadPath{"a missing field", header + "0 free 0 0 150 0 0\n",
+                "line 3: missing centre z"},
+        BadPath{"a missing direction", header + firstKey + "2 beside earth 10 1 0\n",
+                "line 4: missing direction z"},
+        BadPath{"a word for a number", header + "0 free 0 zero 150 0 0 0\n",
+                "line 3: eye y 'zero' is not a number"},
+        BadPath{"not finite", header + "0 free 0 0 inf 0 0 0\n",
+                "line 3: eye z 'inf' is not a number"},
+        BadPath{"a coordinate out of range", header + "0 free 0 0 2e6 0 0 0\n",
+                "line 3: eye z 2e6 is out of range"},
+        BadPath{"a distance of 0", header + "0 beside earth 0 1 0 0\n",
+                "line 3: distance 0 is out of range"},
+        BadPath{"a distance past the far plane", header + "0 beside earth 20000 1 0 0\n",
+                "line 3: distance 20000 is out of range"},
+        BadPath{"no direction", header + "0 beside earth 10 0 0 0\n",
+                "line 3: direction 0 0 0 points nowhere"},
+        BadPath{"looking nowhere", header + "0 free 1 2 3 1 2 3\n",
+                "line 3: the centre is the eye"},
+        BadPath{"a rate out of range", header + "0 free 0 0 150 0 0 0 rate 1001\n",
+                "line 3: rate '1001' is not N or 1/N"},
+        BadPath{"a rate of 1/0", header + "0 free 0 0 150 0 0 0 rate 1/0\n",
+                "line 3: rate '1/0' is not N or 1/N"},
+        BadPath{"a rate without a value", header + "0 free 0 0 150 0 0 0 rate\n",
+                "line 3: missing rate"},
+        BadPath{"a negative hold", header + "0 free 0 0 150 0 0 0 hold -1\n",
+                "line 3: hold -1 is out of range"},
+        BadPath{"an unknown word", header + "0 free 0 0 150 0 0 0 slowly\n",
+                "line 3: unknown word 'slowly'"},
+        BadPath{"a long line", header + std::string(600, ' ') + "\n",
+                "line 3 is longer than 512 bytes"}),
+    [](const ::testing::TestParamInfo<BadPath>& row) { return testName(row.param.what); });

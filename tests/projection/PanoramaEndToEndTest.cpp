@@ -1,0 +1,204 @@
+// 360° and dome frames from the real binary: the Sun where each projection
+// puts it, straight ahead, behind, and 45° off; no step where the Sun's
+// glow crosses from one cube face to the next; and the spherical-video
+// metadata an equirect MP4 carries, read back by ffprobe.
+#include "AppRun.h"
+#include "VideoProbe.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace
+{
+// The camera stays at (0, 0, 150), 150 units in front of the Sun.
+struct Look
+{
+    const char* what;
+    double centre[3];
+};
+const Look atTheSun = {"at the Sun", {0.0, 0.0, 0.0}};
+const Look away = {"away from the Sun", {0.0, 0.0, 300.0}};
+// The Sun 45° to the right of the view, and 45° above it.
+const Look sunRight = {"with the Sun 45 degrees right", {-70.7106781, 0.0, 79.2893219}};
+const Look sunAbove = {"with the Sun 45 degrees up", {0.0, -70.7106781, 79.2893219}};
+
+// One frame of the look in the projection, as a picture.
+Picture frameOf(const Look& look, const std::string& projection, const std::string& size,
+                std::string& log)
+{
+    TempDir dir;
+    linkAssets(dir);
+    char key[200];
+    std::snprintf(key, sizeof key, "0 free 0 0 150 %.9g %.9g %.9g paused\n", look.centre[0],
+                  look.centre[1], look.centre[2]);
+    writeFile(dir.file("still.path"), std::string("velmora-path 1\nsize 64 64\n") + key);
+    const ProcessResult result =
+        runProcess({"env", "-u", "DISPLAY", VELMORA_BINARY, "--render", dir.file("still.path"),
+                    "--output", dir.file("frames"), "--projection", projection, "--size", size},
+                   dir.path(), {}, 600000);
+    log = result.err;
+    EXPECT_EQ(result.exitCode, 0) << look.what << ": " << result.err;
+    return readPngFile(dir.file("frames/frame-000001.png"));
+}
+
+int brightest(const Picture& p, int x, int y)
+{
+    const unsigned char* at = &p.rgb[static_cast<std::size_t>((y * p.width + x) * 3)];
+    return std::max({at[0], at[1], at[2]});
+}
+
+// Where the Sun's white core is: the mean place of pixels at 200 and up,
+// in the left and right halves apart; count says how many there were.
+struct Core
+{
+    double x = 0.0;
+    double y = 0.0;
+    int count = 0;
+};
+
+Core coreIn(const Picture& p, int fromX, int toX)
+{
+    Core core;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = fromX; x < toX; ++x)
+            if (brightest(p, x, y) >= 200)
+            {
+                core.x += x + 0.5;
+                core.y += y + 0.5;
+                ++core.count;
+            }
+    if (core.count > 0)
+    {
+        core.x /= core.count;
+        core.y /= core.count;
+    }
+    return core;
+}
+
+// The sum over three channels of |a - b| at two pixels.
+int step(const Picture& p, int x0, int y0, int x1, int y1)
+{
+    const unsigned char* a = &p.rgb[static_cast<std::size_t>((y0 * p.width + x0) * 3)];
+    const unsigned char* b = &p.rgb[static_cast<std::size_t>((y1 * p.width + x1) * 3)];
+    return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+}
+
+struct Steps
+{
+    long across = 0; // between the two pixels either side of the boundary
+    long beside = 0; // between each of them and its other neighbour, halved
+};
+} // namespace
+
+TEST(PanoramaEndToEnd, EquirectPutsTheViewAtTheCentreAndBehindAtTheEdges)
+{
+    std::string log;
+    const Picture ahead = frameOf(atTheSun, "equirect", "512x256", log);
+    ASSERT_EQ(ahead.width, 512);
+    ASSERT_EQ(ahead.height, 256);
+    const Core core = coreIn(ahead, 0, 512);
+    ASSERT_GT(core.count, 20);
+    EXPECT_NEAR(core.x, 256.0, 1.5);
+    EXPECT_NEAR(core.y, 128.0, 1.5);
+    // No ship rides in a 360° frame: below the Sun the view is dark.
+    EXPECT_LT(brightest(ahead, 256, 128 + 40), 60);
+
+    const Picture behind = frameOf(away, "equirect", "512x256", log);
+    ASSERT_EQ(behind.width, 512);
+    const Core left = coreIn(behind, 0, 256);
+    const Core right = coreIn(behind, 256, 512);
+    ASSERT_GT(left.count, 5);
+    ASSERT_GT(right.count, 5);
+    EXPECT_LT(left.x, 10.0);
+    EXPECT_GT(right.x, 502.0);
+    EXPECT_NEAR(left.y, 128.0, 1.5);
+    EXPECT_NEAR(right.y, 128.0, 1.5);
+    EXPECT_NEAR(left.count, right.count, (left.count + right.count) / 5.0);
+}
+
+TEST(PanoramaEndToEnd, TheSunsGlowCrossesAFaceEdgeWithoutAStep)
+{
+    std::string log;
+    // The front face meets the right one at 45° right, on the line
+    // between columns 319 and 320; over ±30° of latitude.
+    const Picture right = frameOf(sunRight, "equirect", "512x256", log);
+    ASSERT_EQ(right.width, 512);
+    ASSERT_GT(coreIn(right, 0, 512).count, 20) << "the Sun is on the edge";
+    Steps vertical;
+    for (int y = 128 - 42; y < 128 + 42; ++y)
+    {
+        vertical.across += step(right, 319, y, 320, y);
+        vertical.beside += (step(right, 318, y, 319, y) + step(right, 320, y, 321, y)) / 2;
+    }
+    EXPECT_GT(vertical.beside, 200) << "the glow does not reach the edge";
+    EXPECT_LE(vertical.across, vertical.beside)
+        << "across " << vertical.across << ", beside " << vertical.beside;
+
+    // The front face meets the top one at the latitude whose tangent is
+    // the cosine of the longitude; over ±30° of longitude.
+    const Picture above = frameOf(sunAbove, "equirect", "512x256", log);
+    ASSERT_EQ(above.width, 512);
+    Steps horizontal;
+    for (int x = 256 - 42; x < 256 + 42; ++x)
+    {
+        const double longitude = ((x + 0.5) / 512.0 - 0.5) * 2.0 * M_PI;
+        const double latitude = std::atan(std::cos(longitude));
+        const int row = static_cast<int>(std::lround((0.5 - latitude / M_PI) * 256.0));
+        horizontal.across += step(above, x, row - 1, x, row);
+        horizontal.beside += (step(above, x, row - 2, x, row - 1) + step(above, x, row, x, row + 1)) / 2;
+    }
+    EXPECT_GT(horizontal.beside, 200) << "the glow does not reach the edge";
+    EXPECT_LE(horizontal.across, horizontal.beside)
+        << "across " << horizontal.across << ", beside " << horizontal.beside;
+}
+
+TEST(PanoramaEndToEnd, FisheyeHasTheViewAtTheCentreAnd45DegreesOffAtHalfTheRadius)
+{
+    std::string log;
+    const Picture ahead = frameOf(atTheSun, "fisheye", "400x400", log);
+    ASSERT_EQ(ahead.width, 400);
+    const Core centre = coreIn(ahead, 0, 400);
+    ASSERT_GT(centre.count, 20);
+    EXPECT_NEAR(centre.x, 200.0, 1.5);
+    EXPECT_NEAR(centre.y, 200.0, 1.5);
+    // Black outside the circle.
+    EXPECT_EQ(brightest(ahead, 2, 2), 0);
+    EXPECT_EQ(brightest(ahead, 397, 397), 0);
+    EXPECT_NE(log.find("from 5 faces"), std::string::npos) << "180° needs no back face: " << log;
+
+    // 45° of a 180° circle of radius 200 is 100 pixels out; to the right.
+    const Picture off = frameOf(sunRight, "fisheye", "400x400", log);
+    ASSERT_EQ(off.width, 400);
+    const Core side = coreIn(off, 0, 400);
+    ASSERT_GT(side.count, 20);
+    EXPECT_NEAR(side.x, 300.0, 2.0);
+    EXPECT_NEAR(side.y, 200.0, 1.5);
+    // At 220° the same 45° is 200 * 45 / 110 out.
+    const Picture wide = frameOf(sunRight, "fisheye:220", "400x400", log);
+    EXPECT_NEAR(coreIn(wide, 0, 400).x, 200.0 + 200.0 * 45.0 / 110.0, 2.0);
+}
+
+TEST(PanoramaEndToEnd, AnEquirectVideoSaysItIs360DegreesAndAFlatOneDoesNot)
+{
+    TempDir dir;
+    linkAssets(dir);
+    writeFile(dir.file("still.path"),
+              "velmora-path 1\nsize 64 64\n0 free 0 0 150 0 0 0\n0.5 free 0 0 140 0 0 0\n");
+    for (const char* projection : {"equirect", "flat"})
+    {
+        const std::string video = dir.file(std::string(projection) + ".mp4");
+        const ProcessResult result = runProcess(
+            {"env", "-u", "DISPLAY", VELMORA_BINARY, "--render", dir.file("still.path"), "--output",
+             video, "--projection", projection, "--size", "256x128", "--fps", "4"},
+            dir.path(), {}, 600000);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        const std::string probe =
+            shellOutput("ffprobe -v error -select_streams v -show_streams '" + video + "'");
+        ASSERT_NE(probe.find("codec_name=h264"), std::string::npos) << probe;
+        const bool spherical = probe.find("side_data_type=Spherical Mapping") != std::string::npos &&
+                               probe.find("projection=equirectangular") != std::string::npos;
+        EXPECT_EQ(spherical, std::string(projection) == "equirect") << projection << ":\n" << probe;
+    }
+}
