@@ -6,8 +6,8 @@
 // are exactly the ones the program was given.
 #pragma once
 
-#include "flight/FrameRange.h"
-#include "flight/Shard.h"
+#include "video/FrameRange.h"
+#include "video/Shard.h"
 #include "projection/Projection.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 // started in; nothing here moves into a run folder.
 #include "app/JoinMode.h"
 
-#include "flight/SegmentJoin.h"
+#include "video/SegmentJoin.h"
 
 #include <chrono>
 #include <cstdio>

@@ -2,11 +2,11 @@
 // --jobs is exactly a shard of a cluster's job array.
 #include "app/LocalJobs.h"
 
-#include "flight/Mp4Output.h"
-#include "flight/OutputKind.h"
-#include "flight/SegmentJoin.h"
-#include "flight/Shard.h"
-#include "flight/StopRequest.h"
+#include "video/Mp4Output.h"
+#include "video/OutputKind.h"
+#include "video/SegmentJoin.h"
+#include "video/Shard.h"
+#include "offline/StopRequest.h"
 
 #include <chrono>
 #include <csignal>

@@ -5,7 +5,7 @@
 // stitches them into the frame.
 #pragma once
 
-#include "flight/FlightScene.h"
+#include "offline/FlightScene.h"
 #include "projection/CubeFaces.h"
 #include "projection/PanoramaMap.h"
 #include "projection/Projection.h"

@@ -36,13 +36,15 @@ const std::map<std::string, int> layerHeights = {
     {"gengine/objects", 5},
     {"gengine/engine", 6},
     {"marks", 7},
-    // The on-screen interface records flights (its r key), so the flight
-    // layer sits under it.
-    // Camera paths are flights' courses, and the interface drops their
-    // keyframes; 360° frames are a scene the offline render draws.
+    // The on-screen interface records flights (its r key) and drops a
+    // path's keyframes, so the flight and path layers sit under it. Camera
+    // paths are flights' courses; 360° frames are a scene the offline
+    // render draws.
     {"flight", 8},
+    {"video", 8},
     {"path", 9},
-    {"projection", 9},
+    {"offline", 9},
+    {"projection", 10},
     {"screen", 10},
     {"app", 11},
     {"", 12}, // main.cpp

@@ -1,7 +1,7 @@
 // FrameRange: ranges read from the command line, checked against the
 // video, and the shards' ranges: every frame in exactly one shard, in
 // order, cut only on the key-frame grid, the sizes near-equal.
-#include "flight/FrameRange.h"
+#include "video/FrameRange.h"
 
 #include <gtest/gtest.h>
 

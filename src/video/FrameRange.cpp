@@ -1,6 +1,6 @@
 // FrameRange: numbers are read digit by digit, so a sign, a blank or a
 // number past what a size holds is a mistake, never a wrapped value.
-#include "flight/FrameRange.h"
+#include "video/FrameRange.h"
 
 #include <limits>
 

@@ -1,7 +1,7 @@
 // Shard: the index and count as given, or from a scheduler's environment
 // (a table of Slurm job arrays and Kubernetes indexed jobs, good and bad),
 // and the names the pieces go under.
-#include "flight/Shard.h"
+#include "video/Shard.h"
 
 #include <gtest/gtest.h>
 

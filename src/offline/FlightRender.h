@@ -5,7 +5,7 @@
 #pragma once
 
 #include "flight/FlightFrame.h"
-#include "flight/FrameRange.h"
+#include "video/FrameRange.h"
 
 #include <cstddef>
 #include <functional>

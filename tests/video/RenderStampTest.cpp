@@ -1,6 +1,6 @@
 // RenderStamp: what a piece says of its render reads back exactly, and
 // anything else is not a stamp.
-#include "flight/RenderStamp.h"
+#include "video/RenderStamp.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // time and the light through its own view.
 #pragma once
 
-#include "flight/FlightScene.h"
+#include "offline/FlightScene.h"
 
 #include <GL/glew.h>
 

@@ -3,8 +3,8 @@
 // files.
 #pragma once
 
-#include "flight/RenderStamp.h"
-#include "flight/VideoOutput.h"
+#include "video/RenderStamp.h"
+#include "video/VideoOutput.h"
 
 #include <cstddef>
 #include <memory>

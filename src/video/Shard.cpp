@@ -1,6 +1,6 @@
 // Shard: a scheduler's variables are checked as strictly as the command
 // line, so a task never renders a range it was not given.
-#include "flight/Shard.h"
+#include "video/Shard.h"
 
 #include <cstdio>
 

@@ -2,7 +2,7 @@
 // vendor-neutral dispatch those serve the current EGL context as well, and
 // only GLEW's own GLX part fails (there is no X display), which is why
 // glewInit's result is not the verdict here.
-#include "flight/HeadlessContext.h"
+#include "offline/HeadlessContext.h"
 
 #include "platform/WindowStart.h"
 

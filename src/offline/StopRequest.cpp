@@ -1,6 +1,6 @@
 // StopRequest: the signals stay pending while blocked and are taken with a
 // zero wait; no handler runs, so nothing is shared with one.
-#include "flight/StopRequest.h"
+#include "offline/StopRequest.h"
 
 #include <pthread.h>
 #include <ctime>

@@ -1,6 +1,6 @@
 // RenderProgress: the terminal line is redrawn five times a second at most,
 // and always for the last frame.
-#include "flight/RenderProgress.h"
+#include "offline/RenderProgress.h"
 
 #include <cmath>
 

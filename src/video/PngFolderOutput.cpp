@@ -1,6 +1,6 @@
 // PngFolderOutput: the PNG encoding is the screenshots'; the rows are
 // handed over bottom-up as they are, no copy turned over.
-#include "flight/PngFolderOutput.h"
+#include "video/PngFolderOutput.h"
 
 #include "platform/PngFile.h"
 

@@ -8,7 +8,7 @@
 // an earlier run of it left and replaces the ones it left half-written.
 #pragma once
 
-#include "flight/VideoOutput.h"
+#include "video/VideoOutput.h"
 
 #include <vector>
 

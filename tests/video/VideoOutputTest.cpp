@@ -1,10 +1,10 @@
 // The video outputs: what they write decodes as it should (right way up,
 // every frame there), nothing already there is replaced, and a failure,
 // a full disk among them, leaves nothing behind.
-#include "flight/Mp4Output.h"
-#include "flight/PngFolderOutput.h"
-#include "flight/OutputKind.h"
-#include "flight/VideoOutput.h"
+#include "video/Mp4Output.h"
+#include "video/PngFolderOutput.h"
+#include "video/OutputKind.h"
+#include "video/VideoOutput.h"
 
 #include "TestFiles.h"
 #include "VideoProbe.h"

@@ -1,6 +1,6 @@
 // RenderStamp: FNV-1a over the flight's bytes; a fingerprint to tell
 // renders apart, not a guard against anyone forging one.
-#include "flight/RenderStamp.h"
+#include "video/RenderStamp.h"
 
 #include <cinttypes>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // The progress line, the stop request and the context without a display:
 // the three things around an offline render that are not the render.
-#include "flight/HeadlessContext.h"
-#include "flight/RenderProgress.h"
-#include "flight/StopRequest.h"
+#include "offline/HeadlessContext.h"
+#include "offline/RenderProgress.h"
+#include "offline/StopRequest.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>

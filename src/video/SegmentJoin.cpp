@@ -1,10 +1,10 @@
 // SegmentJoin: the pieces' headers tell everything the checks need (the
 // stamp, the stream's parameters and its frame count) without reading a
 // frame; the copy then reads every packet once.
-#include "flight/SegmentJoin.h"
+#include "video/SegmentJoin.h"
 
-#include "flight/Mp4Output.h"
-#include "flight/Shard.h"
+#include "video/Mp4Output.h"
+#include "video/Shard.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

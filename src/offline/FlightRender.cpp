@@ -1,12 +1,12 @@
 // FlightRender: one buffer for every frame's pixels; the scene is asked for
 // body positions through the timeline only while following.
-#include "flight/FlightRender.h"
+#include "offline/FlightRender.h"
 
-#include "flight/FlightScene.h"
+#include "offline/FlightScene.h"
 #include "flight/FlightTimeline.h"
-#include "flight/RenderProgress.h"
-#include "flight/StopRequest.h"
-#include "flight/VideoOutput.h"
+#include "offline/RenderProgress.h"
+#include "offline/StopRequest.h"
+#include "video/VideoOutput.h"
 
 #include <vector>
 

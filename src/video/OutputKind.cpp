@@ -1,8 +1,8 @@
 // OutputKind: the ending decides, in any case of letters.
-#include "flight/OutputKind.h"
+#include "video/OutputKind.h"
 
-#include "flight/Mp4Output.h"
-#include "flight/PngFolderOutput.h"
+#include "video/Mp4Output.h"
+#include "video/PngFolderOutput.h"
 
 #include <algorithm>
 #include <cctype>

@@ -12,8 +12,8 @@
 // put back together end to end are that render.
 #pragma once
 
-#include "flight/RenderStamp.h"
-#include "flight/VideoOutput.h"
+#include "video/RenderStamp.h"
+#include "video/VideoOutput.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // EngineScene: the target is a colour renderbuffer of 8 bits a channel,
 // what a window on a 24-bit display holds, so the picture is the one the
 // window would show.
-#include "flight/EngineScene.h"
+#include "offline/EngineScene.h"
 
 #include "gengine/engine/Engine.h"
 #include "view/View.h"

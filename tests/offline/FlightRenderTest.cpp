@@ -1,12 +1,12 @@
 // The offline render's course on a stand-in scene that paints each sample
 // into its picture: a frame for every 1/fps of the flight, Ctrl+C leaving a
 // video that plays, and failures leaving nothing.
-#include "flight/FlightRender.h"
-#include "flight/FlightScene.h"
-#include "flight/RenderProgress.h"
-#include "flight/StopRequest.h"
-#include "flight/OutputKind.h"
-#include "flight/VideoOutput.h"
+#include "offline/FlightRender.h"
+#include "offline/FlightScene.h"
+#include "offline/RenderProgress.h"
+#include "offline/StopRequest.h"
+#include "video/OutputKind.h"
+#include "video/VideoOutput.h"
 
 #include "TestFiles.h"
 #include "VideoProbe.h"

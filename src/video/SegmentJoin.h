@@ -7,7 +7,7 @@
 // overlap. A refusal is one line, and leaves nothing behind.
 #pragma once
 
-#include "flight/RenderStamp.h"
+#include "video/RenderStamp.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // file that is there; the muxer opens what this object made.
 // RGB rows are read bottom-up through a negative stride, so no frame is
 // copied just to turn it over.
-#include "flight/Mp4Output.h"
+#include "video/Mp4Output.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
