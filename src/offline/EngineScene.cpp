@@ -1,6 +1,6 @@
-// EngineScene: the target is a colour renderbuffer of 8 bits a channel,
-// what a window on a 24-bit display holds, so the picture is the one the
-// window would show.
+// EngineScene: the target is a PictureTarget, of 8 bits a channel as a
+// window on a 24-bit display holds, so the picture is the one the window
+// would show.
 #include "offline/EngineScene.h"
 
 #include "gengine/engine/Engine.h"
@@ -13,43 +13,16 @@ namespace Flight
 EngineScene::EngineScene(Engine& owner, int widthValue, int heightValue, bool marks,
                          OverPicture overPicture)
     : engine(owner), width(widthValue), height(heightValue), marksDrawn(marks),
-      names(std::move(overPicture))
+      names(std::move(overPicture)),
+      // With marks, the depth buffer is what the window's is to the live
+      // orbit lines.
+      picture(width, height, marks)
 {
-    glGenRenderbuffersEXT(1, &colour);
-    glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, colour);
-    glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_RGBA8, width, height);
-    glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, 0);
-    glGenFramebuffersEXT(1, &framebuffer);
-    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
-    glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT,
-                                 GL_RENDERBUFFER_EXT, colour);
-    if (marksDrawn)
-    {
-        // What the window's depth buffer is to the live orbit lines.
-        glGenRenderbuffersEXT(1, &depth);
-        glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, depth);
-        glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_DEPTH_COMPONENT24, width, height);
-        glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, 0);
-        glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT,
-                                     GL_RENDERBUFFER_EXT, depth);
-    }
-    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
-}
-
-EngineScene::~EngineScene()
-{
-    glDeleteFramebuffersEXT(1, &framebuffer);
-    glDeleteRenderbuffersEXT(1, &colour);
-    if (depth != 0)
-        glDeleteRenderbuffersEXT(1, &depth);
 }
 
 bool EngineScene::ready(std::string& error) const
 {
-    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
-    const GLenum status = glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT);
-    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
-    if (status != GL_FRAMEBUFFER_COMPLETE_EXT)
+    if (!picture.complete())
     {
         error = "the driver cannot make a " + std::to_string(width) + "x" +
                 std::to_string(height) + " picture";
@@ -81,7 +54,7 @@ void EngineScene::draw(const FlightSample& sample, unsigned char* rgb)
     view.centre[0] = sample.centre.x;
     view.centre[1] = sample.centre.y;
     view.centre[2] = sample.centre.z;
-    view.target = {framebuffer, width, height};
+    view.target = picture.target();
     if (marksDrawn)
     {
         view.farPoints = sample.orbits || sample.names;
@@ -91,20 +64,17 @@ void EngineScene::draw(const FlightSample& sample, unsigned char* rgb)
     engine.drawView(view);
     glFlush();
 
-    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
     if (sample.names && names)
     {
         // The picture's own size, whatever the context's surface is.
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, picture.getFramebuffer());
         glPushAttrib(GL_VIEWPORT_BIT);
         glViewport(0, 0, width, height);
         names(sample);
         glPopAttrib();
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
     }
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb);
-    glPopClientAttrib();
-    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    picture.readRgb(rgb);
 }
 
 } // namespace Flight

@@ -5,6 +5,7 @@
 // time and the light through its own view.
 #pragma once
 
+#include "gengine/render/PictureTarget.h"
 #include "offline/FlightScene.h"
 
 #include <GL/glew.h>
@@ -30,7 +31,7 @@ public:
     // names of the frames that show them.
     EngineScene(Engine& engine, int width, int height, bool marks = false,
                 OverPicture overPicture = nullptr);
-    ~EngineScene() override; // releases the target
+    ~EngineScene() override = default;
     EngineScene(const EngineScene&) = delete;
     EngineScene& operator=(const EngineScene&) = delete;
 
@@ -45,11 +46,9 @@ private:
     Engine& engine;
     int width;
     int height;
-    GLuint framebuffer = 0;
-    GLuint colour = 0;
-    GLuint depth = 0;
     bool marksDrawn;
     OverPicture names;
+    PictureTarget picture;
 };
 
 } // namespace Flight

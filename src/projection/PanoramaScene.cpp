@@ -49,48 +49,20 @@ double seconds()
 PanoramaScene::PanoramaScene(Engine& owner, const Projection& projection, int width, int height,
                              bool marks)
     : engine(owner), faces(CubeFaces::forPicture(projection, width, height)),
-      map(projection, width, height, faces), marksShown(marks)
+      map(projection, width, height, faces), marksShown(marks),
+      // The orbit lines are drawn against the scene's depth, as in the
+      // window.
+      picture(faces.side(), faces.side(), marks)
 {
     const int side = faces.side();
-    glGenRenderbuffersEXT(1, &colour);
-    glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, colour);
-    glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_RGBA8, side, side);
-    glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, 0);
-    glGenFramebuffersEXT(1, &framebuffer);
-    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
-    glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT,
-                                 GL_RENDERBUFFER_EXT, colour);
-    if (marksShown)
-    {
-        // The orbit lines are drawn against the scene's depth, as in the
-        // window.
-        glGenRenderbuffersEXT(1, &depth);
-        glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, depth);
-        glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_DEPTH_COMPONENT24, side, side);
-        glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, 0);
-        glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT,
-                                     GL_RENDERBUFFER_EXT, depth);
-    }
-    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
     for (int i = 0; i < CubeFaces::count; ++i)
         if (map.uses(i))
             pictures[i].resize(static_cast<std::size_t>(side) * static_cast<std::size_t>(side) * 3);
 }
 
-PanoramaScene::~PanoramaScene()
-{
-    glDeleteFramebuffersEXT(1, &framebuffer);
-    if (depth != 0)
-        glDeleteRenderbuffersEXT(1, &depth);
-    glDeleteRenderbuffersEXT(1, &colour);
-}
-
 bool PanoramaScene::ready(std::string& error) const
 {
-    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
-    const GLenum status = glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT);
-    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
-    if (status != GL_FRAMEBUFFER_COMPLETE_EXT)
+    if (!picture.complete())
     {
         error = "the driver cannot make the " + std::to_string(faces.side()) + "x" +
                 std::to_string(faces.side()) + " faces of a 360° frame";
@@ -134,7 +106,6 @@ void PanoramaScene::draw(const Flight::FlightSample& sample, unsigned char* rgb)
     const Vector up = cross(right, forward);
 
     engine.placeScene(sample.steps);
-    const int side = faces.side();
     const unsigned char* read[CubeFaces::count] = {};
     for (int i = 0; i < CubeFaces::count; ++i)
     {
@@ -155,18 +126,13 @@ void PanoramaScene::draw(const Flight::FlightSample& sample, unsigned char* rgb)
         view.up[2] = faceUp.z;
         view.fieldOfView = faces.fieldOfView();
         view.aspect = 1.0;
-        view.target = {framebuffer, side, side};
+        view.target = picture.target();
         view.ship = false;
         view.farPoints = marksShown;
         view.orbitLines = marksShown;
         engine.drawView(view);
 
-        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
-        glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, side, side, GL_RGB, GL_UNSIGNED_BYTE, pictures[i].data());
-        glPopClientAttrib();
-        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+        picture.readRgb(pictures[i].data());
         read[i] = pictures[i].data();
     }
     const double drawn = seconds();

@@ -5,6 +5,8 @@
 // stitches them into the frame.
 #pragma once
 
+#include "gengine/render/PictureTarget.h"
+
 #include "offline/FlightScene.h"
 #include "projection/CubeFaces.h"
 #include "projection/PanoramaMap.h"
@@ -28,7 +30,7 @@ public:
     // course recorded.
     PanoramaScene(Engine& engine, const Projection& projection, int width, int height,
                   bool marks);
-    ~PanoramaScene() override; // releases the face target
+    ~PanoramaScene() override = default;
     PanoramaScene(const PanoramaScene&) = delete;
     PanoramaScene& operator=(const PanoramaScene&) = delete;
 
@@ -52,9 +54,7 @@ private:
     CubeFaces faces;
     PanoramaMap map;
     bool marksShown;
-    GLuint framebuffer = 0;
-    GLuint colour = 0;
-    GLuint depth = 0; // with the marks only
+    PictureTarget picture; // one face at a time, with a depth buffer for the marks
     std::vector<unsigned char> pictures[CubeFaces::count];
     double drawing = 0.0;
     double stitching = 0.0;

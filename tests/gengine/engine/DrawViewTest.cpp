@@ -3,6 +3,7 @@
 // alone; the live camera untouched by any of them.
 #include "Helper/Config.h"
 #include "gengine/engine/Engine.h"
+#include "gengine/render/PictureTarget.h"
 #include "view/View.h"
 
 #include "GlContext.h"
@@ -16,49 +17,25 @@
 
 namespace
 {
-// A picture of width x height in a colour renderbuffer, as the offline
-// render makes it.
+// A picture of width x height, as the offline render makes it, and its
+// pixels read back.
 class Target
 {
 public:
-    Target(int width, int height) : w(width), h(height)
-    {
-        glGenRenderbuffersEXT(1, &colour);
-        glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, colour);
-        glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_RGBA8, w, h);
-        glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, 0);
-        glGenFramebuffersEXT(1, &framebuffer);
-        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
-        glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT,
-                                     GL_RENDERBUFFER_EXT, colour);
-        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
-    }
-    ~Target()
-    {
-        glDeleteFramebuffersEXT(1, &framebuffer);
-        glDeleteRenderbuffersEXT(1, &colour);
-    }
-    Target(const Target&) = delete;
-    Target& operator=(const Target&) = delete;
+    Target(int width, int height) : w(width), h(height), picture(width, height, false) {}
 
-    ViewTarget target() const { return {framebuffer, w, h}; }
+    ViewTarget target() const { return picture.target(); }
     std::vector<unsigned char> pixels() const
     {
         std::vector<unsigned char> rgb(static_cast<std::size_t>(w * h * 3));
-        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
-        glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-        glPopClientAttrib();
-        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+        picture.readRgb(rgb.data());
         return rgb;
     }
 
 private:
     int w;
     int h;
-    GLuint framebuffer = 0;
-    GLuint colour = 0;
+    PictureTarget picture;
 };
 
 View viewOf(const double eye[3], const double centre[3], const Target& into)
