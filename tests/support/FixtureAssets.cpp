@@ -5,6 +5,7 @@
 #include "gengine/objects/SceneTable.h"
 #include "TestFiles.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -97,16 +98,15 @@ void writeFixtureRunDir(const std::string& dir)
     {
         // The post-process programs draw a quad already in clip space and
         // read the sampler they are handed.
-        const bool bloom = name == GE::SceneTable::bloomProgram;
-        const bool blur = name == GE::SceneTable::blurProgram;
-        const bool upscale = name == GE::SceneTable::upscaleProgram;
-        writeFile(dir + "/shaders/" + name + ".vert",
-                  bloom || blur || upscale ? quadVertex : passThroughVertex);
+        const std::vector<std::string>& post = GE::SceneTable::postProcessPrograms();
+        const bool postProcess = std::find(post.begin(), post.end(), name) != post.end();
+        writeFile(dir + "/shaders/" + name + ".vert", postProcess ? quadVertex : passThroughVertex);
         writeFile(dir + "/shaders/" + name + ".frag",
-                  bloom     ? std::string(bloomFragment)
-                  : blur    ? samplerFragment("texPost")
-                  : upscale ? samplerFragment("texPicture")
-                            : samplerFragment("texDiffuse0"));
+                  name == GE::SceneTable::bloomProgram     ? std::string(bloomFragment)
+                  : name == GE::SceneTable::upscaleProgram ? samplerFragment("texPicture")
+                  : name == GE::SceneTable::blurProgram    ? samplerFragment("texPost")
+                  : postProcess                            ? samplerFragment("texOriginal")
+                                                           : samplerFragment("texDiffuse0"));
     }
     const std::vector<std::array<float, 3>> fan = {
         {0.0f, 0.0f, 0.0f}, {10.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -10.0f}, {-10.0f, 0.0f, 0.0f}};

@@ -240,11 +240,7 @@ TEST_F(AssetGen, WritesNothingButTheSceneFiles)
         expected.insert("textures/" + texture + ".bmp");
     for (const std::string& model : GE::SceneTable::modelFiles())
         expected.insert("models/" + model + ".ms3d");
-    std::vector<std::string> programs = {GE::SceneTable::bloomProgram, GE::SceneTable::blurProgram,
-                                         GE::SceneTable::upscaleProgram};
-    for (const GE::SceneBody& body : GE::SceneTable::bodies())
-        programs.insert(programs.end(), body.programs.begin(), body.programs.end());
-    for (const std::string& program : programs)
+    for (const std::string& program : GE::SceneTable::programFiles())
         for (const char* ending : {".vert", ".frag"})
             expected.insert("shaders/" + program + ending);
     const std::vector<std::string> written = filesUnder(first->path());

@@ -137,11 +137,7 @@ TEST(ShaderSources, TheRepositorysTableMakesEveryProgramTheSceneLoads)
     std::string error;
     ASSERT_TRUE(ShaderSources::write(std::string(VELMORA_SOURCE_DIR) + "/shaders", output.path(), written, error))
         << error;
-    std::vector<std::string> stems = {GE::SceneTable::bloomProgram, GE::SceneTable::blurProgram,
-                                      GE::SceneTable::upscaleProgram};
-    for (const GE::SceneBody& body : GE::SceneTable::bodies())
-        stems.insert(stems.end(), body.programs.begin(), body.programs.end());
-    for (const std::string& stem : stems)
+    for (const std::string& stem : GE::SceneTable::programFiles())
         for (const char* ending : {".vert", ".frag"})
         {
             const std::string file = output.file(stem + ending);

@@ -69,11 +69,7 @@ bool AssetGenerator::writeShaders(int& written) const
         std::fprintf(stderr, "velmora_assetgen: no shaders in %s\n", shaderSource.c_str());
         return true;
     }
-    std::vector<std::string> stems = {GE::SceneTable::bloomProgram, GE::SceneTable::blurProgram,
-                                      GE::SceneTable::upscaleProgram};
-    for (const GE::SceneBody& body : GE::SceneTable::bodies())
-        stems.insert(stems.end(), body.programs.begin(), body.programs.end());
-    for (const std::string& stem : stems)
+    for (const std::string& stem : GE::SceneTable::programFiles())
         for (const char* ending : {".vert", ".frag"})
             if (!fs::exists(fs::path(output) / "shaders" / (stem + ending)))
             {

@@ -7,6 +7,7 @@
 #include "gengine/objects/SceneTable.h"
 
 #include <fstream>
+#include <utility>
 
 namespace
 {
@@ -21,13 +22,20 @@ bool writeText(const std::string& path, const std::string& text)
 bool writePassThroughShaders(const std::string& folder)
 {
     const std::string bloom = folder + "/" + GE::SceneTable::bloomProgram;
-    const std::string blur = folder + "/" + GE::SceneTable::blurProgram;
-    const std::string upscale = folder + "/" + GE::SceneTable::upscaleProgram;
-    bool written = writeText(bloom + ".vert", quadVertex) && writeText(bloom + ".frag", bloomFragment) &&
-                   writeText(blur + ".vert", quadVertex) &&
-                   writeText(blur + ".frag", samplerFragment("texPost")) &&
-                   writeText(upscale + ".vert", quadVertex) &&
-                   writeText(upscale + ".frag", samplerFragment("texPicture"));
+    bool written = writeText(bloom + ".vert", quadVertex) && writeText(bloom + ".frag", bloomFragment);
+    // The passes below scale 1: one read of the image each works on.
+    const std::pair<const char*, const char*> scaledPasses[] = {
+        {GE::SceneTable::reduceProgram, "texOriginal"},
+        {GE::SceneTable::blurProgram, "texPost"},
+        {GE::SceneTable::combineProgram, "texOriginal"},
+        {GE::SceneTable::upscaleProgram, "texPicture"},
+    };
+    for (const auto& pass : scaledPasses)
+    {
+        const std::string stem = folder + "/" + pass.first;
+        written = written && writeText(stem + ".vert", quadVertex) &&
+                  writeText(stem + ".frag", samplerFragment(pass.second));
+    }
     for (const GE::SceneBody& body : GE::SceneTable::bodies())
     {
         const char* sampler = body.kind == GE::BodyKind::Moon ? "texDiffuse" : "texDiffuse0";

@@ -163,8 +163,9 @@ void Engine::initScene()
         return ShaderFiles{GE::SceneTable::shaderPath(stem, ".vert"),
                            GE::SceneTable::shaderPath(stem, ".frag")};
     };
-    bloom.loadScaledPrograms(files(GE::SceneTable::blurProgram),
-                             files(GE::SceneTable::upscaleProgram));
+    bloom.loadScaledPrograms({files(GE::SceneTable::reduceProgram), files(GE::SceneTable::blurProgram),
+                              files(GE::SceneTable::combineProgram),
+                              files(GE::SceneTable::upscaleProgram)});
     scaleControl.windowSized(screenWidth, screenHeight);
     createRenderTargets(screenWidth, screenHeight);
     buildScene();

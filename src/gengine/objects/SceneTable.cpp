@@ -102,8 +102,17 @@ void addOnce(std::vector<std::string>& list, const std::string& item)
 } // namespace
 
 const char* const SceneTable::bloomProgram = "bloom";
+const char* const SceneTable::reduceProgram = "reduce";
 const char* const SceneTable::blurProgram = "blur";
+const char* const SceneTable::combineProgram = "combine";
 const char* const SceneTable::upscaleProgram = "upscale";
+
+const std::vector<std::string>& SceneTable::postProcessPrograms()
+{
+    static const std::vector<std::string> stems = {bloomProgram, reduceProgram, blurProgram,
+                                                   combineProgram, upscaleProgram};
+    return stems;
+}
 
 const std::vector<SceneBody>& SceneTable::bodies()
 {
@@ -185,7 +194,7 @@ std::vector<std::string> SceneTable::textureFiles()
 
 std::vector<std::string> SceneTable::programFiles()
 {
-    std::vector<std::string> files = {bloomProgram, blurProgram, upscaleProgram};
+    std::vector<std::string> files = postProcessPrograms();
     for (const SceneBody& row : bodies())
         for (const char* program : row.programs)
             addOnce(files, program);

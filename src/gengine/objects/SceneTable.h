@@ -101,15 +101,19 @@ public:
 
     // The bloom post-process's shader pair stem.
     static const char* const bloomProgram;
-    // The shader pair stems of the bloom's blur passes and of the pass that
-    // brings the picture up to the window, both used only while the scene
-    // is drawn smaller than the window.
+    // The shader pair stems of the bloom's passes while the scene is drawn
+    // smaller than the window (reduction, blur, combination), and of the
+    // pass that then brings the picture up to the window.
+    static const char* const reduceProgram;
     static const char* const blurProgram;
+    static const char* const combineProgram;
     static const char* const upscaleProgram;
+    // The post-process's shader pair stems: the bloom's, then those above.
+    static const std::vector<std::string>& postProcessPrograms();
     // Every texture stem the scene loads, first use first, each once.
     static std::vector<std::string> textureFiles();
-    // Every shader pair stem: the bloom, blur and upscaling pairs, then
-    // the bodies' in order.
+    // Every shader pair stem: the post-process's, then the bodies' in
+    // order.
     static std::vector<std::string> programFiles();
     // Every model stem.
     static std::vector<std::string> modelFiles();

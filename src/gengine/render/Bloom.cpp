@@ -95,10 +95,15 @@ void Bloom::loadProgram(const char* vertexPath, const char* fragmentPath)
     shader.load(vertexPath, fragmentPath);
 }
 
-void Bloom::loadScaledPrograms(const ShaderFiles& blurFiles, const ShaderFiles& upscaleFiles)
+void Bloom::loadScaledPrograms(const ScaledPrograms& files)
 {
-    blurLinked = buildProgram(blur, blurFiles);
-    upscaleLinked = buildProgram(upscale, upscaleFiles);
+    // All three are built, so that a fault in one is reported even when
+    // another has already failed.
+    const bool reduceLinked = buildProgram(reduce, files.reduce);
+    const bool blurLinked = buildProgram(blur, files.blur);
+    const bool combineLinked = buildProgram(combine, files.combine);
+    scaledPassesLinked = reduceLinked && blurLinked && combineLinked;
+    upscaleLinked = buildProgram(upscale, files.upscale);
 }
 
 void Bloom::createRenderTargets(int width, int height)
@@ -144,6 +149,28 @@ void Bloom::deleteRenderTargets()
 
 void Bloom::run(int screenWidth, int screenHeight, GLuint target)
 {
+    glEnable(GL_TEXTURE_2D);
+    glDisable(GL_TEXTURE_GEN_S);
+    glDisable(GL_TEXTURE_GEN_T);
+    if (scaled() && scaledPassesLinked)
+        runScaledPasses();
+    else
+        runSixPasses(screenWidth, screenHeight, target);
+    if (scaled())
+    {
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, target);
+        upscaleInto(screenWidth, screenHeight);
+    }
+
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_TEXTURE_2D);
+}
+
+void Bloom::runSixPasses(int screenWidth, int screenHeight, GLuint target)
+{
     struct Pass
     {
         GLuint framebuffer;
@@ -162,9 +189,6 @@ void Bloom::run(int screenWidth, int screenHeight, GLuint target)
         {scaled() ? combineFramebuffer : target, GL_TEXTURE1, bloomTextureA},
     };
 
-    glEnable(GL_TEXTURE_2D);
-    glDisable(GL_TEXTURE_GEN_S);
-    glDisable(GL_TEXTURE_GEN_T);
     // Below scale 1 the passes draw without the depth test: a quad over a
     // cleared target needs none, and at these sizes the test and the depth
     // clears are a share of the post-process worth saving.
@@ -209,17 +233,65 @@ void Bloom::run(int screenWidth, int screenHeight, GLuint target)
     }
     shader.unbind();
     if (scaled())
-    {
         glPopAttrib();
-        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, target);
-        upscaleInto(screenWidth, screenHeight);
-    }
+}
 
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glDisable(GL_TEXTURE_2D);
+void Bloom::runScaledPasses()
+{
+    struct Pass
+    {
+        const Shader& program;
+        GLuint framebuffer;
+        int width;
+        int height;
+        GLuint original; // on unit 0, "texOriginal"
+        GLuint post;     // on unit 1, "texPost"
+        const char* offset;
+        GLfloat offsetX;
+        GLfloat offsetY;
+    };
+    const int bloomWidth = std::max(sizes.bloomWidth, 1);
+    const int bloomHeight = std::max(sizes.bloomHeight, 1);
+    const int sceneWidth = std::max(sizes.sceneWidth, 1);
+    const int sceneHeight = std::max(sizes.sceneHeight, 1);
+    const GLfloat bloomTexelX = 1.0f / static_cast<GLfloat>(bloomWidth);
+    const GLfloat bloomTexelY = 1.0f / static_cast<GLfloat>(bloomHeight);
+    // The reduction into A, the blur along x into B and along y back into
+    // A, the combination of the scene and A into the scene-sized picture.
+    const Pass passes[4] = {
+        {reduce, bloomFramebufferA, bloomWidth, bloomHeight, sceneTexture, 0, "halfTexel",
+         0.5f * bloomTexelX, 0.5f * bloomTexelY},
+        {blur, bloomFramebufferB, bloomWidth, bloomHeight, 0, bloomTextureA, "spread", bloomTexelX,
+         0.0f},
+        {blur, bloomFramebufferA, bloomWidth, bloomHeight, 0, bloomTextureB, "spread", 0.0f,
+         bloomTexelY},
+        {combine, combineFramebuffer, sceneWidth, sceneHeight, sceneTexture, bloomTextureA,
+         "halfTexel", 0.5f / static_cast<GLfloat>(sceneWidth),
+         0.5f / static_cast<GLfloat>(sceneHeight)},
+    };
+
+    // Every quad covers its whole target, with neither the depth test nor
+    // blending, so no target is cleared first.
+    glPushAttrib(GL_VIEWPORT_BIT | GL_ENABLE_BIT);
+    glDisable(GL_DEPTH_TEST);
+    for (const Pass& pass : passes)
+    {
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, pass.framebuffer);
+        glViewport(0, 0, pass.width, pass.height);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, pass.original);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, pass.post);
+        const GLuint program = pass.program.getProgram();
+        pass.program.bind();
+        // A program without one of these finds location -1, which GL ignores.
+        glUniform1i(glGetUniformLocation(program, "texOriginal"), 0);
+        glUniform1i(glGetUniformLocation(program, "texPost"), 1);
+        glUniform2f(glGetUniformLocation(program, pass.offset), pass.offsetX, pass.offsetY);
+        drawFullScreenQuad();
+    }
+    shader.unbind();
+    glPopAttrib();
 }
 
 void Bloom::upscaleInto(int screenWidth, int screenHeight)
@@ -286,24 +358,9 @@ void Bloom::stretchInto(int screenWidth, int screenHeight)
 
 void Bloom::useProgram(int pass)
 {
-    const bool lightBlurs = scaled() && blurLinked;
-    if (lightBlurs && pass >= 2 && pass <= 5)
-    {
-        // Along x in passes 2 and 4, along y in 3 and 5, 1.5 texels of
-        // the half-size target either side.
-        const bool across = pass % 2 == 0;
-        const GLuint program = blur.getProgram();
-        blur.bind();
-        glUniform1i(glGetUniformLocation(program, "texPost"), 1);
-        glUniform2f(glGetUniformLocation(program, "spread"),
-                    across ? 1.5f / static_cast<GLfloat>(std::max(sizes.bloomWidth, 1)) : 0.0f,
-                    across ? 0.0f : 1.5f / static_cast<GLfloat>(std::max(sizes.bloomHeight, 1)));
-        return;
-    }
-    // The bloom program stays bound from pass 1 on, unless a blur pass
-    // bound the other.
+    // The bloom program stays bound from pass 1 on.
     const GLuint program = shader.getProgram();
-    if (pass == 1 || lightBlurs)
+    if (pass == 1)
         shader.bind();
     glUniform1i(glGetUniformLocation(program, "pass"), pass);
     glUniform1i(glGetUniformLocation(program, "texOriginal"), 0);

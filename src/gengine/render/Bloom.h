@@ -3,11 +3,13 @@
 // half-size targets, work on them back and forth, and combine the scene
 // with the result into the window.
 //
-// At a render scale below 1 the sixth pass combines into a picture of the
+// At a render scale below 1 the last pass combines into a picture of the
 // scene's own size instead, and one more pass brings that up to the window
 // with an edge-keeping read: the window's every pixel then costs one read,
-// not the sixth pass's five and its curve. The four blur passes then run a
-// program of their own that reads only the two places they blend.
+// not the sixth pass's five and its curve. There the same bloom is made in
+// four passes of programs of their own: the reduction, two blurs that do
+// what the four blur passes do, and the combination. At these sizes a pass
+// costs the rasteriser more in the round of its threads than in reads.
 #pragma once
 
 #include "scale/RenderScale.h"
@@ -24,6 +26,15 @@ struct ShaderFiles
     std::string fragment;
 };
 
+// The programs of the passes below scale 1.
+struct ScaledPrograms
+{
+    ShaderFiles reduce;
+    ShaderFiles blur;
+    ShaderFiles combine;
+    ShaderFiles upscale;
+};
+
 class Bloom
 {
 public:
@@ -33,16 +44,17 @@ public:
 
     // The bloom program from its shader pair.
     void loadProgram(const char* vertexPath, const char* fragmentPath);
-    // The programs used below scale 1, from their shader pairs. Without
-    // the blur program, or if it fails to build, the bloom program blurs as
-    // it does at scale 1; without the upscaling program the picture is
-    // stretched to the window by a plain bilinear read.
-    void loadScaledPrograms(const ShaderFiles& blurFiles, const ShaderFiles& upscaleFiles);
+    // The programs used below scale 1, from their shader pairs. Unless the
+    // reduction, the blur and the combination all build, the bloom
+    // program's six passes run as at scale 1; without the upscaling
+    // program the picture is stretched to the window by a plain bilinear
+    // read.
+    void loadScaledPrograms(const ScaledPrograms& files);
     // The scene target at width x height and the two bloom targets at half
     // that, replacing (and deleting) the previous ones. Below render scale
     // 1 the scene target is that share of width x height instead.
     void createRenderTargets(int width, int height);
-    // The six passes, for a picture of width x height pixels; the last one
+    // The passes, for a picture of width x height pixels; the last one
     // (or, below scale 1, the upscaling after it) writes into target, the
     // window's framebuffer 0 unless another is given (an off-screen picture
     // of that size).
@@ -76,20 +88,25 @@ public:
     GLuint getBloomTextureB() const { return bloomTextureB; }
     GLuint getBloomDepthBufferB() const { return bloomDepthBufferB; }
     const Shader& getShader() const { return shader; }
-    // The blur and upscaling programs were built and are used below scale 1.
-    bool blurReady() const { return blurLinked; }
+    // The four passes' programs and the upscaling program were built and
+    // are used below scale 1.
+    bool scaledPassesReady() const { return scaledPassesLinked; }
     bool upscaleReady() const { return upscaleLinked; }
 
 private:
     void deleteRenderTargets();
+    void runSixPasses(int screenWidth, int screenHeight, GLuint target);
+    void runScaledPasses();
     void useProgram(int pass);
     void upscaleInto(int screenWidth, int screenHeight);
     void stretchInto(int screenWidth, int screenHeight);
 
     Shader shader;
+    Shader reduce;
     Shader blur;
+    Shader combine;
     Shader upscale;
-    bool blurLinked = false;
+    bool scaledPassesLinked = false;
     bool upscaleLinked = false;
     float scale = RenderScale::highest;
     GLint colourFormat = GL_RGBA16F_ARB;

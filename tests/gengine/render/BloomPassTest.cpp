@@ -6,6 +6,7 @@
 #include "EngineLoop.h"
 #include "Helper/Config.h"
 #include "gengine/engine/Engine.h"
+#include "gengine/objects/SceneTable.h"
 
 #include "FixtureAssets.h"
 #include "GlContext.h"
@@ -111,10 +112,10 @@ TEST(Bloom, SixPassesAlternateTargetsAndEndInTheWindow)
 // The post-process programs as shipped, in place of the fixture's.
 void writeRealPostProcess(const TempDir& dir)
 {
-    for (const char* stem : {"bloom", "blur", "upscale"})
+    for (const std::string& stem : GE::SceneTable::postProcessPrograms())
         for (const char* ending : {".vert", ".frag"})
         {
-            const std::string file = std::string("shaders/") + stem + ending;
+            const std::string file = "shaders/" + stem + ending;
             writeFile(dir.file(file), readFile(std::string(VELMORA_SOURCE_DIR "/") + file));
         }
 }
@@ -188,11 +189,11 @@ TEST(Bloom, AStarStaysASharpPointWhenTheSceneIsBroughtUp)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-// Below scale 1 the blur passes run a program of their own, and a missing
-// or broken one leaves the work to the bloom program, as does a missing
-// upscaling program to a plain stretch. Whichever way each goes, a bright
-// spot ends with the same halo: the light blur computes what the bloom
-// program's blur passes compute.
+// Below scale 1 the bloom runs four passes of programs of its own, and a
+// missing or broken one of them leaves the work to the bloom program's six
+// passes, as a missing upscaling program leaves it to a plain stretch.
+// Whichever way each goes, a bright spot ends with the same halo: the two
+// wide blurs compute what the bloom program's four blur passes compute.
 TEST(Bloom, ScaledPictureIsTheSameWithOrWithoutItsOwnPrograms)
 {
     ensureGlContext(800, 600);
@@ -200,28 +201,30 @@ TEST(Bloom, ScaledPictureIsTheSameWithOrWithoutItsOwnPrograms)
     writeFixtureRunDir(dir.path());
     writeRealPostProcess(dir);
     writeFile(dir.file("shaders/broken.frag"), "void main() { gl_FragColor = nothing; }\n");
-    const auto files = [&dir](const char* vertex, const char* fragment) {
-        return ShaderFiles{dir.file(std::string("shaders/") + vertex),
-                           dir.file(std::string("shaders/") + fragment)};
+    const auto files = [&dir](const char* stem, const char* fragment = nullptr) {
+        const std::string base = dir.file(std::string("shaders/") + stem);
+        return ShaderFiles{base + ".vert", fragment != nullptr ? dir.file(std::string("shaders/") + fragment)
+                                                               : base + ".frag"};
     };
+    const ScaledPrograms own = {files("reduce"), files("blur"), files("combine"), files("upscale")};
     struct Case
     {
         const char* what;
-        ShaderFiles blur;
-        ShaderFiles upscale;
-        bool blurReady, upscaleReady;
+        ScaledPrograms programs;
+        bool passesReady, upscaleReady;
         int tolerance; // against the first case, in 8-bit steps
     };
     const Case cases[] = {
-        {"both programs", files("blur.vert", "blur.frag"), files("upscale.vert", "upscale.frag"), true,
-         true, 0},
-        {"no blur program", files("blur.vert", "missing.frag"), files("upscale.vert", "upscale.frag"),
+        {"all programs", own, true, true, 0},
+        {"no blur program", {own.reduce, files("blur", "missing.frag"), own.combine, own.upscale}, false,
+         true, 2},
+        {"a broken reduction", {files("reduce", "broken.frag"), own.blur, own.combine, own.upscale}, false,
+         true, 2},
+        {"a broken combination", {own.reduce, own.blur, files("combine", "broken.frag"), own.upscale},
          false, true, 2},
-        {"a broken blur program", files("blur.vert", "broken.frag"),
-         files("upscale.vert", "upscale.frag"), false, true, 2},
         // The stretch blends whole scene pixels where the edge-keeping read
         // blends within one window pixel: a few steps apart on a slope.
-        {"no upscaling program", files("blur.vert", "blur.frag"), files("upscale.vert", "missing.frag"),
+        {"no upscaling program", {own.reduce, own.blur, own.combine, files("upscale", "missing.frag")},
          true, false, 6},
     };
     // The halo's profile along the row through the spot, window pixels
@@ -232,10 +235,10 @@ TEST(Bloom, ScaledPictureIsTheSameWithOrWithoutItsOwnPrograms)
         SCOPED_TRACE(c.what);
         ::Bloom bloom;
         bloom.loadProgram(dir.file("shaders/bloom.vert").c_str(), dir.file("shaders/bloom.frag").c_str());
-        bloom.loadScaledPrograms(c.blur, c.upscale);
+        bloom.loadScaledPrograms(c.programs);
         bloom.setScale(0.5f);
         bloom.createRenderTargets(800, 600);
-        EXPECT_EQ(bloom.blurReady(), c.blurReady);
+        EXPECT_EQ(bloom.scaledPassesReady(), c.passesReady);
         EXPECT_EQ(bloom.upscaleReady(), c.upscaleReady);
 
         // A shaded scene, black but for a spot far above white.

@@ -32,7 +32,9 @@ namespace
 enum class Kind
 {
     Bloom,
+    Reduce,
     Blur,
+    Combine,
     Upscale,
     Sun,
     Planet,
@@ -68,7 +70,9 @@ Kind kindOf(GE::BodyKind kind)
 std::vector<ProgramCase> scenePrograms()
 {
     std::vector<ProgramCase> cases = {{GE::SceneTable::bloomProgram, Kind::Bloom},
+                                      {GE::SceneTable::reduceProgram, Kind::Reduce},
                                       {GE::SceneTable::blurProgram, Kind::Blur},
+                                      {GE::SceneTable::combineProgram, Kind::Combine},
                                       {GE::SceneTable::upscaleProgram, Kind::Upscale}};
     for (const GE::SceneBody& row : GE::SceneTable::bodies())
         for (const char* program : row.programs)
@@ -91,8 +95,14 @@ std::map<std::string, ExpectedUniform> uniformsOf(Kind kind)
         return {{"pass", {GL_INT, 6}},
                 {"texOriginal", {GL_SAMPLER_2D, 0}},
                 {"texPost", {GL_SAMPLER_2D, 1}}};
+    case Kind::Reduce:
+        return {{"texOriginal", {GL_SAMPLER_2D, 0}}, {"halfTexel", {GL_FLOAT_VEC2, 0}}};
     case Kind::Blur:
         return {{"texPost", {GL_SAMPLER_2D, 1}}, {"spread", {GL_FLOAT_VEC2, 0}}};
+    case Kind::Combine:
+        return {{"texOriginal", {GL_SAMPLER_2D, 0}},
+                {"texPost", {GL_SAMPLER_2D, 1}},
+                {"halfTexel", {GL_FLOAT_VEC2, 0}}};
     case Kind::Upscale:
         return {{"texPicture", {GL_SAMPLER_2D, 0}},
                 {"sceneSize", {GL_FLOAT_VEC2, 4}},
