@@ -111,6 +111,7 @@ void Engine::buildScene()
         GE::Object*& object = built.objects[static_cast<std::size_t>(row.index)];
         if (object == nullptr)
             object = create(row, built);
+        object->setViewVolume(&drawnVolume);
         objects.push_back(object);
     }
 }

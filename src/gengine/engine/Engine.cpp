@@ -286,6 +286,7 @@ void Engine::drawView(const View& view)
 void Engine::drawScene(const View& view, const GLfloat lightView[16], GLfloat* loadedView)
 {
     drawn = view;
+    drawnVolume = ViewVolume(view);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluPerspective(view.fieldOfView, view.aspectRatio(), view.nearPlane, view.farPlane);

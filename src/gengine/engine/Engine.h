@@ -22,6 +22,7 @@
 #include "gengine/engine/SceneAdditions.h"
 #include "gengine/objects/Object.h"
 #include "view/View.h"
+#include "view/ViewVolume.h"
 #include "scale/ScaleControl.h"
 #include "gengine/engine/TimeControl.h"
 
@@ -165,6 +166,9 @@ private:
     // What the scene's objects draw from: the view being drawn, set before
     // they draw (the background stands round its eye).
     View drawn;
+    // The part of space it can show, for the objects to leave out the
+    // drawing of bodies wholly outside it.
+    ViewVolume drawnVolume;
     // The modelview the last live frame loaded; the next frame's light and
     // movement keys go through it. The identity before the first frame.
     GLfloat liveModelview[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};

@@ -47,21 +47,24 @@ void Moon::placeBody()
 
 void Moon::draw()
 {
-    textures.begin();
-    glPushMatrix();
-    applyOrbit();
-    glRotatef(turned(circlingRate), 0.0f, 1.0f, 0.0f);
-    glTranslatef(moonDistance, 0.0f, 0.0f);
-    glRotatef(turned(spinRate), 0.0f, 1.0f, 0.0f);
-    glRotatef(-90.0f, 1.0f, 0.0f, 0.0f); // poles from GLU's Z onto Y; no tilt
+    if (mayShowAround(radius))
+    {
+        textures.begin();
+        glPushMatrix();
+        applyOrbit();
+        glRotatef(turned(circlingRate), 0.0f, 1.0f, 0.0f);
+        glTranslatef(moonDistance, 0.0f, 0.0f);
+        glRotatef(turned(spinRate), 0.0f, 1.0f, 0.0f);
+        glRotatef(-90.0f, 1.0f, 0.0f, 0.0f); // poles from GLU's Z onto Y; no tilt
 
-    useProgram(0.0f);
+        useProgram(0.0f);
 
-    gluSphere(quadric, radius, sphereSlices, sphereStacks);
+        gluSphere(quadric, radius, sphereSlices, sphereStacks);
 
-    shader.unbind();
-    glPopMatrix();
-    textures.end();
+        shader.unbind();
+        glPopMatrix();
+        textures.end();
+    }
 
     // The planet's own test, so a moon and its planet wrap on the same frame.
     wrapCount();

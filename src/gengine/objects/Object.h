@@ -6,6 +6,7 @@
 #pragma once
 
 #include "gengine/geometry/matrix.h"
+#include "view/ViewVolume.h"
 
 #include <string>
 
@@ -37,10 +38,22 @@ public:
     // fraction of a step goes that far towards the next. Objects that do
     // not move ignore it.
     virtual void setSceneTime(double) {}
+    // The volume of the view being drawn, kept by whoever draws the scene
+    // and current whenever draw runs. A body wholly outside it leaves out
+    // its drawing, but not the rest of its draw. Without one, every body
+    // draws.
+    void setViewVolume(const ViewVolume* volume) { drawnVolume = volume; }
 
 protected:
     Object() = default;
     ~Object() = default;
+
+    // Whether a sphere round (x, y, z) of that radius, holding everything
+    // the body draws, may show in the view being drawn.
+    bool mayShow(const float centre[3], float radius) const;
+
+private:
+    const ViewVolume* drawnVolume = nullptr;
 };
 
 // The steps rotate and translate apply, for code that follows a body's

@@ -46,6 +46,9 @@ protected:
     // `moonDistance` out (a moon).
     void placeOnOrbit();
     void placeOnOrbit(float circlingAngle, float moonDistance);
+    // Whether a sphere of that radius round the position last placed may
+    // show in the view being drawn.
+    bool mayShowAround(float radius) const { return mayShow(position, radius); }
 
     unsigned int count = 1;
     float countFraction = 0.0f; // 0 while running; set only by a placed time

@@ -60,22 +60,24 @@ void Planet::placeBody()
 
 void Planet::draw()
 {
-    textures.begin();
-    glPushMatrix();
-    applyOrbit();
-    glRotatef(axialTilt, 1.0f, 0.0f, 0.0f);
-    glRotatef(turned(spinRate), 0.0f, 1.0f, 0.0f);
-    // GLU's sphere has its poles on Z; turn them onto the tilted Y axis.
-    glRotatef(-90.0f, 1.0f, 0.0f, 0.0f);
+    if (mayShowAround(radius))
+    {
+        textures.begin();
+        glPushMatrix();
+        applyOrbit();
+        glRotatef(axialTilt, 1.0f, 0.0f, 0.0f);
+        glRotatef(turned(spinRate), 0.0f, 1.0f, 0.0f);
+        // GLU's sphere has its poles on Z; turn them onto the tilted Y axis.
+        glRotatef(-90.0f, 1.0f, 0.0f, 0.0f);
 
-    setUniform(useProgram(0.0f), "offset", offset.value());
+        setUniform(useProgram(0.0f), "offset", offset.value());
 
-    gluSphere(quadric, radius, sphereSlices, sphereStacks);
+        gluSphere(quadric, radius, sphereSlices, sphereStacks);
 
-    shader.unbind();
-    glPopMatrix();
-    textures.end();
-
+        shader.unbind();
+        glPopMatrix();
+        textures.end();
+    }
     wrapCount();
 }
 

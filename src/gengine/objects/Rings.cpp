@@ -4,6 +4,10 @@
 
 #include "gengine/render/DrawProtocol.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
 namespace GE
 {
 
@@ -34,6 +38,12 @@ void Rings::init()
     // A missing or bad model leaves the mesh empty: the rings simply draw
     // nothing while the rest of the scene runs.
     model->load(modelPath.c_str());
+    extent = 0.0f;
+    for (std::int32_t i = 0; i < model->vertexCount; ++i)
+    {
+        const float* at = model->vertices[i].position;
+        extent = std::max(extent, std::sqrt(at[0] * at[0] + at[1] * at[1] + at[2] * at[2]));
+    }
 }
 
 void Rings::update()
@@ -50,22 +60,28 @@ void Rings::setSceneTime(double steps)
 
 void Rings::draw()
 {
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    textures.begin();
-    glPushMatrix();
-    applyOrbit();
-    glRotatef(axialTilt, 1.0f, 0.0f, 0.0f);
-    glRotatef(turned(spinRate), 0.0f, 1.0f, 0.0f);
+    // The rings keep no place of their own between frames; where the
+    // orbit puts them now tells whether they may show.
+    placeOnOrbit();
+    if (mayShowAround(extent))
+    {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        textures.begin();
+        glPushMatrix();
+        applyOrbit();
+        glRotatef(axialTilt, 1.0f, 0.0f, 0.0f);
+        glRotatef(turned(spinRate), 0.0f, 1.0f, 0.0f);
 
-    setUniform(useProgram(0.0f), "offset", offset.value());
+        setUniform(useProgram(0.0f), "offset", offset.value());
 
-    model->draw();
+        model->draw();
 
-    shader.unbind();
-    glPopMatrix();
-    textures.end();
-    glDisable(GL_BLEND);
+        shader.unbind();
+        glPopMatrix();
+        textures.end();
+        glDisable(GL_BLEND);
+    }
 
     wrapCount();
 }

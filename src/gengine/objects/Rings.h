@@ -41,6 +41,8 @@ public:
 private:
     // textures: two diffuse slots, specular and noise on units 0..3
     MilkshapeModel* model = nullptr;
+    // The farthest of the mesh's vertices from its centre.
+    float extent = 0.0f;
     StepOffset offset;
     float axialTilt = 0.0f;
     std::string modelPath;

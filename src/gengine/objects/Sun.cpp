@@ -73,31 +73,34 @@ void Sun::setSceneTime(double steps)
 
 void Sun::draw()
 {
-    textures.begin();
-    glPushMatrix();
-    glRotatef((static_cast<float>(count) + countFraction) * spinRate, 0.0f, 1.0f, 0.0f);
-    glRotatef(90.0f, 1.0f, 0.0f, 0.0f); // GLU's polar axis onto the world's vertical
+    const float centre[3] = {0.0f, 0.0f, 0.0f};
+    if (mayShow(centre, static_cast<float>(coronaRadius)))
+    {
+        textures.begin();
+        glPushMatrix();
+        glRotatef((static_cast<float>(count) + countFraction) * spinRate, 0.0f, 1.0f, 0.0f);
+        glRotatef(90.0f, 1.0f, 0.0f, 0.0f); // GLU's polar axis onto the world's vertical
 
-    // The corona faces inward, so only its far half survives culling: a
-    // translucent halo behind the body.
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    coronaShader.bind();
-    setUniform(coronaShader.getProgram(), "offset", offset.value());
-    textures.setSamplers(coronaShader.getProgram());
-    gluSphere(coronaQuadric, coronaRadius, sphereSlices, sphereStacks);
-    coronaShader.unbind();
-    glDisable(GL_BLEND);
+        // The corona faces inward, so only its far half survives culling: a
+        // translucent halo behind the body.
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        coronaShader.bind();
+        setUniform(coronaShader.getProgram(), "offset", offset.value());
+        textures.setSamplers(coronaShader.getProgram());
+        gluSphere(coronaQuadric, coronaRadius, sphereSlices, sphereStacks);
+        coronaShader.unbind();
+        glDisable(GL_BLEND);
 
-    shader.bind();
-    setUniform(shader.getProgram(), "offset", offset.value());
-    textures.setSamplers(shader.getProgram());
-    gluSphere(bodyQuadric, bodyRadius, sphereSlices, sphereStacks);
-    shader.unbind();
+        shader.bind();
+        setUniform(shader.getProgram(), "offset", offset.value());
+        textures.setSamplers(shader.getProgram());
+        gluSphere(bodyQuadric, bodyRadius, sphereSlices, sphereStacks);
+        shader.unbind();
 
-    glPopMatrix();
-    textures.end();
-
+        glPopMatrix();
+        textures.end();
+    }
     wrapCount();
 }
 

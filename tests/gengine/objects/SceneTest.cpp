@@ -9,6 +9,8 @@
 #include "gengine/objects/Rings.h"
 #include "gengine/objects/Ship.h"
 #include "gengine/objects/Sun.h"
+#include "view/View.h"
+#include "view/ViewVolume.h"
 
 #include "Feedback.h"
 #include "FixtureAssets.h"
@@ -17,6 +19,7 @@
 
 #include <GL/glew.h>
 #include <GL/glu.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -173,6 +176,8 @@ TEST_F(Scene, APlacedTimeIsWhereTheStepsLead)
     }
 }
 
+// A body the view being drawn cannot show leaves out its drawing, not its
+// wrap: the counters run the same whether it is seen or not.
 TEST_F(Scene, CountersWrapAtAFullOrbitOnTheExactProduct)
 {
     struct Case
@@ -182,30 +187,45 @@ TEST_F(Scene, CountersWrapAtAFullOrbitOnTheExactProduct)
     };
     // 0.01f is a little below 0.01 and 0.001f a little above 0.001.
     const Case cases[] = {{0.01f, 36001}, {0.001f, 360000}, {1.0f, 360}};
-    for (const Case& c : cases)
-    {
-        GE::Planet planet(1.0f, 10.0f, c.speed, 0.0f);
-        GE::Moon moon(0.3f, 10.0f, 1.0f, c.speed, 1);
-        GE::Rings rings(0.0f, 10.0f, c.speed, "models//square.ms3d", 1);
-        stepTo(planet, c.wrapCount - 1, 1);
-        stepTo(moon, c.wrapCount - 1, 1);
-        stepTo(rings, c.wrapCount - 1, 1);
-        planet.draw();
-        moon.draw();
-        rings.draw();
-        EXPECT_EQ(planet.getCount(), c.wrapCount - 1) << "no wrap one step early";
-        planet.update();
-        moon.update();
-        rings.update();
-        planet.draw();
-        moon.draw();
-        rings.draw();
-        EXPECT_EQ(planet.getCount(), 1u) << c.speed;
-        EXPECT_EQ(moon.getCount(), 1u) << "a moon wraps with its planet";
-        EXPECT_EQ(rings.getCount(), 1u) << "rings wrap with their planet";
-        planet.update();
-        EXPECT_EQ(planet.getCount(), 2u);
-    }
+    View away; // from far out, looking away from every orbit
+    away.eye[2] = 500.0;
+    away.centre[2] = 600.0;
+    const ViewVolume unseen(away);
+    for (const ViewVolume* volume : {static_cast<const ViewVolume*>(nullptr), &unseen})
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(volume == nullptr ? "no view" : "a view that shows none of them");
+            GE::Planet planet(1.0f, 10.0f, c.speed, 0.0f);
+            GE::Moon moon(0.3f, 10.0f, 1.0f, c.speed, 1);
+            GE::Rings rings(0.0f, 10.0f, c.speed, "models//square.ms3d", 1);
+            GE::Sun sun;
+            for (GE::Object* object : {static_cast<GE::Object*>(&planet), static_cast<GE::Object*>(&moon),
+                                       static_cast<GE::Object*>(&rings), static_cast<GE::Object*>(&sun)})
+                object->setViewVolume(volume);
+            stepTo(planet, c.wrapCount - 1, 1);
+            stepTo(moon, c.wrapCount - 1, 1);
+            stepTo(rings, c.wrapCount - 1, 1);
+            stepTo(sun, 3599, 1);
+            planet.draw();
+            moon.draw();
+            rings.draw();
+            sun.draw();
+            EXPECT_EQ(planet.getCount(), c.wrapCount - 1) << "no wrap one step early";
+            planet.update();
+            moon.update();
+            rings.update();
+            sun.update();
+            planet.draw();
+            moon.draw();
+            rings.draw();
+            sun.draw();
+            EXPECT_EQ(planet.getCount(), 1u) << c.speed;
+            EXPECT_EQ(moon.getCount(), 1u) << "a moon wraps with its planet";
+            EXPECT_EQ(rings.getCount(), 1u) << "rings wrap with their planet";
+            EXPECT_EQ(sun.getCount(), 1u) << "the Sun at its full turn";
+            planet.update();
+            EXPECT_EQ(planet.getCount(), 2u);
+        }
 }
 
 TEST_F(Scene, SunSpinsAndWrapsAtAFullTurn)
