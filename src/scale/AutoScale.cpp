@@ -6,6 +6,7 @@
 #include "scale/RenderScale.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -14,10 +15,12 @@ const double quickSpan = 0.25;   // a view that got much dearer is seen this soo
 const double quickFactor = 1.6;  // ... when its frames take this many budgets
 const double slowMargin = 1.08;  // slower than this many budgets: step down
 const double roomMargin = 0.88;  // a rung up must be predicted under this share
+const double lineMargin = 0.97;  // ... or this, when two rungs measured predict it
 const int settle = 3;            // frames after a change that are not judged
 const double probation = 4.0;    // a step up taken back within this was a mistake
 const double firstBar = 8.0;     // the rung then waits this long, doubling
 const double longestBar = 32.0;
+const double changed = 0.15;     // a rung's period this far from its last: the view changed
 } // namespace
 
 AutoScale::AutoScale(double targetFps)
@@ -28,6 +31,7 @@ AutoScale::AutoScale(double targetFps)
 
 void AutoScale::restart()
 {
+    judgedAt.clear();
     measuring = false;
     lastFrame = -1.0;
     settleFrames = settle;
@@ -72,8 +76,11 @@ bool AutoScale::frame(double now)
     if (!judged && !suddenlySlow)
         return false;
 
-    if (period > budget * slowMargin && current > floor)
+    // A rung tried without a line to predict it must hold the rate itself.
+    const double slowAt = budget * (tried ? 1.0 : slowMargin);
+    if (period > slowAt && current > floor)
     {
+        remember(period);
         // As far down as the pixel count says is needed, at least one rung.
         float to = RenderScale::stepDown(current, floor);
         for (float next = RenderScale::stepDown(to, floor); next < to;
@@ -96,25 +103,70 @@ bool AutoScale::frame(double now)
     }
     if (judged)
     {
+        remember(period);
         const float up = RenderScale::stepUp(current);
-        const double predicted = period * (up * up) / (current * current);
+        const Prediction next = predictedUp(period, up);
         const bool barred = up == barredRung && now < barredUntil;
-        if (up > current && !barred && predicted < budget * roomMargin)
+        // Without a line, a rung below 1 is tried when this one has room:
+        // what it then costs draws the line.
+        const bool tryIt = !next.fromLine && up < RenderScale::highest && period < budget * lineMargin;
+        const bool room = next.period < budget * (next.fromLine ? lineMargin : roomMargin);
+        if (up > current && !barred && (room || tryIt))
         {
             steppedUpTo = up;
             steppedUpAt = now;
             change(up);
+            tried = !room;
             return true;
         }
+        tried = false;
         // Judge the next second afresh from here.
         startWindow();
     }
     return false;
 }
 
+void AutoScale::remember(double period)
+{
+    if (current >= RenderScale::highest)
+        return;
+    // A rung whose cost moved since it was last judged says the view
+    // changed, and with it what every other rung costs.
+    const auto last = judgedAt.find(current);
+    if (last != judgedAt.end() && std::abs(period - last->second) > changed * last->second)
+        judgedAt.clear();
+    judgedAt[current] = period;
+}
+
+AutoScale::Prediction AutoScale::predictedUp(double period, float up) const
+{
+    // The gap between frames is the pacing's, whatever the scale.
+    const double gap = std::min(period, 1.0 / fastestFps);
+    const double grown = static_cast<double>(up) * up;
+    const double here = static_cast<double>(current) * current;
+    Prediction next = {gap + (period - gap) * grown / here, false};
+    // Scale 1 draws the bloom over the window, a dearer way than below it,
+    // so only rungs below 1 are put on one line; of several lines, the
+    // steepest.
+    if (up >= RenderScale::highest)
+        return next;
+    for (const auto& [rung, judged] : judgedAt)
+    {
+        if (rung == current)
+            continue;
+        const double there = static_cast<double>(rung) * rung;
+        const double growth = std::max((period - judged) / (here - there), 0.0);
+        const double onLine = period + growth * (grown - here);
+        if (!next.fromLine || onLine > next.period)
+            next = {onLine, true};
+    }
+    return next;
+}
+
 void AutoScale::change(float to)
 {
     current = to;
+    tried = false;
     measuring = false;
     settleFrames = settle;
 }

@@ -3,13 +3,18 @@
 // It is handed the time of every presented frame and judges the frame rate
 // over about the last second. Too slow, it steps the scale down at once, as
 // far as the measured cost says is needed; with room to spare it steps up
-// one rung. The cost of a rung above is predicted as if the whole frame grew
-// with the pixel count, which never underestimates it, and a step up needs
-// a margin besides: a step up therefore never has to be taken back, and the
-// scale does not swing between two rungs when the cost sits at an edge.
-// Should a rung that was left upwards prove too slow all the same (the view
-// grew dearer), that rung waits longer and longer before it is tried again.
+// one rung. The cost of a rung above is predicted as if all of the frame but
+// the pacing's gap grew with the pixel count, which never underestimates
+// it; once two rungs below 1 have been measured in the same view, the line through
+// their costs tells the part that grows from the part that does not (the
+// window-sized work, the swap), and predicts better. A step up needs a
+// margin besides, so the scale does not swing between two rungs when the
+// cost sits at an edge. Should a rung that was left upwards prove too slow
+// all the same (the view grew dearer, or the line was wrong), that rung
+// waits longer and longer before it is tried again.
 #pragma once
+
+#include <map>
 
 class AutoScale
 {
@@ -36,6 +41,16 @@ public:
 private:
     void change(float to);
     void startWindow();
+    // The period a frame would take one rung up, from the period judged
+    // now at the current rung, and whether two measured rungs predict it.
+    struct Prediction
+    {
+        double period;
+        bool fromLine;
+    };
+    Prediction predictedUp(double period, float up) const;
+    // The period just judged at the current rung, below 1.
+    void remember(double period);
 
     double target;
     double budget; // seconds a frame may take
@@ -57,4 +72,10 @@ private:
     float barredRung = 0.0f;
     double barredUntil = 0.0;
     double barLength = 0.0;
+
+    // The period last judged at each rung below 1, since the view last
+    // changed.
+    std::map<float, double> judgedAt;
+    // The current rung was tried without a line to predict it.
+    bool tried = false;
 };

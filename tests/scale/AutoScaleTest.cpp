@@ -138,6 +138,21 @@ TEST(AutoScaleTest, DropsQuicklyWhenTheViewGetsDearerAndRecoversWhenItIsCheapAga
     EXPECT_FLOAT_EQ(run.autoScale.scale(), 1.0f);
 }
 
+// A frame as the live loop presents it: the pacing's 16 ms, window-sized
+// work that no scale changes, and work that grows with the pixel count.
+// Predicting the whole frame to grow would hold the scale at the bottom;
+// the climb finds the rung that holds the rate.
+TEST(AutoScaleTest, ClimbsFromTheFloorWhenOnlyPartOfTheFrameGrows)
+{
+    const Cost paced = costOf(0.016 + 0.008, 0.040);
+    Flight run(24);
+    run.autoScale.startAt(AutoScale::floor);
+    run.play(30.0, paced);
+    EXPECT_FLOAT_EQ(run.autoScale.scale(), 0.6f) << "0.6 takes 38.4 ms, 0.7 would take 43.6";
+    EXPECT_FLOAT_EQ(run.autoScale.scale(), bestRung(paced, 24));
+    EXPECT_EQ(run.play(60.0, paced), 0) << "and stays there";
+}
+
 TEST(AutoScaleTest, TheTargetIsCappedByTheFramePacing)
 {
     AutoScale fast(240);

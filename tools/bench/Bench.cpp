@@ -19,7 +19,8 @@
 //     taking turns frame by frame;
 //   - velmora_assetgen into an empty folder: asset generation from nothing;
 //   - velmora_bench_probe fluid: presented frames a second of the paced
-//     loop at render scale 1, 0.5 and auto, and the scale auto settles on;
+//     loop at render scale 1, 0.5, auto and auto at 24 frames a second, and
+//     the scale auto settles on;
 //   - velmora_bench_probe overlay: the frame with the overlay hidden and
 //     shown against the frame without it, and its drawing alone.
 //
@@ -229,7 +230,7 @@ void measureFrames(const Options& options, Samples& samples)
         }
 }
 
-// The render scale in the real folder: each size at 1, 0.5 and auto, the
+// The render scale in the real folder: each size at 1, 0.5, auto and auto24, the
 // paced loop as the window runs it, in fresh processes.
 void measureScale(const Options& options, Samples& samples)
 {

@@ -10,8 +10,9 @@ inline constexpr int binarySwaps = 30;
 // Frames without the overlay, with it hidden, with the status line, with
 // the status line and the help.
 inline const char* const overlayKinds[] = {"none", "hidden", "status", "help"};
-// The render scales measured at each size.
-inline const char* const scaleRuns[] = {"1", "0.5", "auto"};
+// The render scales measured at each size: auto holds the default 30
+// frames a second, auto24 holds 24.
+inline const char* const scaleRuns[] = {"1", "0.5", "auto", "auto24"};
 
 struct Size
 {

@@ -16,7 +16,8 @@
 //       frame by frame; and the overlay's drawing alone in each
 //   velmora_bench_probe fluid WIDTH HEIGHT SCALE SECONDS
 //       presented frames a second of the paced loop at a render scale (or
-//       auto), in the start view and following Earth and Saturn
+//       auto, or autoN holding N frames a second), in the start view and
+//       following Earth and Saturn
 #include "EngineLoop.h"
 #include "LoadWraps.h"
 
@@ -329,10 +330,13 @@ int fluid(int argc, char** argv, int width, int height, const std::string& scale
     Engine& engine = Engine::instance();
     float scale = 1.0f;
     bool automatic = false;
-    if (!RenderScale::parse(scaleText, scale, automatic))
+    // "auto24" is auto holding 24 frames a second instead of the default.
+    const bool ownTarget = scaleText.size() > 4 && scaleText.compare(0, 4, "auto") == 0;
+    const int targetFps = ownTarget ? std::atoi(scaleText.c_str() + 4) : CommandLine::defaultTargetFps;
+    if (!RenderScale::parse(ownTarget ? "auto" : scaleText, scale, automatic) || targetFps <= 0)
         return 2;
     if (automatic)
-        engine.getScale().setAutomatic(CommandLine::defaultTargetFps);
+        engine.getScale().setAutomatic(targetFps);
     else
         engine.getScale().setFixed(scale);
     if (!sceneAtSize(argc, argv, width, height))

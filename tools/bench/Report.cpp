@@ -200,7 +200,7 @@ void printReport(const Options& options, const Samples& samples)
                 {
                     const std::string part = key + "." + view;
                     std::printf(" %s", figureWithRange(samples, part + ".fps").c_str());
-                    if (std::string(scale) == "auto" && samples.has(part + ".scale"))
+                    if (std::string(scale).compare(0, 4, "auto") == 0 && samples.has(part + ".scale"))
                         std::printf(" [%.2f]", samples.median(part + ".scale"));
                     std::printf(" |");
                 }
