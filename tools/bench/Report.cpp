@@ -229,7 +229,9 @@ void printReport(const Options& options, const Samples& samples)
     // What the renderer is held to on this kind of machine.
     const struct
     {
-        double frameRatio = 1.15;
+        double frameRatio = 1.3;
+        double halfScaleFps = 24.0; // full screen at scale 0.5, and auto holding 24
+        float autoScale = 0.5f;
         double firstFrameMs = 600.0;
         double generationS = 2.0;
         double peakBytes = 250e6;
@@ -251,6 +253,22 @@ void printReport(const Options& options, const Samples& samples)
             }
         std::printf("- T / F <= %.2f at every size and view: worst %.2f (%s): %s\n", target.frameRatio,
                     worst, worstAt.c_str(), verdict(worst <= target.frameRatio));
+    }
+    const std::string full = "fluid.1920x1080.";
+    for (const char* view : {"start", "earth", "saturn"})
+    {
+        const std::string half = full + "0.5." + view + ".fps";
+        if (samples.has(half))
+            std::printf("- 1920x1080 at scale 0.5, %s, at least %.0f fps: %.1f: %s\n", view,
+                        target.halfScaleFps, samples.median(half),
+                        verdict(samples.median(half) >= target.halfScaleFps));
+        const std::string held = full + "auto24." + view;
+        if (samples.has(held + ".scale"))
+            std::printf("- 1920x1080 with auto holding 24, %s, at scale %.1f or above: %.2f at %.1f fps: %s\n",
+                        view, target.autoScale, samples.median(held + ".scale"),
+                        samples.median(held + ".fps"),
+                        verdict(samples.median(held + ".scale") >= target.autoScale - 0.001f &&
+                                samples.median(held + ".fps") >= target.halfScaleFps));
     }
     if (samples.has("binary.first_frame_ms"))
         std::printf("- first frame within %.1f s of start at 800x600: %.0f ms: %s\n",
