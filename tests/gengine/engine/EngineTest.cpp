@@ -356,11 +356,11 @@ TEST_F(EngineFixture, CatalogueMatchesTheBodyTable)
 
     // Files are asked for as the objects are built: Earth before the Moon,
     // Jupiter before its moons, each after the post-process programs (the
-    // bloom, then the blur and upscaling of a smaller scene).
+    // bloom, then the passes and upscaling of a smaller scene).
     const std::size_t buildOrder[] = {0, 1, 2, 3, 5, 4, 6, 11, 7, 8, 9, 10,
                                       12, 13, 14, 15, 16, 17, 18};
     std::vector<std::string> expected = programFiles("bloom");
-    for (const char* program : {"blur", "upscale"})
+    for (const char* program : {"reduce", "blur", "combine", "upscale"})
     {
         const std::vector<std::string> pair = programFiles(program);
         expected.insert(expected.end(), pair.begin(), pair.end());
