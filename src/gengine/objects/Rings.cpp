@@ -50,6 +50,13 @@ void Rings::update()
 {
     ++count;
     offset.step();
+    placeBody();
+}
+
+void Rings::placeBody()
+{
+    // Where the orbit puts the rings tells whether a view may show them.
+    placeOnOrbit();
 }
 
 void Rings::setSceneTime(double steps)
@@ -60,9 +67,6 @@ void Rings::setSceneTime(double steps)
 
 void Rings::draw()
 {
-    // The rings keep no place of their own between frames; where the
-    // orbit puts them now tells whether they may show.
-    placeOnOrbit();
     if (mayShowAround(extent))
     {
         glEnable(GL_BLEND);

@@ -38,6 +38,9 @@ public:
     void setOffset(float value) { offset.set(value); }
     const MilkshapeModel* getModel() const { return model; }
 
+protected:
+    void placeBody() override;
+
 private:
     // textures: two diffuse slots, specular and noise on units 0..3
     MilkshapeModel* model = nullptr;
