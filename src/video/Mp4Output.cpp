@@ -5,16 +5,7 @@
 // copied just to turn it over.
 #include "video/Mp4Output.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/error.h>
-#include <libavutil/imgutils.h>
-#include <libavutil/log.h>
-#include <libavutil/opt.h>
-#include <libavutil/spherical.h>
-#include <libswscale/swscale.h>
-}
+#include "video/VideoLibraries.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -37,13 +28,6 @@ const char* const quantiser = "18";
 // Encoder threads, fixed: the bitstream depends on their number, and a
 // piece must come out the same on any machine.
 const int encoderThreads = 2;
-
-std::string avText(int code)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return text;
-}
 } // namespace
 
 Mp4Output::Mp4Output(const std::string& path, int widthValue, int heightValue, int fpsValue)
@@ -65,20 +49,20 @@ Mp4Output::~Mp4Output()
 
 bool Mp4Output::failed(const std::string& what, int code, std::string& error) const
 {
-    error = filePath + ": " + what + (code < 0 ? ": " + avText(code) : "");
+    error = filePath + ": " + what + (code < 0 && av != nullptr ? ": " + av->text(code) : "");
     return false;
 }
 
 namespace
 {
-bool encoderTakes(int width, int height)
+bool encoderTakes(const VideoLibraries& av, int width, int height)
 {
     // The library's own check, without its line on the terminal.
-    const int level = av_log_get_level();
-    av_log_set_level(AV_LOG_QUIET);
-    const bool fits = av_image_check_size(static_cast<unsigned int>(width),
+    const int level = av.av_log_get_level();
+    av.av_log_set_level(AV_LOG_QUIET);
+    const bool fits = av.av_image_check_size(static_cast<unsigned int>(width),
                                           static_cast<unsigned int>(height), 0, nullptr) == 0;
-    av_log_set_level(level);
+    av.av_log_set_level(level);
     return fits;
 }
 } // namespace
@@ -89,7 +73,11 @@ std::string Mp4Output::sizeProblem(int width, int height)
     const int h = videoSide(height);
     if (w < 2 || h < 2)
         return "an MP4 video needs at least 2 x 2 pixels";
-    if (encoderTakes(w, h))
+    std::string error;
+    const VideoLibraries* const av = VideoLibraries::open(error);
+    if (av == nullptr)
+        return error;
+    if (encoderTakes(*av, w, h))
         return "";
     // The tallest picture of this width it takes, to name the limit.
     int low = 0;
@@ -97,7 +85,7 @@ std::string Mp4Output::sizeProblem(int width, int height)
     while (high - low > 2)
     {
         const int middle = videoSide((low + high) / 2);
-        (encoderTakes(w, middle) ? low : high) = middle;
+        (encoderTakes(*av, w, middle) ? low : high) = middle;
     }
     return std::to_string(width) + "x" + std::to_string(height) +
            " is too big for the H.264 encoder, which takes (width + 128) x (height + 128) below " +
@@ -108,6 +96,12 @@ std::string Mp4Output::sizeProblem(int width, int height)
 
 bool Mp4Output::open(std::string& error)
 {
+    av = VideoLibraries::open(error);
+    if (av == nullptr)
+    {
+        error = filePath + ": " + error;
+        return false;
+    }
     const std::string tooBig = sizeProblem(width, height);
     if (!tooBig.empty())
     {
@@ -164,17 +158,17 @@ bool Mp4Output::setUp(std::string& error)
 {
     // The encoder's own chatter (its settings, its statistics) stays off
     // the terminal; errors still come through.
-    av_log_set_level(AV_LOG_ERROR);
-    int code = avformat_alloc_output_context2(&format, nullptr, "mp4", partPath.c_str());
+    av->av_log_set_level(AV_LOG_ERROR);
+    int code = av->avformat_alloc_output_context2(&format, nullptr, "mp4", partPath.c_str());
     if (code < 0 || format == nullptr)
         return failed("no MP4 muxer", code, error);
-    const AVCodec* h264 = avcodec_find_encoder(AV_CODEC_ID_H264);
+    const AVCodec* h264 = av->avcodec_find_encoder(AV_CODEC_ID_H264);
     if (h264 == nullptr)
         return failed("no H.264 encoder in libavcodec", 0, error);
-    stream = avformat_new_stream(format, nullptr);
-    codec = avcodec_alloc_context3(h264);
-    picture = av_frame_alloc();
-    packet = av_packet_alloc();
+    stream = av->avformat_new_stream(format, nullptr);
+    codec = av->avcodec_alloc_context3(h264);
+    picture = av->av_frame_alloc();
+    packet = av->av_packet_alloc();
     if (stream == nullptr || codec == nullptr || picture == nullptr || packet == nullptr)
         return failed("out of memory", AVERROR(ENOMEM), error);
 
@@ -191,15 +185,15 @@ bool Mp4Output::setUp(std::string& error)
     codec->gop_size = static_cast<int>(keyInterval(fps));
     codec->keyint_min = codec->gop_size;
     codec->thread_count = encoderThreads;
-    av_opt_set(codec->priv_data, "preset", "veryfast", 0);
-    av_opt_set(codec->priv_data, "qp", quantiser, 0);
-    av_opt_set(codec->priv_data, "forced-idr", "1", 0);
-    av_opt_set(codec->priv_data, "x264-params", "scenecut=0:b-adapt=0:open-gop=0", 0);
+    av->av_opt_set(codec->priv_data, "preset", "veryfast", 0);
+    av->av_opt_set(codec->priv_data, "qp", quantiser, 0);
+    av->av_opt_set(codec->priv_data, "forced-idr", "1", 0);
+    av->av_opt_set(codec->priv_data, "x264-params", "scenecut=0:b-adapt=0:open-gop=0", 0);
     if (format->oformat->flags & AVFMT_GLOBALHEADER)
         codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    if ((code = avcodec_open2(codec, h264, nullptr)) < 0)
+    if ((code = av->avcodec_open2(codec, h264, nullptr)) < 0)
         return failed("cannot start the H.264 encoder", code, error);
-    if ((code = avcodec_parameters_from_context(stream->codecpar, codec)) < 0)
+    if ((code = av->avcodec_parameters_from_context(stream->codecpar, codec)) < 0)
         return failed("cannot describe the video", code, error);
     stream->time_base = codec->time_base;
     stream->avg_frame_rate = codec->framerate;
@@ -209,14 +203,14 @@ bool Mp4Output::setUp(std::string& error)
         // and players read only when asked for what the standard leaves
         // to the vendors.
         std::size_t size = 0;
-        AVSphericalMapping* mapping = av_spherical_alloc(&size);
+        AVSphericalMapping* mapping = av->av_spherical_alloc(&size);
         if (mapping == nullptr)
             return failed("out of memory", AVERROR(ENOMEM), error);
         mapping->projection = AV_SPHERICAL_EQUIRECTANGULAR;
-        if ((code = av_stream_add_side_data(stream, AV_PKT_DATA_SPHERICAL,
+        if ((code = av->av_stream_add_side_data(stream, AV_PKT_DATA_SPHERICAL,
                                             reinterpret_cast<std::uint8_t*>(mapping), size)) < 0)
         {
-            av_free(mapping);
+            av->av_free(mapping);
             return failed("cannot mark the video as 360°", code, error);
         }
         format->strict_std_compliance = FF_COMPLIANCE_UNOFFICIAL;
@@ -225,19 +219,19 @@ bool Mp4Output::setUp(std::string& error)
     picture->format = codec->pix_fmt;
     picture->width = codec->width;
     picture->height = codec->height;
-    if ((code = av_frame_get_buffer(picture, 0)) < 0)
+    if ((code = av->av_frame_get_buffer(picture, 0)) < 0)
         return failed("out of memory", code, error);
-    converter = sws_getContext(codec->width, codec->height, AV_PIX_FMT_RGB24, codec->width,
+    converter = av->sws_getContext(codec->width, codec->height, AV_PIX_FMT_RGB24, codec->width,
                                codec->height, AV_PIX_FMT_YUV420P, SWS_BILINEAR | SWS_ACCURATE_RND,
                                nullptr, nullptr, nullptr);
     if (converter == nullptr)
         return failed("no RGB to YUV conversion", 0, error);
 
     if (piece)
-        av_dict_set(&format->metadata, "comment", stamp.text().c_str(), 0);
-    if ((code = avio_open(&format->pb, partPath.c_str(), AVIO_FLAG_WRITE)) < 0)
+        av->av_dict_set(&format->metadata, "comment", stamp.text().c_str(), 0);
+    if ((code = av->avio_open(&format->pb, partPath.c_str(), AVIO_FLAG_WRITE)) < 0)
         return failed("cannot open", code, error);
-    if ((code = avformat_write_header(format, nullptr)) < 0)
+    if ((code = av->avformat_write_header(format, nullptr)) < 0)
         return failed("cannot write", code, error);
     headerWritten = true;
     return true;
@@ -245,7 +239,7 @@ bool Mp4Output::setUp(std::string& error)
 
 bool Mp4Output::addFrame(const unsigned char* rgb, std::string& error)
 {
-    int code = av_frame_make_writable(picture);
+    int code = av->av_frame_make_writable(picture);
     if (code < 0)
         return failed("out of memory", code, error);
     const int rowBytes = 3 * width;
@@ -254,7 +248,7 @@ bool Mp4Output::addFrame(const unsigned char* rgb, std::string& error)
     const std::uint8_t* const source[1] = {rgb + static_cast<std::size_t>(height - 1) *
                                                      static_cast<std::size_t>(rowBytes)};
     const int sourceStride[1] = {-rowBytes};
-    sws_scale(converter, source, sourceStride, 0, codec->height, picture->data, picture->linesize);
+    av->sws_scale(converter, source, sourceStride, 0, codec->height, picture->data, picture->linesize);
     const std::size_t index = (piece ? stamp.first - 1 : 0) + static_cast<std::size_t>(nextPts);
     picture->pict_type = nextPts == 0 || index % keyInterval(fps) == 0 ? AV_PICTURE_TYPE_I
                                                                         : AV_PICTURE_TYPE_NONE;
@@ -264,12 +258,12 @@ bool Mp4Output::addFrame(const unsigned char* rgb, std::string& error)
 
 bool Mp4Output::encode(const AVFrame* frame, std::string& error)
 {
-    int code = avcodec_send_frame(codec, frame);
+    int code = av->avcodec_send_frame(codec, frame);
     if (code < 0)
         return failed("cannot encode", code, error);
     for (;;)
     {
-        code = avcodec_receive_packet(codec, packet);
+        code = av->avcodec_receive_packet(codec, packet);
         if (code == AVERROR(EAGAIN) || code == AVERROR_EOF)
             return true;
         if (code < 0)
@@ -278,9 +272,9 @@ bool Mp4Output::encode(const AVFrame* frame, std::string& error)
         // long as its frames say.
         if (packet->duration == 0)
             packet->duration = 1;
-        av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
+        av->av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
         packet->stream_index = stream->index;
-        code = av_interleaved_write_frame(format, packet);
+        code = av->av_interleaved_write_frame(format, packet);
         if (code < 0)
             return failed("cannot write", code, error);
         if (format->pb->error < 0)
@@ -294,13 +288,13 @@ bool Mp4Output::finish(std::string& error)
         return failed("nothing to finish", 0, error);
     if (!encode(nullptr, error))
         return false;
-    int code = av_write_trailer(format);
+    int code = av->av_write_trailer(format);
     if (code < 0)
         return failed("cannot write", code, error);
-    avio_flush(format->pb);
+    av->avio_flush(format->pb);
     if (format->pb->error < 0)
         return failed("cannot write", format->pb->error, error);
-    code = avio_closep(&format->pb);
+    code = av->avio_closep(&format->pb);
     if (code < 0)
         return failed("cannot write", code, error);
     // Exclusive: a file that came meanwhile under the name is kept. A file
@@ -342,15 +336,17 @@ void Mp4Output::discard()
 
 void Mp4Output::release()
 {
+    if (av == nullptr)
+        return; // nothing was made
     if (format != nullptr && format->pb != nullptr)
-        avio_closep(&format->pb);
-    avformat_free_context(format);
+        av->avio_closep(&format->pb);
+    av->avformat_free_context(format);
     format = nullptr;
     stream = nullptr;
-    avcodec_free_context(&codec);
-    av_frame_free(&picture);
-    av_packet_free(&packet);
-    sws_freeContext(converter);
+    av->avcodec_free_context(&codec);
+    av->av_frame_free(&picture);
+    av->av_packet_free(&packet);
+    av->sws_freeContext(converter);
     converter = nullptr;
     headerWritten = false;
 }

@@ -27,6 +27,8 @@ struct SwsContext;
 namespace Flight
 {
 
+class VideoLibraries;
+
 class Mp4Output : public VideoOutput
 {
 public:
@@ -79,6 +81,7 @@ private:
     bool headerWritten = false;
     bool equirectangular = false;
     std::int64_t nextPts = 0;
+    const VideoLibraries* av = nullptr; // opened with the file
     AVFormatContext* format = nullptr;
     AVCodecContext* codec = nullptr;
     AVStream* stream = nullptr;

@@ -6,11 +6,7 @@
 #include "video/Mp4Output.h"
 #include "video/Shard.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/error.h>
-}
+#include "video/VideoLibraries.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -25,13 +21,6 @@ namespace Flight
 
 namespace
 {
-std::string avText(int code)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return text;
-}
-
 std::string folderOf(const std::string& path)
 {
     const std::string::size_type slash = path.rfind('/');
@@ -67,13 +56,16 @@ bool partNumbers(const std::string& tail, int& index, int& count)
 class Input
 {
 public:
-    ~Input() { avformat_close_input(&format); }
+    explicit Input(const VideoLibraries& libraries) : av(libraries) {}
+    ~Input() { av.avformat_close_input(&format); }
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
     bool open(const std::string& path, std::string& error)
     {
-        const int code = avformat_open_input(&format, path.c_str(), nullptr, nullptr);
+        const int code = av.avformat_open_input(&format, path.c_str(), nullptr, nullptr);
         if (code < 0)
         {
-            error = path + ": " + avText(code);
+            error = path + ": " + av.text(code);
             return false;
         }
         for (unsigned int i = 0; i < format->nb_streams; ++i)
@@ -86,6 +78,7 @@ public:
         }
         return true;
     }
+    const VideoLibraries& av;
     AVFormatContext* format = nullptr;
     AVStream* stream = nullptr;
 };
@@ -104,11 +97,18 @@ SegmentJoin::SegmentJoin(const std::string& outputPath) : output(outputPath) {}
 
 bool SegmentJoin::stampOf(const std::string& path, RenderStamp& stamp, std::string& error)
 {
-    av_log_set_level(AV_LOG_ERROR);
-    Input input;
+    const VideoLibraries* const libraries = VideoLibraries::open(error);
+    if (libraries == nullptr)
+    {
+        error = path + ": " + error;
+        return false;
+    }
+    const VideoLibraries& av = *libraries;
+    av.av_log_set_level(AV_LOG_ERROR);
+    Input input(av);
     if (!input.open(path, error))
         return false;
-    const AVDictionaryEntry* comment = av_dict_get(input.format->metadata, "comment", nullptr, 0);
+    const AVDictionaryEntry* comment = av.av_dict_get(input.format->metadata, "comment", nullptr, 0);
     if (comment == nullptr || !RenderStamp::parse(comment->value, stamp))
     {
         error = path + ": not a piece of a render (no stamp of one)";
@@ -172,19 +172,20 @@ bool SegmentJoin::findParts(std::string& error)
     return true;
 }
 
-bool SegmentJoin::check(std::vector<Piece>& pieces, std::string& error) const
+bool SegmentJoin::check(const VideoLibraries& av, std::vector<Piece>& pieces,
+                        std::string& error) const
 {
     if (parts.empty())
     {
         error = "no pieces to join into " + output;
         return false;
     }
-    av_log_set_level(AV_LOG_ERROR);
-    AVCodecParameters* first = avcodec_parameters_alloc();
+    av.av_log_set_level(AV_LOG_ERROR);
+    AVCodecParameters* first = av.avcodec_parameters_alloc();
     bool good = true;
     for (const std::string& path : parts)
     {
-        Input input;
+        Input input(av);
         if (!input.open(path, error))
         {
             good = false;
@@ -192,7 +193,7 @@ bool SegmentJoin::check(std::vector<Piece>& pieces, std::string& error) const
         }
         Piece piece;
         piece.path = path;
-        const AVDictionaryEntry* comment = av_dict_get(input.format->metadata, "comment", nullptr, 0);
+        const AVDictionaryEntry* comment = av.av_dict_get(input.format->metadata, "comment", nullptr, 0);
         if (comment == nullptr || !RenderStamp::parse(comment->value, piece.stamp))
         {
             error = path + ": not a piece of a render (no stamp of one)";
@@ -207,20 +208,20 @@ bool SegmentJoin::check(std::vector<Piece>& pieces, std::string& error) const
             good = false;
             break;
         }
-        AVPacket* packet = av_packet_alloc();
-        while (packet != nullptr && av_read_frame(input.format, packet) >= 0)
+        AVPacket* packet = av.av_packet_alloc();
+        while (packet != nullptr && av.av_read_frame(input.format, packet) >= 0)
         {
             const bool video = packet->stream_index == input.stream->index;
             if (video && packet->dts != AV_NOPTS_VALUE && packet->dts < 0)
-                piece.delay = av_rescale_q(-packet->dts, input.stream->time_base,
+                piece.delay = av.av_rescale_q(-packet->dts, input.stream->time_base,
                                            AVRational{1, piece.stamp.fps});
-            av_packet_unref(packet);
+            av.av_packet_unref(packet);
             if (video)
                 break;
         }
-        av_packet_free(&packet);
+        av.av_packet_free(&packet);
         if (pieces.empty())
-            avcodec_parameters_copy(first, input.stream->codecpar);
+            av.avcodec_parameters_copy(first, input.stream->codecpar);
         else if (!piece.stamp.sameRender(pieces.front().stamp))
         {
             error = path + " is from another render (" + piece.stamp.renderText() + ", not " +
@@ -236,7 +237,7 @@ bool SegmentJoin::check(std::vector<Piece>& pieces, std::string& error) const
         }
         pieces.push_back(piece);
     }
-    avcodec_parameters_free(&first);
+    av.avcodec_parameters_free(&first);
     if (!good)
         return false;
 
@@ -277,8 +278,14 @@ bool SegmentJoin::check(std::vector<Piece>& pieces, std::string& error) const
 bool SegmentJoin::run(std::string& error)
 {
     joined = 0;
+    const VideoLibraries* const av = VideoLibraries::open(error);
+    if (av == nullptr)
+    {
+        error = output + ": " + error;
+        return false;
+    }
     std::vector<Piece> pieces;
-    if (!check(pieces, error))
+    if (!check(*av, pieces, error))
         return false;
     const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0)
@@ -288,7 +295,7 @@ bool SegmentJoin::run(std::string& error)
         return false;
     }
     ::close(fd);
-    if (!write(pieces, error))
+    if (!write(*av, pieces, error))
     {
         ::unlink(output.c_str());
         joined = 0;
@@ -297,23 +304,24 @@ bool SegmentJoin::run(std::string& error)
     return true;
 }
 
-bool SegmentJoin::write(const std::vector<Piece>& pieces, std::string& error)
+bool SegmentJoin::write(const VideoLibraries& av, const std::vector<Piece>& pieces,
+                        std::string& error)
 {
-    av_log_set_level(AV_LOG_ERROR);
+    av.av_log_set_level(AV_LOG_ERROR);
     AVFormatContext* out = nullptr;
-    AVPacket* packet = av_packet_alloc();
+    AVPacket* packet = av.av_packet_alloc();
     const auto fail = [&](const std::string& what, int code) {
-        error = output + ": " + what + (code < 0 ? ": " + avText(code) : "");
+        error = output + ": " + what + (code < 0 ? ": " + av.text(code) : "");
         if (out != nullptr && out->pb != nullptr)
-            avio_closep(&out->pb);
-        avformat_free_context(out);
-        av_packet_free(&packet);
+            av.avio_closep(&out->pb);
+        av.avformat_free_context(out);
+        av.av_packet_free(&packet);
         return false;
     };
-    int code = avformat_alloc_output_context2(&out, nullptr, "mp4", output.c_str());
+    int code = av.avformat_alloc_output_context2(&out, nullptr, "mp4", output.c_str());
     if (code < 0 || out == nullptr || packet == nullptr)
         return fail("no MP4 muxer", code);
-    AVStream* stream = avformat_new_stream(out, nullptr);
+    AVStream* stream = av.avformat_new_stream(out, nullptr);
     if (stream == nullptr)
         return fail("out of memory", AVERROR(ENOMEM));
     const AVRational frameTime = {1, pieces.front().stamp.fps};
@@ -325,42 +333,42 @@ bool SegmentJoin::write(const std::vector<Piece>& pieces, std::string& error)
         delay = std::max(delay, piece.delay);
     for (std::size_t p = 0; p < pieces.size(); ++p)
     {
-        Input input;
+        Input input(av);
         if (!input.open(pieces[p].path, error))
             return fail("cannot read " + pieces[p].path, 0);
         if (p == 0)
         {
-            if ((code = avcodec_parameters_copy(stream->codecpar, input.stream->codecpar)) < 0)
+            if ((code = av.avcodec_parameters_copy(stream->codecpar, input.stream->codecpar)) < 0)
                 return fail("cannot describe the video", code);
             stream->codecpar->codec_tag = 0;
             stream->time_base = input.stream->time_base;
             stream->avg_frame_rate = AVRational{pieces.front().stamp.fps, 1};
-            if ((code = avio_open(&out->pb, output.c_str(), AVIO_FLAG_WRITE)) < 0)
+            if ((code = av.avio_open(&out->pb, output.c_str(), AVIO_FLAG_WRITE)) < 0)
                 return fail("cannot open", code);
-            if ((code = avformat_write_header(out, nullptr)) < 0)
+            if ((code = av.avformat_write_header(out, nullptr)) < 0)
                 return fail("cannot write", code);
         }
         // The piece's time stamps run from its own start; in the whole
         // video it starts where the frames before it end.
-        const std::int64_t offset = av_rescale_q(
+        const std::int64_t offset = av.av_rescale_q(
             static_cast<std::int64_t>(pieces[p].stamp.first - 1), frameTime, stream->time_base);
-        const std::int64_t earlier = av_rescale_q(delay - pieces[p].delay, frameTime, stream->time_base);
+        const std::int64_t earlier = av.av_rescale_q(delay - pieces[p].delay, frameTime, stream->time_base);
         std::size_t copied = 0;
-        while ((code = av_read_frame(input.format, packet)) >= 0)
+        while ((code = av.av_read_frame(input.format, packet)) >= 0)
         {
             if (packet->stream_index != input.stream->index)
             {
-                av_packet_unref(packet);
+                av.av_packet_unref(packet);
                 continue;
             }
-            av_packet_rescale_ts(packet, input.stream->time_base, stream->time_base);
+            av.av_packet_rescale_ts(packet, input.stream->time_base, stream->time_base);
             if (packet->pts != AV_NOPTS_VALUE)
                 packet->pts += offset;
             if (packet->dts != AV_NOPTS_VALUE)
                 packet->dts += offset - earlier;
             packet->stream_index = stream->index;
             packet->pos = -1;
-            code = av_interleaved_write_frame(out, packet);
+            code = av.av_interleaved_write_frame(out, packet);
             if (code < 0)
                 return fail("cannot write", code);
             ++copied;
@@ -371,15 +379,15 @@ bool SegmentJoin::write(const std::vector<Piece>& pieces, std::string& error)
             return fail(pieces[p].path + " holds fewer frames than its header says", 0);
         joined += copied;
     }
-    if ((code = av_write_trailer(out)) < 0)
+    if ((code = av.av_write_trailer(out)) < 0)
         return fail("cannot write", code);
-    avio_flush(out->pb);
+    av.avio_flush(out->pb);
     if (out->pb->error < 0)
         return fail("cannot write", out->pb->error);
-    if ((code = avio_closep(&out->pb)) < 0)
+    if ((code = av.avio_closep(&out->pb)) < 0)
         return fail("cannot write", code);
-    avformat_free_context(out);
-    av_packet_free(&packet);
+    av.avformat_free_context(out);
+    av.av_packet_free(&packet);
     return true;
 }
 

@@ -17,6 +17,8 @@
 namespace Flight
 {
 
+class VideoLibraries;
+
 class SegmentJoin
 {
 public:
@@ -50,8 +52,8 @@ private:
         // short to reorder.
         std::int64_t delay = 0;
     };
-    bool check(std::vector<Piece>& pieces, std::string& error) const;
-    bool write(const std::vector<Piece>& pieces, std::string& error);
+    bool check(const VideoLibraries& av, std::vector<Piece>& pieces, std::string& error) const;
+    bool write(const VideoLibraries& av, const std::vector<Piece>& pieces, std::string& error);
 
     std::string output;
     std::vector<std::string> parts;

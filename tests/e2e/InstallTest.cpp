@@ -126,7 +126,8 @@ TEST_F(Installed, PackageHoldsTheFilesAndDependsOnTheLibraries)
     const std::string::size_type depends = info.find(" Depends: ");
     ASSERT_NE(depends, std::string::npos) << info;
     const std::string line = info.substr(depends, info.find('\n', depends) - depends);
-    for (const char* library : {"libopengl0", "libglut", "libglew", "libace", "libglu1"})
+    for (const char* library : {"libopengl0", "libglut", "libglew", "libace", "libglu1",
+                                "libavformat", "libavcodec", "libswscale", "libavutil"})
         EXPECT_NE(line.find(library), std::string::npos) << library << " in" << line;
 
     const std::string contents = shellOutput("dpkg-deb --contents '" + deb + "'");

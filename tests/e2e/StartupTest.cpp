@@ -35,6 +35,23 @@ TEST_F(Startup, DefaultWindowAndLogThenCloseEndsWithZero)
     EXPECT_EQ(readFile(dir.file("log.txt")), normalStartLog) << "no line after closing";
 }
 
+// The video libraries, with the hundred and more they bring, are opened
+// only when a video is made: a session in the window maps none of them.
+TEST_F(Startup, AWindowSessionLoadsNoVideoLibrary)
+{
+    AppRun app(dir.path(), server->display());
+    const std::string window = app.waitForWindow();
+    ASSERT_FALSE(window.empty()) << app.errors();
+    ASSERT_TRUE(app.waitForMainLoop()) << app.errors();
+    EXPECT_GE(app.waitForBrightCentre(window), 200);
+    const std::string maps = readFile("/proc/" + std::to_string(app.processId()) + "/maps");
+    ASSERT_FALSE(maps.empty());
+    for (const char* library : {"libavcodec", "libavformat", "libavutil", "libswscale"})
+        EXPECT_EQ(maps.find(library), std::string::npos) << library;
+    app.requestClose(window);
+    EXPECT_EQ(app.wait(20000), 0);
+}
+
 TEST_F(Startup, ConfigFileSetsTheWindowSize)
 {
     writeFile(dir.file("config.txt"), "res_x=1024\r\nres_y=768\r\n");

@@ -73,6 +73,7 @@ public:
     int wait(int timeoutMs);
     bool running();
     int signal() const { return endSignal; }
+    pid_t processId() const { return pid; }
     std::string output() const;
     std::string errors() const;
 
