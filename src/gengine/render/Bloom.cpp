@@ -73,6 +73,48 @@ void deleteRenderTarget(GLuint& framebuffer, GLuint& depthBuffer, GLuint& textur
     glDeleteTextures(1, &texture);
     framebuffer = depthBuffer = texture = 0;
 }
+
+// llvmpipe holds on to what a batch of drawing used until two more
+// batches have been drawn after it, so deleted targets would stay in
+// memory while their replacements are made, and every change of the
+// render scale left the heap a set of targets larger. Two batches of a
+// single point that writes nothing, then a finish, let the driver free
+// them first.
+const int batchesHeld = 2;
+
+void letTheDriverFreeDeleted()
+{
+    GLint framebuffer = 0;
+    GLint program = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &framebuffer);
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    glUseProgram(0);
+    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_TRANSFORM_BIT);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_DEPTH_TEST);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    for (int batch = 0; batch < batchesHeld; ++batch)
+    {
+        glBegin(GL_POINTS);
+        glVertex2f(0.0f, 0.0f);
+        glEnd();
+        glFlush();
+    }
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glPopAttrib();
+    glUseProgram(static_cast<GLuint>(program));
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, static_cast<GLuint>(framebuffer));
+    glFinish();
+}
 } // namespace
 
 void drawFullScreenQuad()
@@ -110,7 +152,10 @@ void Bloom::createRenderTargets(int width, int height)
 {
     // The targets of the previous size are released here: every reshape
     // would otherwise leak three textures, renderbuffers and framebuffers.
+    const bool replacing = sceneFramebuffer != 0;
     deleteRenderTargets();
+    if (replacing)
+        letTheDriverFreeDeleted();
     madeWidth = width;
     madeHeight = height;
 

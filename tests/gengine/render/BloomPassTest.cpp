@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <GL/freeglut.h>
+#include <malloc.h>
+
 namespace
 {
 const char* const passVertex = "void main()\n"
@@ -272,5 +275,49 @@ TEST(Bloom, ScaledPictureIsTheSameWithOrWithoutItsOwnPrograms)
                 << "at window x " << 400 + x;
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
+}
+
+// Targets replaced after frames have drawn with them are freed before
+// their replacements are made. The driver keeps what its last batches
+// used, so without letting go of them first every change of the render
+// scale left the heap a set of targets larger.
+TEST(Bloom, ReplacedTargetsAreFreedBeforeTheirReplacementsAreMade)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator holds freed memory back on purpose";
+#endif
+    ensureGlContext(800, 600);
+    TempDir dir;
+    writeFixtureRunDir(dir.path());
+    writeRealPostProcess(dir);
+    ::Bloom bloom;
+    bloom.loadProgram(dir.file("shaders/bloom.vert").c_str(), dir.file("shaders/bloom.frag").c_str());
+    bloom.createRenderTargets(800, 600);
+    // Frames as the window's loop ends them.
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, bloom.getSceneFramebuffer());
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+        bloom.run(800, 600);
+        glFlush();
+        glutSwapBuffers();
+    }
+    // Blocks in use, from the heap and mapped on their own.
+    const auto inUse = [] {
+        const struct mallinfo2 now = mallinfo2();
+        return static_cast<double>(now.uordblks + now.hblkhd);
+    };
+    const double before = inUse();
+    bloom.createRenderTargets(200, 150);
+    const double after = inUse();
+    // Eight bytes a pixel of colour and four of depth, in the scene's
+    // target and the two half-size ones.
+    const auto targetBytes = [](double width, double height) {
+        return 12.0 * width * height * 1.5;
+    };
+    EXPECT_LT(after, before - 0.8 * (targetBytes(800, 600) - targetBytes(200, 150)))
+        << "in use before " << before / 1048576.0 << " MiB, after " << after / 1048576.0 << " MiB";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 } // namespace
