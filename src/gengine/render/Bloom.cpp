@@ -74,6 +74,24 @@ void deleteRenderTarget(GLuint& framebuffer, GLuint& depthBuffer, GLuint& textur
     framebuffer = depthBuffer = texture = 0;
 }
 
+// Draws with both matrices the identity, so coordinates are the clip
+// space's; the matrices are as they were afterwards.
+template <typename Draw>
+void withIdentityMatrices(Draw draw)
+{
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    draw();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+}
+
 // llvmpipe holds on to what a batch of drawing used until two more
 // batches have been drawn after it, so deleted targets would stay in
 // memory while their replacements are made, and every change of the
@@ -94,22 +112,15 @@ void letTheDriverFreeDeleted()
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_DEPTH_TEST);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    for (int batch = 0; batch < batchesHeld; ++batch)
-    {
-        glBegin(GL_POINTS);
-        glVertex2f(0.0f, 0.0f);
-        glEnd();
-        glFlush();
-    }
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
+    withIdentityMatrices([] {
+        for (int batch = 0; batch < batchesHeld; ++batch)
+        {
+            glBegin(GL_POINTS);
+            glVertex2f(0.0f, 0.0f);
+            glEnd();
+            glFlush();
+        }
+    });
     glPopAttrib();
     glUseProgram(static_cast<GLuint>(program));
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, static_cast<GLuint>(framebuffer));
@@ -382,22 +393,14 @@ void Bloom::stretchInto(int screenWidth, int screenHeight)
     glDisable(GL_BLEND);
     glDisable(GL_LIGHTING);
     glViewport(0, 0, screenWidth, screenHeight);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glActiveTexture(GL_TEXTURE0);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, combineTexture);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    drawFullScreenQuad();
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
+    withIdentityMatrices([this] {
+        glActiveTexture(GL_TEXTURE0);
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, combineTexture);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+        drawFullScreenQuad();
+        glBindTexture(GL_TEXTURE_2D, 0);
+    });
     glPopAttrib();
 }
 
