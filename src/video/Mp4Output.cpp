@@ -61,7 +61,7 @@ bool encoderTakes(const VideoLibraries& av, int width, int height)
     const int level = av.av_log_get_level();
     av.av_log_set_level(AV_LOG_QUIET);
     const bool fits = av.av_image_check_size(static_cast<unsigned int>(width),
-                                          static_cast<unsigned int>(height), 0, nullptr) == 0;
+                                             static_cast<unsigned int>(height), 0, nullptr) == 0;
     av.av_log_set_level(level);
     return fits;
 }
@@ -207,8 +207,8 @@ bool Mp4Output::setUp(std::string& error)
         if (mapping == nullptr)
             return failed("out of memory", AVERROR(ENOMEM), error);
         mapping->projection = AV_SPHERICAL_EQUIRECTANGULAR;
-        if ((code = av->av_stream_add_side_data(stream, AV_PKT_DATA_SPHERICAL,
-                                            reinterpret_cast<std::uint8_t*>(mapping), size)) < 0)
+        if ((code = av->av_stream_add_side_data(
+                 stream, AV_PKT_DATA_SPHERICAL, reinterpret_cast<std::uint8_t*>(mapping), size)) < 0)
         {
             av->av_free(mapping);
             return failed("cannot mark the video as 360°", code, error);
@@ -222,8 +222,8 @@ bool Mp4Output::setUp(std::string& error)
     if ((code = av->av_frame_get_buffer(picture, 0)) < 0)
         return failed("out of memory", code, error);
     converter = av->sws_getContext(codec->width, codec->height, AV_PIX_FMT_RGB24, codec->width,
-                               codec->height, AV_PIX_FMT_YUV420P, SWS_BILINEAR | SWS_ACCURATE_RND,
-                               nullptr, nullptr, nullptr);
+                                   codec->height, AV_PIX_FMT_YUV420P,
+                                   SWS_BILINEAR | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
     if (converter == nullptr)
         return failed("no RGB to YUV conversion", 0, error);
 
@@ -248,7 +248,8 @@ bool Mp4Output::addFrame(const unsigned char* rgb, std::string& error)
     const std::uint8_t* const source[1] = {rgb + static_cast<std::size_t>(height - 1) *
                                                      static_cast<std::size_t>(rowBytes)};
     const int sourceStride[1] = {-rowBytes};
-    av->sws_scale(converter, source, sourceStride, 0, codec->height, picture->data, picture->linesize);
+    av->sws_scale(converter, source, sourceStride, 0, codec->height, picture->data,
+                  picture->linesize);
     const std::size_t index = (piece ? stamp.first - 1 : 0) + static_cast<std::size_t>(nextPts);
     picture->pict_type = nextPts == 0 || index % keyInterval(fps) == 0 ? AV_PICTURE_TYPE_I
                                                                         : AV_PICTURE_TYPE_NONE;

@@ -108,7 +108,8 @@ bool SegmentJoin::stampOf(const std::string& path, RenderStamp& stamp, std::stri
     Input input(av);
     if (!input.open(path, error))
         return false;
-    const AVDictionaryEntry* comment = av.av_dict_get(input.format->metadata, "comment", nullptr, 0);
+    const AVDictionaryEntry* comment =
+        av.av_dict_get(input.format->metadata, "comment", nullptr, 0);
     if (comment == nullptr || !RenderStamp::parse(comment->value, stamp))
     {
         error = path + ": not a piece of a render (no stamp of one)";
@@ -193,7 +194,8 @@ bool SegmentJoin::check(const VideoLibraries& av, std::vector<Piece>& pieces,
         }
         Piece piece;
         piece.path = path;
-        const AVDictionaryEntry* comment = av.av_dict_get(input.format->metadata, "comment", nullptr, 0);
+        const AVDictionaryEntry* comment =
+            av.av_dict_get(input.format->metadata, "comment", nullptr, 0);
         if (comment == nullptr || !RenderStamp::parse(comment->value, piece.stamp))
         {
             error = path + ": not a piece of a render (no stamp of one)";
@@ -214,7 +216,7 @@ bool SegmentJoin::check(const VideoLibraries& av, std::vector<Piece>& pieces,
             const bool video = packet->stream_index == input.stream->index;
             if (video && packet->dts != AV_NOPTS_VALUE && packet->dts < 0)
                 piece.delay = av.av_rescale_q(-packet->dts, input.stream->time_base,
-                                           AVRational{1, piece.stamp.fps});
+                                              AVRational{1, piece.stamp.fps});
             av.av_packet_unref(packet);
             if (video)
                 break;
@@ -352,7 +354,8 @@ bool SegmentJoin::write(const VideoLibraries& av, const std::vector<Piece>& piec
         // video it starts where the frames before it end.
         const std::int64_t offset = av.av_rescale_q(
             static_cast<std::int64_t>(pieces[p].stamp.first - 1), frameTime, stream->time_base);
-        const std::int64_t earlier = av.av_rescale_q(delay - pieces[p].delay, frameTime, stream->time_base);
+        const std::int64_t earlier =
+            av.av_rescale_q(delay - pieces[p].delay, frameTime, stream->time_base);
         std::size_t copied = 0;
         while ((code = av.av_read_frame(input.format, packet)) >= 0)
         {

@@ -21,7 +21,8 @@ void* openLibrary(const std::string& file, std::string& error)
     if (handle == nullptr)
     {
         const char* why = ::dlerror();
-        error = "cannot load " + file + " for video" + (why != nullptr ? std::string(": ") + why : "");
+        error = "cannot load " + file + " for video" +
+                (why != nullptr ? std::string(": ") + why : std::string());
     }
     return handle;
 }

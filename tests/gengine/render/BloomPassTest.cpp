@@ -291,7 +291,8 @@ TEST(Bloom, ReplacedTargetsAreFreedBeforeTheirReplacementsAreMade)
     writeFixtureRunDir(dir.path());
     writeRealPostProcess(dir);
     ::Bloom bloom;
-    bloom.loadProgram(dir.file("shaders/bloom.vert").c_str(), dir.file("shaders/bloom.frag").c_str());
+    bloom.loadProgram(dir.file("shaders/bloom.vert").c_str(),
+                      dir.file("shaders/bloom.frag").c_str());
     bloom.createRenderTargets(800, 600);
     // Frames as the window's loop ends them.
     for (int frame = 0; frame < 3; ++frame)
