@@ -78,6 +78,17 @@ public:
         }
         return true;
     }
+    // The stamp the piece carries in its metadata.
+    bool stamp(const std::string& path, RenderStamp& found, std::string& error) const
+    {
+        const AVDictionaryEntry* comment = av.av_dict_get(format->metadata, "comment", nullptr, 0);
+        if (comment == nullptr || !RenderStamp::parse(comment->value, found))
+        {
+            error = path + ": not a piece of a render (no stamp of one)";
+            return false;
+        }
+        return true;
+    }
     const VideoLibraries& av;
     AVFormatContext* format = nullptr;
     AVStream* stream = nullptr;
@@ -106,16 +117,7 @@ bool SegmentJoin::stampOf(const std::string& path, RenderStamp& stamp, std::stri
     const VideoLibraries& av = *libraries;
     av.av_log_set_level(AV_LOG_ERROR);
     Input input(av);
-    if (!input.open(path, error))
-        return false;
-    const AVDictionaryEntry* comment =
-        av.av_dict_get(input.format->metadata, "comment", nullptr, 0);
-    if (comment == nullptr || !RenderStamp::parse(comment->value, stamp))
-    {
-        error = path + ": not a piece of a render (no stamp of one)";
-        return false;
-    }
-    return true;
+    return input.open(path, error) && input.stamp(path, stamp, error);
 }
 
 bool SegmentJoin::findParts(std::string& error)
@@ -194,11 +196,8 @@ bool SegmentJoin::check(const VideoLibraries& av, std::vector<Piece>& pieces,
         }
         Piece piece;
         piece.path = path;
-        const AVDictionaryEntry* comment =
-            av.av_dict_get(input.format->metadata, "comment", nullptr, 0);
-        if (comment == nullptr || !RenderStamp::parse(comment->value, piece.stamp))
+        if (!input.stamp(path, piece.stamp, error))
         {
-            error = path + ": not a piece of a render (no stamp of one)";
             good = false;
             break;
         }
