@@ -1,12 +1,11 @@
 // OrbitLines: one line loop per body in the frame its chain reaches, thin,
-// smoothed and blended, depth-tested without writing depth.
+// smoothed and blended, hidden behind the scene's depth.
 #include "marks/OrbitLines.h"
 
 #include "gengine/objects/Moon.h"
 #include "marks/OrbitPath.h"
 #include "gengine/objects/Planet.h"
 
-#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -29,12 +28,6 @@ unsigned int counterOf(Object* object)
     return 0;
 }
 
-// Rows of the scene's depth copied in one call at the window's size: the
-// driver stages a depth copy through buffers of about twelve bytes a
-// pixel of the rectangle, which stay resident while the lines are on
-// (24 MB at full screen in one call, under 3 MB in bands of this height).
-const int depthBandRows = 64;
-
 double distance(const ScenePoint& p, const float eye[3])
 {
     const double dx = static_cast<double>(p[0]) - eye[0];
@@ -44,74 +37,26 @@ double distance(const ScenePoint& p, const float eye[3])
 }
 } // namespace
 
-void OrbitLines::copySceneDepth(GLuint sceneFramebuffer, int sceneWidth, int sceneHeight,
-                                int windowWidth, int windowHeight, GLuint pictureFramebuffer,
-                                bool framebufferBlit)
+void OrbitLines::draw(const std::vector<Object*>& objects, const float eye[3], const Hiding& hiding)
 {
-    // A depth blit needs both depth buffers in one format, and the
-    // window's is the window system's choice; a depth copy through the
-    // pixel path converts between any two.
-    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_PIXEL_MODE_BIT |
-                 GL_CURRENT_BIT);
-    glDisable(GL_BLEND);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_SCISSOR_TEST);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_ALWAYS);
-    glDepthMask(GL_TRUE);
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    glPixelZoom(static_cast<float>(windowWidth) / static_cast<float>(sceneWidth),
-                static_cast<float>(windowHeight) / static_cast<float>(sceneHeight));
-    if (framebufferBlit)
-    {
-        glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, sceneFramebuffer);
-        glBindFramebufferEXT(GL_DRAW_FRAMEBUFFER_EXT, pictureFramebuffer);
-        if (sceneWidth == windowWidth && sceneHeight == windowHeight)
-        {
-            // Unscaled, a band lands exactly where the whole copy puts it.
-            for (int row = 0; row < sceneHeight; row += depthBandRows)
-            {
-                glWindowPos2i(0, row);
-                glCopyPixels(0, row, sceneWidth, std::min(depthBandRows, sceneHeight - row), GL_DEPTH);
-            }
-        }
-        else
-        {
-            glWindowPos2i(0, 0);
-            glCopyPixels(0, 0, sceneWidth, sceneHeight, GL_DEPTH);
-        }
-        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, pictureFramebuffer);
-    }
-    else
-    {
-        std::vector<GLfloat> depth(static_cast<std::size_t>(sceneWidth) *
-                                   static_cast<std::size_t>(sceneHeight));
-        glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-        glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, sceneFramebuffer);
-        glReadPixels(0, 0, sceneWidth, sceneHeight, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
-        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, pictureFramebuffer);
-        glWindowPos2i(0, 0);
-        glDrawPixels(sceneWidth, sceneHeight, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
-        glPopClientAttrib();
-    }
-    glPopAttrib();
-}
-
-void OrbitLines::draw(const std::vector<Object*>& objects, const float eye[3])
-{
+    GLint program = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
     GLint activeUnit = GL_TEXTURE0;
     glGetIntegerv(GL_ACTIVE_TEXTURE, &activeUnit);
-    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_LINE_BIT |
-                 GL_CURRENT_BIT | GL_HINT_BIT);
     glActiveTexture(GL_TEXTURE0);
-    glDisable(GL_TEXTURE_2D);
+    GLint boundTexture = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundTexture);
+    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_LINE_BIT | GL_CURRENT_BIT | GL_HINT_BIT);
+    glBindTexture(GL_TEXTURE_2D, hiding.sceneDepth);
+    glUseProgram(hiding.program);
+    glUniform1i(glGetUniformLocation(hiding.program, "sceneDepth"), 0);
+    glUniform2f(glGetUniformLocation(hiding.program, "pictureSize"),
+                static_cast<GLfloat>(hiding.pictureWidth), static_cast<GLfloat>(hiding.pictureHeight));
     glDisable(GL_LIGHTING);
     glDisable(GL_CULL_FACE);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE);
+    // The program hides the line; a depth buffer the picture may have is
+    // left alone.
+    glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_LINE_SMOOTH);
@@ -159,6 +104,8 @@ void OrbitLines::draw(const std::vector<Object*>& objects, const float eye[3])
         glPopMatrix();
     }
 
+    glUseProgram(static_cast<GLuint>(program));
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(boundTexture));
     glPopAttrib();
     glActiveTexture(static_cast<GLenum>(activeUnit));
 }

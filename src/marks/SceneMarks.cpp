@@ -1,6 +1,7 @@
 // SceneMarks: the order the marks are drawn in.
 #include "marks/SceneMarks.h"
 
+#include "gengine/objects/SceneTable.h"
 #include "marks/OrbitLines.h"
 
 void SceneMarks::drawIntoScene(const std::vector<GE::Object*>& objects, const View& view)
@@ -24,12 +25,29 @@ void SceneMarks::drawPoints(const std::vector<GE::Object*>& objects, const GE::V
 
 void SceneMarks::drawOrbitLines(const std::vector<GE::Object*>& objects,
                                 const GE::ViewFrustum& view, GLuint sceneFramebuffer,
-                                int sceneWidth, int sceneHeight,
-                                GLuint pictureFramebuffer) const
+                                int sceneWidth, int sceneHeight, GLuint pictureFramebuffer)
 {
-    GE::OrbitLines::copySceneDepth(sceneFramebuffer, sceneWidth, sceneHeight, view.width,
-                                   view.height, pictureFramebuffer, features.framebufferBlit);
-    // A far point stays in front of every line through it.
+    // Built when the lines are first shown, so that a session without them
+    // neither compiles nor keeps it.
+    if (!linesProgramBuilt)
+    {
+        const char* const stem = GE::SceneTable::orbitLinesProgram;
+        linesProgram.load(GE::SceneTable::shaderPath(stem, ".vert").c_str(),
+                          GE::SceneTable::shaderPath(stem, ".frag").c_str());
+        linesProgramBuilt = true;
+        linesProgramLinked = linesProgram.linked();
+    }
+    if (!linesProgramLinked)
+        return;
+
+    sceneDepth.copyFrom(sceneFramebuffer, sceneWidth, sceneHeight, features.framebufferBlit);
+    // A far point stays in front of every line through it: the points were
+    // drawn into the scene at its size, and are kept clear at it.
+    glPushAttrib(GL_VIEWPORT_BIT);
+    glViewport(0, 0, sceneWidth, sceneHeight);
     GE::FarPoints::keepClear(points);
-    GE::OrbitLines::draw(objects, view.pose.eye);
+    glPopAttrib();
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, pictureFramebuffer);
+    GE::OrbitLines::draw(objects, view.pose.eye,
+                         {linesProgram.getProgram(), sceneDepth.texture(), view.width, view.height});
 }

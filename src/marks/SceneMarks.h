@@ -9,6 +9,8 @@
 #include "gengine/render/DriverFeatures.h"
 #include "marks/BodySight.h"
 #include "marks/FarPoints.h"
+#include "marks/SceneDepth.h"
+#include "gengine/render/Shader.h"
 #include "gengine/engine/SceneAdditions.h"
 #include "gengine/objects/Object.h"
 
@@ -39,12 +41,14 @@ public:
     // Into the scene target after the bodies: the far points.
     void drawPoints(const std::vector<GE::Object*>& objects, const GE::ViewFrustum& view);
     // Into the picture after the bloom (the window unless another
-    // framebuffer with a depth buffer is given): the orbit lines, behind
+    // framebuffer is given, which is left bound): the orbit lines, behind
     // what the scene target's depth says stands in front of them. The scene
-    // target is sceneWidth x sceneHeight, the picture the view's size.
+    // target is sceneWidth x sceneHeight, the picture the view's size. Their
+    // program is built the first time; if it cannot be, no line is drawn
+    // (the shader's report names the file).
     void drawOrbitLines(const std::vector<GE::Object*>& objects, const GE::ViewFrustum& view,
                         GLuint sceneFramebuffer, int sceneWidth, int sceneHeight,
-                        GLuint pictureFramebuffer = 0) const;
+                        GLuint pictureFramebuffer = 0);
 
 private:
     bool orbits = false;
@@ -52,4 +56,8 @@ private:
     std::vector<GE::BodySight> seen;          // this frame's
     std::vector<GE::FarPoints::Point> points; // this frame's
     DriverFeatures features;
+    Shader linesProgram;
+    bool linesProgramBuilt = false;
+    bool linesProgramLinked = false;
+    GE::SceneDepth sceneDepth;
 };

@@ -13,10 +13,7 @@ namespace Flight
 EngineScene::EngineScene(Engine& owner, int widthValue, int heightValue, bool marks,
                          OverPicture overPicture)
     : engine(owner), width(widthValue), height(heightValue), marksDrawn(marks),
-      names(std::move(overPicture)),
-      // With marks, the depth buffer is what the window's is to the live
-      // orbit lines.
-      picture(width, height, marks)
+      names(std::move(overPicture)), picture(width, height)
 {
 }
 

@@ -26,9 +26,8 @@ public:
     using OverPicture = std::function<void(const FlightSample& sample)>;
 
     // The engine's scene is built (Engine::initScene) with render targets
-    // of width x height in the current context. With marks, the target
-    // has a depth buffer for the orbit lines, and overPicture draws the
-    // names of the frames that show them.
+    // of width x height in the current context. With marks, overPicture
+    // draws the names of the frames that show them.
     EngineScene(Engine& engine, int width, int height, bool marks = false,
                 OverPicture overPicture = nullptr);
     ~EngineScene() override = default;

@@ -8,9 +8,10 @@
 
 namespace
 {
-// GLUT_DOUBLE, with the depth flag freeglut needs before it creates a
-// depth buffer at all; the engine depth-tests everything.
-const unsigned int displayMode = GLUT_DOUBLE | GLUT_DEPTH;
+// GLUT_DOUBLE alone: every body is drawn into the scene target, which has
+// a depth buffer of its own, and the window only ever receives finished
+// pictures and what is drawn over them.
+const unsigned int displayMode = GLUT_DOUBLE;
 } // namespace
 
 void WindowStart::initLibrary(int& argc, char** argv)
@@ -32,7 +33,7 @@ bool WindowStart::open() const
             std::to_string(width) + "x" + std::to_string(height) + ":32@60";
         glutGameModeString(gameMode.c_str());
         // No display mode here: freeglut's default (RGBA, single, depth)
-        // already carries the depth buffer.
+        // applies.
         if (glutEnterGameMode() == 0)
             openFullScreenWindow();
     }

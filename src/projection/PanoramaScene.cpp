@@ -50,9 +50,7 @@ PanoramaScene::PanoramaScene(Engine& owner, const Projection& projection, int wi
                              bool marks)
     : engine(owner), faces(CubeFaces::forPicture(projection, width, height)),
       map(projection, width, height, faces), marksShown(marks),
-      // The orbit lines are drawn against the scene's depth, as in the
-      // window.
-      picture(faces.side(), faces.side(), marks)
+      picture(faces.side(), faces.side())
 {
     const int side = faces.side();
     for (int i = 0; i < CubeFaces::count; ++i)

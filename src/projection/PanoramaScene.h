@@ -54,7 +54,7 @@ private:
     CubeFaces faces;
     PanoramaMap map;
     bool marksShown;
-    PictureTarget picture; // one face at a time, with a depth buffer for the marks
+    PictureTarget picture; // one face at a time
     std::vector<unsigned char> pictures[CubeFaces::count];
     double drawing = 0.0;
     double stitching = 0.0;

@@ -55,13 +55,6 @@ extern "C" void glGetIntegerv(GLenum name, GLint* values)
     real(name, values);
 }
 
-extern "C" void glCopyPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum type)
-{
-    static const auto real = next<void (*)(GLint, GLint, GLsizei, GLsizei, GLenum)>("glCopyPixels");
-    ++glCalls;
-    real(x, y, width, height, type);
-}
-
 namespace
 {
 const int width = 800;
@@ -123,6 +116,8 @@ Frame frame()
 
 TEST_F(SceneMarksTest, OffTheyMakeNoCallAndLeaveThePictureAsItWas)
 {
+    // Where the program runs: the lines' shaders are read when first shown.
+    ScopedChdir inRunDir(runDir->path());
     Engine& engine = Engine::instance();
     engine.resetInput();
     frame(); // the bodies in their places

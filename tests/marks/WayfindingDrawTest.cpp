@@ -1,10 +1,13 @@
-// Orbit lines and far points in a real context: a line passes behind what
-// the scene drew in front of it, also when the scene target is smaller
-// than the window; a far point carries light above 1 into the scene target
-// for the bloom; and every piece of GL state is given back.
+// Orbit lines and far points in a real context: the scene's depth is
+// copied whole, a line passes behind what the scene drew in front of it,
+// also when the scene target is smaller than the window and behind a far
+// point; a far point carries light above 1 into the scene target for the
+// bloom; and every piece of GL state is given back.
 #include "gengine/engine/Engine.h"
+#include "gengine/render/Shader.h"
 #include "marks/FarPoints.h"
 #include "marks/OrbitLines.h"
+#include "marks/SceneDepth.h"
 #include "marks/ScreenProjection.h"
 
 #include "GlContext.h"
@@ -52,9 +55,21 @@ int brightestAround(double x, double y)
 class WayfindingDraw : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    static void SetUpTestSuite()
     {
         ensureGlContext(width, height);
+        linesProgram = new Shader();
+        linesProgram->load(VELMORA_SOURCE_DIR "/shaders/orbit_lines.vert",
+                           VELMORA_SOURCE_DIR "/shaders/orbit_lines.frag");
+    }
+    static void TearDownTestSuite()
+    {
+        delete linesProgram;
+        linesProgram = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(linesProgram->linked());
         glViewport(0, 0, width, height);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -71,7 +86,17 @@ protected:
         glDisable(GL_DEPTH_TEST);
         glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
     }
+
+    // The lines over the window, hidden by the depth copied into `depth`.
+    static void drawLines(const std::vector<GE::Object*>& objects, const GE::SceneDepth& depth)
+    {
+        GE::OrbitLines::draw(objects, overEarth.eye,
+                             {linesProgram->getProgram(), depth.texture(), width, height});
+    }
+
+    static Shader* linesProgram;
 };
+Shader* WayfindingDraw::linesProgram = nullptr;
 
 // The scene's depth: a sheet at height 20 over the half of the orbit
 // plane with z > 0, nearer to the eye above it than the plane.
@@ -103,7 +128,8 @@ TEST_F(WayfindingDraw, ALinePassesBehindWhatTheSceneDrewInFrontOfIt)
 
     // The scene target at the window's size, and at half of it; the depth
     // through separate read and draw framebuffers, and where the driver has
-    // none, through memory.
+    // none, through memory. One copy serves every size in turn.
+    GE::SceneDepth depth;
     for (const int signedScale : {1, 2, -1, -2})
     {
         const bool blit = signedScale > 0;
@@ -113,13 +139,10 @@ TEST_F(WayfindingDraw, ALinePassesBehindWhatTheSceneDrewInFrontOfIt)
         loadSceneMatrices(overEarth);
         drawSceneSheet(engine.getSceneFramebuffer(), width / scale, height / scale);
 
-        // The window's depth holds whatever the last bloom pass left.
-        glClearDepth(0.3);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glClearDepth(1.0);
-        GE::OrbitLines::copySceneDepth(engine.getSceneFramebuffer(), width / scale,
-                                       height / scale, width, height, 0, blit);
-        GE::OrbitLines::draw(objects, overEarth.eye);
+        depth.copyFrom(engine.getSceneFramebuffer(), width / scale, height / scale, blit);
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        drawLines(objects, depth);
         SCOPED_TRACE(blit ? "blit" : "through memory");
         EXPECT_GT(brightestAround(open.x, open.y), 60) << "scale 1/" << scale;
         EXPECT_EQ(brightestAround(covered.x, covered.y), 0) << "scale 1/" << scale;
@@ -127,41 +150,60 @@ TEST_F(WayfindingDraw, ALinePassesBehindWhatTheSceneDrewInFrontOfIt)
     }
 }
 
-// The copy at the window's size goes in bands of rows; every row of the
-// window's depth must end up the scene's, the last, shorter band too.
-TEST_F(WayfindingDraw, TheWindowsDepthIsTheScenesInEveryRow)
+// The copy holds the scene's depth in every pixel, through either path.
+TEST_F(WayfindingDraw, TheCopyHoldsTheScenesDepth)
 {
     Engine& engine = Engine::instance();
     engine.createRenderTargets(width, height);
     loadSceneMatrices(overEarth);
     drawSceneSheet(engine.getSceneFramebuffer(), width, height);
-    const auto depthOf = [](GLuint framebuffer) {
-        std::vector<float> depth(static_cast<std::size_t>(width) * height);
-        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
-        glReadPixels(0, 0, width, height, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
-        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
-        return depth;
-    };
-    const std::vector<float> scene = depthOf(engine.getSceneFramebuffer());
+    std::vector<float> scene(static_cast<std::size_t>(width) * height);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, engine.getSceneFramebuffer());
+    glReadPixels(0, 0, width, height, GL_DEPTH_COMPONENT, GL_FLOAT, scene.data());
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
 
-    glClearDepth(0.3);
+    for (const bool blit : {true, false})
+    {
+        SCOPED_TRACE(blit ? "blit" : "through memory");
+        GE::SceneDepth depth;
+        depth.copyFrom(engine.getSceneFramebuffer(), width, height, blit);
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+        // The texture itself, as the lines' program reads it.
+        std::vector<float> copied(scene.size());
+        glBindTexture(GL_TEXTURE_2D, depth.texture());
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, GL_FLOAT, copied.data());
+        glBindTexture(GL_TEXTURE_2D, 0);
+        std::size_t wrong = 0;
+        for (std::size_t i = 0; i < scene.size(); ++i)
+            if (std::fabs(copied[i] - scene[i]) > 1e-6f)
+                ++wrong;
+        EXPECT_EQ(wrong, 0u);
+        EXPECT_GT(std::count(scene.begin(), scene.end(), 1.0f), 0) << "the sheet leaves sky";
+        EXPECT_LT(std::count(scene.begin(), scene.end(), 1.0f), static_cast<long>(scene.size()));
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+}
+
+// Kept clear in the copy, a far point hides the line through it.
+TEST_F(WayfindingDraw, ALinePassesBehindAFarPoint)
+{
+    const std::vector<GE::Object*> objects(GE::SceneTable::bodies().size(), nullptr);
+    const GE::ScreenProjection projection(overEarth, 45.0f, 1.0f, width, height);
+    const double x = std::sqrt(152.0 * 152.0 - 25.0 * 25.0);
+    const GE::ProjectedPoint open = projection.project(x, 0.0, -25.0);
+    Engine& engine = Engine::instance();
+    engine.createRenderTargets(width, height);
+    loadSceneMatrices(overEarth);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, engine.getSceneFramebuffer());
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glClearDepth(1.0);
-    GE::OrbitLines::copySceneDepth(engine.getSceneFramebuffer(), width, height, width, height);
-    const std::vector<float> window = depthOf(0);
-    int wrongRows = 0;
-    for (int row = 0; row < height; ++row)
-        for (int x = 0; x < width; ++x)
-        {
-            const std::size_t i = static_cast<std::size_t>(row) * width + x;
-            // The two buffers may store depth at different precisions.
-            if (std::fabs(window[i] - scene[i]) > 1e-6f)
-            {
-                ++wrongRows;
-                break;
-            }
-        }
-    EXPECT_EQ(wrongRows, 0);
+
+    GE::SceneDepth depth;
+    depth.copyFrom(engine.getSceneFramebuffer(), width, height, true);
+    GE::FarPoints::keepClear({{{static_cast<float>(x), 0.0f, -25.0f}, 5.0f, {1.0f, 1.0f, 1.0f}}});
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    drawLines(objects, depth);
+    EXPECT_EQ(brightestAround(open.x, open.y), 0);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
@@ -201,11 +243,13 @@ TEST_F(WayfindingDraw, DrawingGivesBackEveryPieceOfState)
     {
         SCOPED_TRACE(driverHasAll ? "every feature" : "no blit, no colour clamping switch");
         const std::vector<std::vector<float>> before = captureBorrowedState();
-        GE::OrbitLines::copySceneDepth(engine.getSceneFramebuffer(), width, height, width, height,
-                                       0, driverHasAll);
+        GE::SceneDepth depth;
+        depth.copyFrom(engine.getSceneFramebuffer(), width, height, driverHasAll);
         const std::vector<GE::FarPoints::Point> points = {{{152.0f, 0.0f, 0.0f}, 2.0f, {0.5f, 0.5f, 0.5f}}};
         GE::FarPoints::keepClear(points);
-        GE::OrbitLines::draw(objects, overEarth.eye);
+        // The copy leaves its own framebuffer bound, as it says.
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+        drawLines(objects, depth);
         GE::FarPoints::draw(points, driverHasAll);
         const std::vector<std::vector<float>> after = captureBorrowedState();
         for (std::size_t i = 0; i < before.size(); ++i)

@@ -106,6 +106,7 @@ const char* const SceneTable::reduceProgram = "reduce";
 const char* const SceneTable::blurProgram = "blur";
 const char* const SceneTable::combineProgram = "combine";
 const char* const SceneTable::upscaleProgram = "upscale";
+const char* const SceneTable::orbitLinesProgram = "orbit_lines";
 
 const std::vector<std::string>& SceneTable::postProcessPrograms()
 {
@@ -195,6 +196,7 @@ std::vector<std::string> SceneTable::textureFiles()
 std::vector<std::string> SceneTable::programFiles()
 {
     std::vector<std::string> files = postProcessPrograms();
+    files.push_back(orbitLinesProgram);
     for (const SceneBody& row : bodies())
         for (const char* program : row.programs)
             addOnce(files, program);

@@ -110,10 +110,12 @@ public:
     static const char* const upscaleProgram;
     // The post-process's shader pair stems: the bloom's, then those above.
     static const std::vector<std::string>& postProcessPrograms();
+    // The shader pair stem of the orbit lines, drawn over the picture.
+    static const char* const orbitLinesProgram;
     // Every texture stem the scene loads, first use first, each once.
     static std::vector<std::string> textureFiles();
-    // Every shader pair stem: the post-process's, then the bodies' in
-    // order.
+    // Every shader pair stem: the post-process's, the orbit lines', then
+    // the bodies' in order.
     static std::vector<std::string> programFiles();
     // Every model stem.
     static std::vector<std::string> modelFiles();

@@ -20,10 +20,7 @@ bool buildProgram(Shader& shader, const ShaderFiles& files)
     if (files.vertex.empty() || files.fragment.empty())
         return false;
     shader.load(files.vertex.c_str(), files.fragment.c_str());
-    GLint linked = GL_FALSE;
-    if (shader.getProgram() != 0)
-        glGetProgramiv(shader.getProgram(), GL_LINK_STATUS, &linked);
-    return linked == GL_TRUE;
+    return shader.linked();
 }
 
 // A colour texture of the given format as the framebuffer's attachment,

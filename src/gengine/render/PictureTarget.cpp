@@ -13,19 +13,14 @@ GLuint renderbuffer(GLenum format, int width, int height)
 }
 } // namespace
 
-PictureTarget::PictureTarget(int widthValue, int heightValue, bool withDepth)
+PictureTarget::PictureTarget(int widthValue, int heightValue)
     : width(widthValue), height(heightValue)
 {
     colour = renderbuffer(GL_RGBA8, width, height);
-    if (withDepth)
-        depth = renderbuffer(GL_DEPTH_COMPONENT24, width, height);
     glGenFramebuffersEXT(1, &framebuffer);
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
     glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT,
                                  GL_RENDERBUFFER_EXT, colour);
-    if (depth != 0)
-        glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT,
-                                     GL_RENDERBUFFER_EXT, depth);
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
 }
 
@@ -33,7 +28,6 @@ PictureTarget::~PictureTarget()
 {
     // Name 0 is silently ignored.
     glDeleteFramebuffersEXT(1, &framebuffer);
-    glDeleteRenderbuffersEXT(1, &depth);
     glDeleteRenderbuffersEXT(1, &colour);
 }
 

@@ -1,7 +1,6 @@
 // PictureTarget: an off-screen picture a view is drawn into and read back
 // from: eight bits a channel, what a window on a 24-bit display holds, and
-// a depth buffer beside it when orbit lines are drawn against the scene's
-// depth, as in the window.
+// no depth, as the window has none.
 #pragma once
 
 #include "view/View.h"
@@ -11,7 +10,7 @@
 class PictureTarget
 {
 public:
-    PictureTarget(int width, int height, bool withDepth);
+    PictureTarget(int width, int height);
     ~PictureTarget(); // releases what it made
     PictureTarget(const PictureTarget&) = delete;
     PictureTarget& operator=(const PictureTarget&) = delete;
@@ -29,5 +28,4 @@ private:
     int height;
     GLuint framebuffer = 0;
     GLuint colour = 0;
-    GLuint depth = 0;
 };

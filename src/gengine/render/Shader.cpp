@@ -96,6 +96,14 @@ void Shader::load(const char* vertexPath, const char* fragmentPath)
     printProgramLog(program);
 }
 
+bool Shader::linked() const
+{
+    GLint status = GL_FALSE;
+    if (program != 0)
+        glGetProgramiv(program, GL_LINK_STATUS, &status);
+    return status == GL_TRUE;
+}
+
 void Shader::bind() const
 {
     glUseProgram(program);

@@ -19,6 +19,8 @@ public:
     void bind() const;
     void unbind() const;
     GLuint getProgram() const { return program; }
+    // Whether load built a program that links.
+    bool linked() const;
 
     Shader(const Shader&) = delete;
     Shader& operator=(const Shader&) = delete;

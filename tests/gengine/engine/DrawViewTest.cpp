@@ -22,7 +22,7 @@ namespace
 class Target
 {
 public:
-    Target(int width, int height) : w(width), h(height), picture(width, height, false) {}
+    Target(int width, int height) : w(width), h(height), picture(width, height) {}
 
     ViewTarget target() const { return picture.target(); }
     std::vector<unsigned char> pixels() const

@@ -109,12 +109,12 @@ TEST(SceneTable, FileListsNameEachFileOnce)
     EXPECT_EQ(textures.size(), 35u);
     EXPECT_EQ(std::set<std::string>(textures.begin(), textures.end()).size(), textures.size());
     const std::vector<std::string> programs = SceneTable::programFiles();
-    // The bloom's pair and the four of a smaller scene, then the seventeen
-    // shaded bodies' and the Sun's two.
-    EXPECT_EQ(programs.size(), 24u);
+    // The bloom's pair and the four of a smaller scene, the orbit lines',
+    // then the seventeen shaded bodies' and the Sun's two.
+    EXPECT_EQ(programs.size(), 25u);
     EXPECT_EQ(std::set<std::string>(programs.begin(), programs.end()).size(), programs.size());
-    EXPECT_EQ(std::vector<std::string>(programs.begin(), programs.begin() + 5),
-              (std::vector<std::string>{"bloom", "reduce", "blur", "combine", "upscale"}));
+    EXPECT_EQ(std::vector<std::string>(programs.begin(), programs.begin() + 6),
+              (std::vector<std::string>{"bloom", "reduce", "blur", "combine", "upscale", "orbit_lines"}));
     EXPECT_EQ(SceneTable::modelFiles(), (std::vector<std::string>{"saturn_rings", "uranus_rings", "ship"}));
     EXPECT_EQ(SceneTable::texturePath("noise"), "textures//noise.bmp");
     EXPECT_EQ(SceneTable::shaderPath("io", ".frag"), "shaders//io.frag");
