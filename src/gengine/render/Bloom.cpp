@@ -14,12 +14,17 @@ namespace
 // a plain bilinear stretch.
 const GLfloat upscaleSharpness = 0.75f;
 
-// The program from its files; whether it was built and linked.
-bool buildProgram(Shader& shader, const ShaderFiles& files)
+// The program's files, read now for a build later.
+void readProgram(Shader& shader, const ShaderFiles& files)
 {
-    if (files.vertex.empty() || files.fragment.empty())
-        return false;
-    shader.load(files.vertex.c_str(), files.fragment.c_str());
+    if (!files.vertex.empty() && !files.fragment.empty())
+        shader.read(files.vertex.c_str(), files.fragment.c_str());
+}
+
+// The program from what was read; whether it was built and linked.
+bool buildProgram(Shader& shader)
+{
+    shader.build();
     return shader.linked();
 }
 
@@ -147,13 +152,25 @@ void Bloom::loadProgram(const char* vertexPath, const char* fragmentPath)
 
 void Bloom::loadScaledPrograms(const ScaledPrograms& files)
 {
+    readProgram(reduce, files.reduce);
+    readProgram(blur, files.blur);
+    readProgram(combine, files.combine);
+    readProgram(upscale, files.upscale);
+    scaledProgramsBuilt = false;
+}
+
+void Bloom::buildScaledPrograms()
+{
+    if (scaledProgramsBuilt)
+        return;
+    scaledProgramsBuilt = true;
     // All three are built, so that a fault in one is reported even when
     // another has already failed.
-    const bool reduceLinked = buildProgram(reduce, files.reduce);
-    const bool blurLinked = buildProgram(blur, files.blur);
-    const bool combineLinked = buildProgram(combine, files.combine);
+    const bool reduceLinked = buildProgram(reduce);
+    const bool blurLinked = buildProgram(blur);
+    const bool combineLinked = buildProgram(combine);
     scaledPassesLinked = reduceLinked && blurLinked && combineLinked;
-    upscaleLinked = buildProgram(upscale, files.upscale);
+    upscaleLinked = buildProgram(upscale);
 }
 
 void Bloom::createRenderTargets(int width, int height)
@@ -170,6 +187,8 @@ void Bloom::createRenderTargets(int width, int height)
     // A window beyond the driver's limit still gets targets it can make.
     const int largestSide = largestTargetSide();
     sizes = RenderScale::targets(std::min(width, largestSide), std::min(height, largestSide), scale);
+    if (scaled())
+        buildScaledPrograms();
 
     // Eight bytes a pixel of colour and four of depth, and half as much
     // again for the two half-size targets; below scale 1 four more for the

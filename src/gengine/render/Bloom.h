@@ -44,11 +44,12 @@ public:
 
     // The bloom program from its shader pair.
     void loadProgram(const char* vertexPath, const char* fragmentPath);
-    // The programs used below scale 1, from their shader pairs. Unless the
-    // reduction, the blur and the combination all build, the bloom
-    // program's six passes run as at scale 1; without the upscaling
-    // program the picture is stretched to the window by a plain bilinear
-    // read.
+    // The programs used below scale 1, from their shader pairs: read now,
+    // built when targets below scale 1 are first made, so that a session at
+    // scale 1 neither compiles nor keeps them. Unless the reduction, the blur and the
+    // combination all build, the bloom program's six passes run as at
+    // scale 1; without the upscaling program the picture is stretched to
+    // the window by a plain bilinear read.
     void loadScaledPrograms(const ScaledPrograms& files);
     // The scene target at width x height and the two bloom targets at half
     // that, replacing (and deleting) the previous ones. Below render scale
@@ -89,11 +90,12 @@ public:
     GLuint getBloomDepthBufferB() const { return bloomDepthBufferB; }
     const Shader& getShader() const { return shader; }
     // The four passes' programs and the upscaling program were built and
-    // are used below scale 1.
+    // are used below scale 1 (false until targets below scale 1 are made).
     bool scaledPassesReady() const { return scaledPassesLinked; }
     bool upscaleReady() const { return upscaleLinked; }
 
 private:
+    void buildScaledPrograms();
     void deleteRenderTargets();
     void runSixPasses(int screenWidth, int screenHeight, GLuint target);
     void runScaledPasses();
@@ -106,6 +108,7 @@ private:
     Shader blur;
     Shader combine;
     Shader upscale;
+    bool scaledProgramsBuilt = false;
     bool scaledPassesLinked = false;
     bool upscaleLinked = false;
     float scale = RenderScale::highest;

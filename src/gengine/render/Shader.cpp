@@ -68,26 +68,44 @@ Shader::~Shader()
 
 void Shader::load(const char* vertexPath, const char* fragmentPath)
 {
-    vertexShader = glCreateShader(GL_VERTEX_SHADER);
-    fragmentShader = glCreateShader(GL_FRAGMENT_SHADER);
+    read(vertexPath, fragmentPath);
+    build();
+}
 
-    std::unique_ptr<char[]> vertexText(readTextFile(vertexPath));
-    std::unique_ptr<char[]> fragmentText(readTextFile(fragmentPath));
+void Shader::read(const char* vertexPath, const char* fragmentPath)
+{
+    vertexText.reset(readTextFile(vertexPath));
+    fragmentText.reset(readTextFile(fragmentPath));
     if (!vertexText || !fragmentText)
     {
         std::cerr << "Either vertex shader or fragment shader file not found." << std::endl;
+        vertexText.reset();
+        fragmentText.reset();
         return;
     }
+    vertexName = vertexPath;
+    fragmentName = fragmentPath;
+}
+
+void Shader::build()
+{
+    vertexShader = glCreateShader(GL_VERTEX_SHADER);
+    fragmentShader = glCreateShader(GL_FRAGMENT_SHADER);
+    if (!vertexText || !fragmentText)
+        return;
 
     const GLchar* vertexSource = vertexText.get();
     const GLchar* fragmentSource = fragmentText.get();
     glShaderSource(vertexShader, 1, &vertexSource, nullptr);
     glShaderSource(fragmentShader, 1, &fragmentSource, nullptr);
+    // The driver has its copies now.
+    vertexText.reset();
+    fragmentText.reset();
 
     glCompileShader(vertexShader);
-    printShaderLog(vertexShader, vertexPath);
+    printShaderLog(vertexShader, vertexName.c_str());
     glCompileShader(fragmentShader);
-    printShaderLog(fragmentShader, fragmentPath);
+    printShaderLog(fragmentShader, fragmentName.c_str());
 
     program = glCreateProgram();
     glAttachShader(program, fragmentShader);

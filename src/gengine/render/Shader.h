@@ -8,6 +8,8 @@
 #include <GL/glew.h>
 
 #include <cstddef>
+#include <memory>
+#include <string>
 
 class Shader
 {
@@ -15,7 +17,13 @@ public:
     Shader() = default;
     ~Shader();
 
+    // read, then build.
     void load(const char* vertexPath, const char* fragmentPath);
+    // Reads the pair's files now, reporting one that cannot be read...
+    void read(const char* vertexPath, const char* fragmentPath);
+    // ...and compiles and links what was read, whenever it is first
+    // needed; once per read.
+    void build();
     void bind() const;
     void unbind() const;
     GLuint getProgram() const { return program; }
@@ -29,6 +37,11 @@ private:
     GLuint program = 0;
     GLuint vertexShader = 0;
     GLuint fragmentShader = 0;
+    // Between read and build.
+    std::unique_ptr<char[]> vertexText;
+    std::unique_ptr<char[]> fragmentText;
+    std::string vertexName;
+    std::string fragmentName;
 };
 
 // The largest shader source read; ours are a few kilobytes.
