@@ -191,18 +191,20 @@ void Bloom::createRenderTargets(int width, int height)
         buildScaledPrograms();
 
     // Eight bytes a pixel of colour and four of depth, and half as much
-    // again for the two half-size targets; below scale 1 four more for the
-    // combined picture.
+    // again for the two half-size targets; below scale 1, where those have
+    // no depth, four more for the combined picture.
     FreshMemory::prepare(static_cast<std::size_t>(sizes.sceneWidth) *
-                         static_cast<std::size_t>(sizes.sceneHeight) * (scaled() ? 22 : 18));
+                         static_cast<std::size_t>(sizes.sceneHeight) * (scaled() ? 20 : 18));
 
     glActiveTexture(GL_TEXTURE0);
     createRenderTarget(sizes.sceneWidth, sizes.sceneHeight, colourFormat, sceneFramebuffer,
                        &sceneDepthBuffer, sceneTexture);
+    // Below scale 1 every bloom pass draws without the depth test, so the
+    // half-size targets need no depth buffer.
     createRenderTarget(sizes.bloomWidth, sizes.bloomHeight, colourFormat, bloomFramebufferA,
-                       &bloomDepthBufferA, bloomTextureA);
+                       scaled() ? nullptr : &bloomDepthBufferA, bloomTextureA);
     createRenderTarget(sizes.bloomWidth, sizes.bloomHeight, colourFormat, bloomFramebufferB,
-                       &bloomDepthBufferB, bloomTextureB);
+                       scaled() ? nullptr : &bloomDepthBufferB, bloomTextureB);
     // The combined picture is display-ready: eight bits are all it needs,
     // and the upscaling reads them faster than floats.
     if (scaled())
