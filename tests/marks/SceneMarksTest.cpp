@@ -15,6 +15,7 @@
 #include "TestFiles.h"
 
 #include <GL/glew.h>
+#include <GL/glu.h>
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -171,5 +172,31 @@ TEST_F(SceneMarksTest, FarBeyondNeptuneEveryPlanetAndTheSunAreStillPoints)
         EXPECT_EQ(points.count(GE::SceneTable::planetIndex(ordinal)), 1u)
             << GE::SceneTable::bodyName(GE::SceneTable::planetIndex(ordinal));
     EXPECT_EQ(points.count(GE::SceneTable::indexOf("sun")), 1u);
+}
+
+// A run folder without the lines' shaders: the program cannot be built,
+// so o shows no line, and nothing else goes wrong.
+TEST_F(SceneMarksTest, WithoutTheirShadersNoLineIsDrawn)
+{
+    Engine& engine = Engine::instance();
+    const GE::ViewFrustum view = {{{152.0f, 60.0f, 30.0f}, {152.0f, 0.0f, 0.0f}},
+                                  45.0f, 1.0f, 10000.0f, width, height};
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45.0, static_cast<double>(width) / height, 1.0, 10000.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(152.0, 60.0, 30.0, 152.0, 0.0, 0.0, 0.0, 1.0, 0.0);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const std::vector<unsigned char> before = windowPixels();
+
+    TempDir empty;
+    ScopedChdir inEmptyDir(empty.path());
+    SceneMarks marks;
+    marks.toggleOrbits();
+    marks.drawOrbitLines(engine.objects, view, engine.getSceneFramebuffer(), width, height);
+    EXPECT_TRUE(windowPixels() == before);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 } // namespace
