@@ -79,8 +79,12 @@ void SceneDepth::copyFrom(GLuint sceneFramebuffer, int width, int height, bool f
     height = std::max(height, 1);
     if (width != madeWidth || height != madeHeight || depthTexture == 0)
         make(sceneFramebuffer, width, height);
+    GLint boundFramebuffer = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &boundFramebuffer);
     if (framebufferBlit)
     {
+        GLint boundRead = 0;
+        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING_EXT, &boundRead);
         // The blit is clipped by the scissor like any drawing.
         glPushAttrib(GL_ENABLE_BIT);
         glDisable(GL_SCISSOR_TEST);
@@ -88,6 +92,8 @@ void SceneDepth::copyFrom(GLuint sceneFramebuffer, int width, int height, bool f
         glBindFramebufferEXT(GL_DRAW_FRAMEBUFFER_EXT, framebuffer);
         glBlitFramebufferEXT(0, 0, width, height, 0, 0, width, height, GL_DEPTH_BUFFER_BIT,
                              GL_NEAREST);
+        glBindFramebufferEXT(GL_DRAW_FRAMEBUFFER_EXT, static_cast<GLuint>(boundFramebuffer));
+        glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, static_cast<GLuint>(boundRead));
         glPopAttrib();
     }
     else
@@ -105,9 +111,9 @@ void SceneDepth::copyFrom(GLuint sceneFramebuffer, int width, int height, bool f
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_DEPTH_COMPONENT, GL_FLOAT,
                         depth.data());
         glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(boundTexture));
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, static_cast<GLuint>(boundFramebuffer));
         glPopClientAttrib();
     }
-    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
 }
 
 } // namespace GE

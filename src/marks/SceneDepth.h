@@ -19,13 +19,15 @@ public:
     SceneDepth& operator=(const SceneDepth&) = delete;
 
     // The depth of sceneFramebuffer, width x height, into the texture,
-    // which is made again when that size changes. The copy's own
-    // framebuffer, which holds the texture as its depth and no colour, is
-    // left bound, so that more depth can be drawn into it. Without separate
-    // read and draw framebuffers (framebufferBlit false) the depth goes
-    // through memory: the same depth, slower.
+    // which is made again when that size changes; the framebuffers bound
+    // are as they were. Without separate read and draw framebuffers
+    // (framebufferBlit false) the depth goes through memory: the same
+    // depth, slower.
     void copyFrom(GLuint sceneFramebuffer, int width, int height, bool framebufferBlit);
     GLuint texture() const { return depthTexture; }
+    // A framebuffer with the texture as its depth and no colour, for more
+    // depth to be drawn into the copy.
+    GLuint framebufferName() const { return framebuffer; }
 
 private:
     void make(GLuint sceneFramebuffer, int width, int height);

@@ -43,10 +43,12 @@ void SceneMarks::drawOrbitLines(const std::vector<GE::Object*>& objects,
     sceneDepth.copyFrom(sceneFramebuffer, sceneWidth, sceneHeight, features.framebufferBlit);
     // A far point stays in front of every line through it: the points were
     // drawn into the scene at its size, and are kept clear at it.
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, sceneDepth.framebufferName());
     glPushAttrib(GL_VIEWPORT_BIT);
     glViewport(0, 0, sceneWidth, sceneHeight);
     GE::FarPoints::keepClear(points);
     glPopAttrib();
+    // Drawn over, the picture is left bound, as the engine expects.
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, pictureFramebuffer);
     GE::OrbitLines::draw(objects, view.pose.eye,
                          {linesProgram.getProgram(), sceneDepth.texture(), view.width, view.height});

@@ -140,7 +140,6 @@ TEST_F(WayfindingDraw, ALinePassesBehindWhatTheSceneDrewInFrontOfIt)
         drawSceneSheet(engine.getSceneFramebuffer(), width / scale, height / scale);
 
         depth.copyFrom(engine.getSceneFramebuffer(), width / scale, height / scale, blit);
-        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
         glClear(GL_COLOR_BUFFER_BIT);
         drawLines(objects, depth);
         SCOPED_TRACE(blit ? "blit" : "through memory");
@@ -167,7 +166,6 @@ TEST_F(WayfindingDraw, TheCopyHoldsTheScenesDepth)
         SCOPED_TRACE(blit ? "blit" : "through memory");
         GE::SceneDepth depth;
         depth.copyFrom(engine.getSceneFramebuffer(), width, height, blit);
-        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
         // The texture itself, as the lines' program reads it.
         std::vector<float> copied(scene.size());
         glBindTexture(GL_TEXTURE_2D, depth.texture());
@@ -199,6 +197,7 @@ TEST_F(WayfindingDraw, ALinePassesBehindAFarPoint)
 
     GE::SceneDepth depth;
     depth.copyFrom(engine.getSceneFramebuffer(), width, height, true);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, depth.framebufferName());
     GE::FarPoints::keepClear({{{static_cast<float>(x), 0.0f, -25.0f}, 5.0f, {1.0f, 1.0f, 1.0f}}});
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -247,8 +246,6 @@ TEST_F(WayfindingDraw, DrawingGivesBackEveryPieceOfState)
         depth.copyFrom(engine.getSceneFramebuffer(), width, height, driverHasAll);
         const std::vector<GE::FarPoints::Point> points = {{{152.0f, 0.0f, 0.0f}, 2.0f, {0.5f, 0.5f, 0.5f}}};
         GE::FarPoints::keepClear(points);
-        // The copy leaves its own framebuffer bound, as it says.
-        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
         drawLines(objects, depth);
         GE::FarPoints::draw(points, driverHasAll);
         const std::vector<std::vector<float>> after = captureBorrowedState();
