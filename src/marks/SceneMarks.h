@@ -44,8 +44,8 @@ public:
     // framebuffer is given, which is left bound): the orbit lines, behind
     // what the scene target's depth says stands in front of them. The scene
     // target is sceneWidth x sceneHeight, the picture the view's size. Their
-    // program is built the first time; if it cannot be, no line is drawn
-    // (the shader's report names the file).
+    // program is read from the run folder and built the first time; if it
+    // cannot be, no line is drawn (the shader's report says why).
     void drawOrbitLines(const std::vector<GE::Object*>& objects, const GE::ViewFrustum& view,
                         GLuint sceneFramebuffer, int sceneWidth, int sceneHeight,
                         GLuint pictureFramebuffer = 0);

@@ -27,7 +27,7 @@ public:
     void bind() const;
     void unbind() const;
     GLuint getProgram() const { return program; }
-    // Whether load built a program that links.
+    // Whether build made a program that links.
     bool linked() const;
 
     Shader(const Shader&) = delete;
