@@ -156,6 +156,10 @@ void Engine::initScene()
     if (additions != nullptr)
         additions->useFeatures(features);
 
+    // The scale the first targets are made at: the bloom builds only the
+    // programs it needs there.
+    scaleControl.windowSized(screenWidth, screenHeight);
+    bloom.setScale(scaleControl.scale());
     const char* const program = GE::SceneTable::bloomProgram;
     bloom.loadProgram(GE::SceneTable::shaderPath(program, ".vert").c_str(),
                       GE::SceneTable::shaderPath(program, ".frag").c_str());
@@ -166,7 +170,6 @@ void Engine::initScene()
     bloom.loadScaledPrograms({files(GE::SceneTable::reduceProgram), files(GE::SceneTable::blurProgram),
                               files(GE::SceneTable::combineProgram),
                               files(GE::SceneTable::upscaleProgram)});
-    scaleControl.windowSized(screenWidth, screenHeight);
     createRenderTargets(screenWidth, screenHeight);
     buildScene();
 }

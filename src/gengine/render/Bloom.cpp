@@ -147,7 +147,18 @@ void drawFullScreenQuad()
 
 void Bloom::loadProgram(const char* vertexPath, const char* fragmentPath)
 {
-    shader.load(vertexPath, fragmentPath);
+    shader.read(vertexPath, fragmentPath);
+    programBuilt = false;
+    if (!scaled())
+        buildSixPassProgram();
+}
+
+void Bloom::buildSixPassProgram()
+{
+    if (programBuilt)
+        return;
+    programBuilt = true;
+    shader.build();
 }
 
 void Bloom::loadScaledPrograms(const ScaledPrograms& files)
@@ -189,6 +200,10 @@ void Bloom::createRenderTargets(int width, int height)
     sizes = RenderScale::targets(std::min(width, largestSide), std::min(height, largestSide), scale);
     if (scaled())
         buildScaledPrograms();
+    // Below scale 1 the six passes only stand in for programs of a smaller
+    // scene that do not build.
+    if (!scaled() || !scaledPassesLinked)
+        buildSixPassProgram();
 
     // Eight bytes a pixel of colour and four of depth, and half as much
     // again for the two half-size targets; below scale 1, where those have

@@ -42,7 +42,10 @@ public:
     Bloom(const Bloom&) = delete;
     Bloom& operator=(const Bloom&) = delete;
 
-    // The bloom program from its shader pair.
+    // The bloom program from its shader pair: read now, and built now at
+    // scale 1; below it, when targets its six passes are to run on are
+    // first made (at scale 1, or where the programs of a smaller scene do
+    // not all build).
     void loadProgram(const char* vertexPath, const char* fragmentPath);
     // The programs used below scale 1, from their shader pairs: read now,
     // built when targets below scale 1 are first made, so that a session at
@@ -95,6 +98,7 @@ public:
     bool upscaleReady() const { return upscaleLinked; }
 
 private:
+    void buildSixPassProgram();
     void buildScaledPrograms();
     void deleteRenderTargets();
     void runSixPasses(int screenWidth, int screenHeight, GLuint target);
@@ -108,6 +112,7 @@ private:
     Shader blur;
     Shader combine;
     Shader upscale;
+    bool programBuilt = false;
     bool scaledProgramsBuilt = false;
     bool scaledPassesLinked = false;
     bool upscaleLinked = false;
