@@ -148,17 +148,8 @@ void drawFullScreenQuad()
 void Bloom::loadProgram(const char* vertexPath, const char* fragmentPath)
 {
     shader.read(vertexPath, fragmentPath);
-    programBuilt = false;
     if (!scaled())
-        buildSixPassProgram();
-}
-
-void Bloom::buildSixPassProgram()
-{
-    if (programBuilt)
-        return;
-    programBuilt = true;
-    shader.build();
+        shader.build();
 }
 
 void Bloom::loadScaledPrograms(const ScaledPrograms& files)
@@ -167,14 +158,10 @@ void Bloom::loadScaledPrograms(const ScaledPrograms& files)
     readProgram(blur, files.blur);
     readProgram(combine, files.combine);
     readProgram(upscale, files.upscale);
-    scaledProgramsBuilt = false;
 }
 
 void Bloom::buildScaledPrograms()
 {
-    if (scaledProgramsBuilt)
-        return;
-    scaledProgramsBuilt = true;
     // All three are built, so that a fault in one is reported even when
     // another has already failed.
     const bool reduceLinked = buildProgram(reduce);
@@ -203,7 +190,7 @@ void Bloom::createRenderTargets(int width, int height)
     // Below scale 1 the six passes only stand in for programs of a smaller
     // scene that do not build.
     if (!scaled() || !scaledPassesLinked)
-        buildSixPassProgram();
+        shader.build();
 
     // Eight bytes a pixel of colour and four of depth, and half as much
     // again for the two half-size targets; below scale 1, where those have

@@ -98,7 +98,6 @@ public:
     bool upscaleReady() const { return upscaleLinked; }
 
 private:
-    void buildSixPassProgram();
     void buildScaledPrograms();
     void deleteRenderTargets();
     void runSixPasses(int screenWidth, int screenHeight, GLuint target);
@@ -112,8 +111,6 @@ private:
     Shader blur;
     Shader combine;
     Shader upscale;
-    bool programBuilt = false;
-    bool scaledProgramsBuilt = false;
     bool scaledPassesLinked = false;
     bool upscaleLinked = false;
     float scale = RenderScale::highest;

@@ -74,6 +74,7 @@ void Shader::load(const char* vertexPath, const char* fragmentPath)
 
 void Shader::read(const char* vertexPath, const char* fragmentPath)
 {
+    built = false;
     vertexText.reset(readTextFile(vertexPath));
     fragmentText.reset(readTextFile(fragmentPath));
     if (!vertexText || !fragmentText)
@@ -89,6 +90,9 @@ void Shader::read(const char* vertexPath, const char* fragmentPath)
 
 void Shader::build()
 {
+    if (built)
+        return;
+    built = true;
     vertexShader = glCreateShader(GL_VERTEX_SHADER);
     fragmentShader = glCreateShader(GL_FRAGMENT_SHADER);
     if (!vertexText || !fragmentText)

@@ -22,7 +22,7 @@ public:
     // Reads the pair's files now, reporting one that cannot be read...
     void read(const char* vertexPath, const char* fragmentPath);
     // ...and compiles and links what was read, whenever it is first
-    // needed; once per read.
+    // needed; after that, until the next read, it does nothing.
     void build();
     void bind() const;
     void unbind() const;
@@ -37,6 +37,7 @@ private:
     GLuint program = 0;
     GLuint vertexShader = 0;
     GLuint fragmentShader = 0;
+    bool built = false;
     // Between read and build.
     std::unique_ptr<char[]> vertexText;
     std::unique_ptr<char[]> fragmentText;
