@@ -48,11 +48,11 @@ public:
     // not all build).
     void loadProgram(const char* vertexPath, const char* fragmentPath);
     // The programs used below scale 1, from their shader pairs: read now,
-    // built when targets below scale 1 are first made, so that a session at
-    // scale 1 neither compiles nor keeps them. Unless the reduction, the blur and the
-    // combination all build, the bloom program's six passes run as at
-    // scale 1; without the upscaling program the picture is stretched to
-    // the window by a plain bilinear read.
+    // built when targets below scale 1 are first made, so that a session
+    // at scale 1 neither compiles nor keeps them. Unless the reduction, the
+    // blur and the combination all build, the bloom program's six passes
+    // run as at scale 1; without the upscaling program the picture is
+    // stretched to the window by a plain bilinear read.
     void loadScaledPrograms(const ScaledPrograms& files);
     // The scene target at width x height and the two bloom targets at half
     // that, replacing (and deleting) the previous ones. Below render scale
