@@ -27,6 +27,7 @@
 // This file prepares the run folders and runs the measurements; Options
 // reads the command line, TurnTakers runs two probes in lockstep and Report
 // prints the tables.
+#include "HostTime.h"
 #include "Measure.h"
 #include "Options.h"
 #include "PassThroughShaders.h"
@@ -343,6 +344,7 @@ int main(int argc, char** argv)
     // A probe that dies mid-turn must not take the driver with it.
     std::signal(SIGPIPE, SIG_IGN);
     Samples samples;
+    const HostTime before = HostTime::now();
     if (wanted(options, "startup"))
         measureStartup(options, samples);
     if (wanted(options, "frames"))
@@ -361,6 +363,9 @@ int main(int argc, char** argv)
             runProbe({VELMORA_BENCH_PROBE, "startup", std::to_string(monotonicNs())}, real.path(),
                      samples);
     }
+    const double stolen = HostTime::now().stolenPercentSince(before);
+    if (stolen >= 0.0)
+        samples.add("machine.stolen_percent", stolen);
     printReport(options, samples);
     return 0;
 }

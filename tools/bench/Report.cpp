@@ -59,6 +59,9 @@ void printReport(const Options& options, const Samples& samples)
                 std::thread::hardware_concurrency());
     std::printf("- OpenGL: %s; %s\n", samples.text("gl.renderer").c_str(),
                 samples.text("gl.version").c_str());
+    if (samples.has("machine.stolen_percent"))
+        std::printf("- processor time taken by the host for other guests while measuring: %.1f %%\n",
+                    samples.median("machine.stolen_percent"));
     std::printf("- runs: %d per figure (%d timed frames each, after %d settling frames); "
                 "medians, with the range over runs in brackets\n\n",
                 options.reps, options.frames, options.settle);
