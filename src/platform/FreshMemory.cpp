@@ -60,3 +60,9 @@ void FreshMemory::end(std::size_t keep)
     mallopt(M_TRIM_THRESHOLD, runningTrimThreshold);
     malloc_trim(keep);
 }
+
+void FreshMemory::giveBackFreed()
+{
+    if (!active)
+        malloc_trim(0);
+}

@@ -35,6 +35,11 @@ public:
     // not use goes back to the system, except `keep` bytes at the heap's top
     // for what comes right after.
     static void end(std::size_t keep = 0);
+    // Whole free pages anywhere in the heap go back to the system. For
+    // after a large set of blocks is freed whose replacements will not
+    // fit into the holes they leave; nothing while start-up still carves
+    // its prepared ranges.
+    static void giveBackFreed();
 
 private:
     static bool active;

@@ -178,7 +178,14 @@ void Bloom::createRenderTargets(int width, int height)
     const bool replacing = sceneFramebuffer != 0;
     deleteRenderTargets();
     if (replacing)
+    {
         letTheDriverFreeDeleted();
+        // The driver takes its blocks aligned, which needs a little more
+        // than a freed target's own hole, and small blocks it made between
+        // the targets keep the holes apart: the heap would keep most of
+        // them resident beside the replacements.
+        FreshMemory::giveBackFreed();
+    }
     madeWidth = width;
     madeHeight = height;
 

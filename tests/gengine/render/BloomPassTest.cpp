@@ -7,6 +7,7 @@
 #include "Helper/Config.h"
 #include "gengine/engine/Engine.h"
 #include "gengine/objects/SceneTable.h"
+#include "platform/FreshMemory.h"
 
 #include "FixtureAssets.h"
 #include "GlContext.h"
@@ -16,6 +17,9 @@
 
 #include <GL/freeglut.h>
 #include <malloc.h>
+
+#include <fstream>
+#include <string>
 
 namespace
 {
@@ -123,6 +127,17 @@ void writeRealPostProcess(const TempDir& dir)
         }
 }
 
+// The shipped programs of a scene drawn below the window's size, as
+// writeRealPostProcess leaves them in dir.
+ScaledPrograms realScaledPrograms(const TempDir& dir)
+{
+    const auto files = [&dir](const char* stem) {
+        const std::string base = dir.file(std::string("shaders/") + stem);
+        return ShaderFiles{base + ".vert", base + ".frag"};
+    };
+    return {files("reduce"), files("blur"), files("combine"), files("upscale")};
+}
+
 // The real programs bring a scene drawn at half the window's size up to
 // the window: one star pixel of the backdrop becomes one crisp 2x2 point
 // nearly as bright as the same star at scale 1, where a plain bilinear
@@ -209,7 +224,7 @@ TEST(Bloom, ScaledPictureIsTheSameWithOrWithoutItsOwnPrograms)
         return ShaderFiles{base + ".vert", fragment != nullptr ? dir.file(std::string("shaders/") + fragment)
                                                                : base + ".frag"};
     };
-    const ScaledPrograms own = {files("reduce"), files("blur"), files("combine"), files("upscale")};
+    const ScaledPrograms own = realScaledPrograms(dir);
     struct Case
     {
         const char* what;
@@ -319,6 +334,60 @@ TEST(Bloom, ReplacedTargetsAreFreedBeforeTheirReplacementsAreMade)
     };
     EXPECT_LT(after, before - 0.8 * (targetBytes(800, 600) - targetBytes(200, 150)))
         << "in use before " << before / 1048576.0 << " MiB, after " << after / 1048576.0 << " MiB";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+long residentKiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string field;
+    long kib = 0;
+    while (status >> field)
+        if (field == "VmRSS:" && status >> kib)
+            return kib;
+    return 0;
+}
+
+// Targets replaced by targets of the same size, as every reshape does,
+// cost no resident memory: the holes the old ones leave do not fit their
+// replacements, so without giving them back to the system the window
+// held a second set of targets, 11 to 17 MiB at full screen.
+TEST(Bloom, ReplacingTargetsKeepsNoSecondSetResident)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator holds freed memory back on purpose";
+#endif
+    ensureGlContext(800, 600);
+    TempDir dir;
+    writeFixtureRunDir(dir.path());
+    writeRealPostProcess(dir);
+    ::Bloom bloom;
+    bloom.setScale(0.85f);
+    bloom.loadProgram(dir.file("shaders/bloom.vert").c_str(),
+                      dir.file("shaders/bloom.frag").c_str());
+    bloom.loadScaledPrograms(realScaledPrograms(dir));
+    const auto frames = [&bloom] {
+        for (int frame = 0; frame < 3; ++frame)
+        {
+            glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, bloom.getSceneFramebuffer());
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+            bloom.run(1920, 1080);
+            glFlush();
+            glutSwapBuffers();
+        }
+        glFinish();
+    };
+    // The first targets are made during start-up, as the engine makes
+    // them, and the window's first reshape replaces them.
+    FreshMemory::begin();
+    bloom.createRenderTargets(1920, 1080);
+    FreshMemory::end();
+    frames();
+    const long before = residentKiB();
+    bloom.createRenderTargets(1920, 1080);
+    frames();
+    EXPECT_LT(residentKiB() - before, 2048) << "resident before " << before / 1024 << " MiB";
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 } // namespace
