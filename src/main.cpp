@@ -10,6 +10,7 @@
 #include "gengine/engine/FrameLoop.h"
 #include "marks/SceneMarks.h"
 #include "gengine/render/DriverFeatures.h"
+#include "gengine/render/Shader.h"
 #include "path/CourseFile.h"
 #include "platform/FreshMemory.h"
 #include "platform/WindowSize.h"
@@ -265,6 +266,9 @@ int run(int argc, char* argv[])
     }
     // The font with everything else, before the first frame.
     controls.overlay().prepareText(engine.getScreenHeight());
+    // Every program of the start is built: the compiler's tables go before
+    // start-up's heap is trimmed, so their pages go back with it.
+    Shader::releaseCompilerAfterBuilds();
     FreshMemory::end(FreshMemory::firstFrameBytes);
     Log::write("NORMAL", "Init Complete, entering main loop", __LINE__, __FILE__);
     // Closing the window returns from the loop instead of ending the process.

@@ -5,6 +5,7 @@
 #include "gengine/engine/CameraDirector.h"
 #include "gengine/engine/FrameObserver.h"
 #include "gengine/objects/SceneTable.h"
+#include "gengine/render/Shader.h"
 #include "gengine/render/Texture.h"
 
 #include <GL/freeglut.h>
@@ -288,6 +289,10 @@ void Engine::drawView(const View& view)
 
 void Engine::drawScene(const View& view, const GLfloat lightView[16], GLfloat* loadedView)
 {
+    // Programs are built at start and a few when first needed; what the
+    // compiler keeps for building goes before the driver makes the
+    // pipelines this picture draws with.
+    Shader::releaseCompilerAfterBuilds();
     drawn = view;
     drawnVolume = ViewVolume(view);
     glMatrixMode(GL_PROJECTION);

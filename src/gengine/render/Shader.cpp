@@ -3,6 +3,7 @@
 #include "gengine/render/Shader.h"
 
 #include "platform/FileBytes.h"
+#include "platform/FreshMemory.h"
 
 #include <cstring>
 #include <iostream>
@@ -106,6 +107,7 @@ void Shader::build()
     vertexText.reset();
     fragmentText.reset();
 
+    compiledSinceRelease = true;
     glCompileShader(vertexShader);
     printShaderLog(vertexShader, vertexName.c_str());
     glCompileShader(fragmentShader);
@@ -116,6 +118,23 @@ void Shader::build()
     glAttachShader(program, vertexShader);
     glLinkProgram(program);
     printProgramLog(program);
+}
+
+bool Shader::compiledSinceRelease = false;
+
+void Shader::releaseCompilerAfterBuilds()
+{
+    if (!compiledSinceRelease)
+        return;
+    compiledSinceRelease = false;
+    // OpenGL 4.1, or the ES 2 compatibility extension; without either the
+    // tables simply stay.
+    if (glReleaseShaderCompiler == nullptr)
+        return;
+    glReleaseShaderCompiler();
+    // They were made on top of the heap and leave it a hole that nothing
+    // of the same size comes to fill.
+    FreshMemory::giveBackFreed();
 }
 
 bool Shader::linked() const

@@ -29,11 +29,19 @@ public:
     GLuint getProgram() const { return program; }
     // Whether build made a program that links.
     bool linked() const;
+    // If a build has compiled anything since the last call, the driver
+    // lets go of its compiler's own tables (on Mesa the built-in
+    // functions it links into every program: 7 MiB on llvmpipe, which
+    // would otherwise stay beside the programs for the whole run), and
+    // the heap gives the pages back. The next build makes them again.
+    static void releaseCompilerAfterBuilds();
 
     Shader(const Shader&) = delete;
     Shader& operator=(const Shader&) = delete;
 
 private:
+    static bool compiledSinceRelease;
+
     GLuint program = 0;
     GLuint vertexShader = 0;
     GLuint fragmentShader = 0;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <iostream>
 #include <sstream>
 
@@ -162,6 +164,39 @@ TEST_F(ShaderLoad, DestructionReleasesTheObjects)
         Shader empty;
         load(empty, nullptr, goodFragment);
     }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// After builds the compiler's own tables are let go, and the heap holds
+// less for it; a build after that makes them again and links as before.
+// The driver's figure is llvmpipe's, several MiB.
+TEST_F(ShaderLoad, TheCompilerIsLetGoAfterBuildsAndMadeAgainForTheNext)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator holds freed memory back on purpose";
+#endif
+    const auto inUse = [] {
+        const struct mallinfo2 now = mallinfo2();
+        return static_cast<double>(now.uordblks + now.hblkhd);
+    };
+    Shader first;
+    load(first, goodVertex, goodFragment);
+    ASSERT_TRUE(first.linked());
+    const double built = inUse();
+    Shader::releaseCompilerAfterBuilds();
+    EXPECT_LT(inUse(), built - 2.0 * 1048576.0) << "in use after the build " << built / 1048576.0 << " MiB";
+
+    Shader next;
+    load(next, goodVertex, goodFragment);
+    EXPECT_TRUE(next.linked());
+    next.bind();
+    glBegin(GL_POINTS);
+    glVertex2f(0.0f, 0.0f);
+    glEnd();
+    next.unbind();
+    Shader::releaseCompilerAfterBuilds();
+    // Nothing built since: nothing to let go, and nothing breaks.
+    Shader::releaseCompilerAfterBuilds();
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
