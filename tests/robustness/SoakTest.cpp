@@ -1,7 +1,7 @@
 // Soak: the real scene, driven frame by frame in this process, for 10,000
 // frames while the follow camera tours every body it can follow. The
-// harness reads glGetError after every frame and the resident set from
-// /proc/self/statm; both must stay clean and flat.
+// harness reads glGetError after every frame and the heap's blocks in use;
+// both must stay clean and flat. The resident set is reported beside them.
 //
 // VELMORA_SOAK_REAL_ASSETS=1 runs it over the generated assets of this
 // build (build/run) instead of the tiny fixture folder, for a hand run.
@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <malloc.h>
 #include <unistd.h>
 #include <vector>
 
@@ -51,10 +52,14 @@ const bool judgeMemory = false;
 #else
 const bool judgeMemory = true;
 #endif
-// The driver's worker threads make the resident set swing by a couple of
-// megabytes from frame to frame, so the floor is compared: the least
-// resident size over the first and over the last thousand frames after
-// warm-up. A leak of some 500 bytes a frame lifts it past this bound.
+// What is judged is the heap's blocks in use, the allocator's own count
+// and so the same for a block that is resident or not: the resident set
+// also moves with pages the allocator gives back and touches again, and
+// with the driver's and LLVM's code pages, by up to 2.7 MB over a run
+// without any leak. The driver's batches in flight still make the blocks
+// in use swing from frame to frame, so the floor is compared: the least
+// over the first and over the last thousand frames after warm-up. A leak
+// of some 500 bytes a frame lifts it past this bound.
 const long allowedGrowthKb = 2048;
 
 long residentKb()
@@ -64,6 +69,12 @@ long residentKb()
     long residentPages = 0;
     statm >> sizePages >> residentPages;
     return residentPages * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+long heapInUseKb()
+{
+    const struct mallinfo2 heap = mallinfo2();
+    return static_cast<long>((heap.uordblks + heap.hblkhd) / 1024);
 }
 
 // Pixels of the window's back buffer that are not black.
@@ -115,6 +126,8 @@ TEST(Soak, TenThousandFramesTouringEveryBody)
     long peakResidentKb = 0;
     long earlyFloorKb = -1;
     long lateFloorKb = -1;
+    long earlyHeapFloorKb = -1;
+    long lateHeapFloorKb = -1;
     int lastPicture = 0;
 
     for (int frame = 1; frame <= frames; ++frame)
@@ -150,11 +163,21 @@ TEST(Soak, TenThousandFramesTouringEveryBody)
         if (frame > warmUpFrames && frame % 50 == 0)
         {
             const long resident = residentKb();
+            const long inUse = heapInUseKb();
             peakResidentKb = std::max(peakResidentKb, resident);
+            const auto lower = [](long floor, long value) {
+                return floor < 0 ? value : std::min(floor, value);
+            };
             if (frame <= warmUpFrames + 1000)
-                earlyFloorKb = earlyFloorKb < 0 ? resident : std::min(earlyFloorKb, resident);
+            {
+                earlyFloorKb = lower(earlyFloorKb, resident);
+                earlyHeapFloorKb = lower(earlyHeapFloorKb, inUse);
+            }
             if (frame > frames - 1000)
-                lateFloorKb = lateFloorKb < 0 ? resident : std::min(lateFloorKb, resident);
+            {
+                lateFloorKb = lower(lateFloorKb, resident);
+                lateHeapFloorKb = lower(lateHeapFloorKb, inUse);
+            }
         }
     }
     const long endResidentKb = residentKb();
@@ -167,15 +190,18 @@ TEST(Soak, TenThousandFramesTouringEveryBody)
                 warmResidentKb, warmUpFrames, endResidentKb, peakResidentKb,
                 endResidentKb - warmResidentKb, earlyFloorKb, lateFloorKb,
                 lateFloorKb - earlyFloorKb);
+    std::printf("soak: heap in use, least over the same frames, %ld and %ld kB: growth %+ld kB\n",
+                earlyHeapFloorKb, lateHeapFloorKb, lateHeapFloorKb - earlyHeapFloorKb);
     RecordProperty("residentGrowthKb", std::to_string(endResidentKb - warmResidentKb));
     RecordProperty("residentFloorGrowthKb", std::to_string(lateFloorKb - earlyFloorKb));
+    RecordProperty("heapFloorGrowthKb", std::to_string(lateHeapFloorKb - earlyHeapFloorKb));
 
     EXPECT_EQ(errorFrames, 0) << "first OpenGL error 0x" << std::hex << firstError
                               << std::dec << " after frame " << firstErrorFrame;
     EXPECT_GE(bodiesVisited, 2 * followedBodies) << "two full tours";
     if (judgeMemory)
     {
-        EXPECT_LE(lateFloorKb - earlyFloorKb, allowedGrowthKb);
+        EXPECT_LE(lateHeapFloorKb - earlyHeapFloorKb, allowedGrowthKb);
     }
     // The last frame reached the window: the fixture's star sphere is one
     // flat colour that fills what the bodies leave; the generated one is
