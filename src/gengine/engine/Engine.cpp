@@ -154,6 +154,7 @@ void Engine::initScene()
     // lacks beyond that is done without.
     features = DriverFeatures::ofCurrentContext();
     bloom.setColourFormat(features.colourFormat);
+    bloom.setHaloFormat(features.haloFormat);
     if (additions != nullptr)
         additions->useFeatures(features);
 

@@ -199,20 +199,29 @@ void Bloom::createRenderTargets(int width, int height)
     if (!scaled() || !scaledPassesLinked)
         shader.build();
 
+    // Below scale 1 the halo's half-size targets are a packed float where
+    // the driver has one: the halo needs no alpha, and added at 0.4 of its
+    // light it shows no step of a 6-bit mantissa (three levels of the
+    // picture at most, in the blue of the ship's engines).
+    const bool packedHalo = scaled() && haloFormat != 0;
+    const GLint halfSizeFormat = packedHalo ? haloFormat : colourFormat;
+
     // Eight bytes a pixel of colour and four of depth, and half as much
     // again for the two half-size targets; below scale 1, where those have
-    // no depth, four more for the combined picture.
+    // no depth (and, packed, half the colour), four more for the combined
+    // picture.
+    const std::size_t bytesPerPixel = !scaled() ? 18 : (packedHalo ? 18 : 20);
     FreshMemory::prepare(static_cast<std::size_t>(sizes.sceneWidth) *
-                         static_cast<std::size_t>(sizes.sceneHeight) * (scaled() ? 20 : 18));
+                         static_cast<std::size_t>(sizes.sceneHeight) * bytesPerPixel);
 
     glActiveTexture(GL_TEXTURE0);
     createRenderTarget(sizes.sceneWidth, sizes.sceneHeight, colourFormat, sceneFramebuffer,
                        &sceneDepthBuffer, sceneTexture);
     // Below scale 1 every bloom pass draws without the depth test, so the
     // half-size targets need no depth buffer.
-    createRenderTarget(sizes.bloomWidth, sizes.bloomHeight, colourFormat, bloomFramebufferA,
+    createRenderTarget(sizes.bloomWidth, sizes.bloomHeight, halfSizeFormat, bloomFramebufferA,
                        scaled() ? nullptr : &bloomDepthBufferA, bloomTextureA);
-    createRenderTarget(sizes.bloomWidth, sizes.bloomHeight, colourFormat, bloomFramebufferB,
+    createRenderTarget(sizes.bloomWidth, sizes.bloomHeight, halfSizeFormat, bloomFramebufferB,
                        scaled() ? nullptr : &bloomDepthBufferB, bloomTextureB);
     // The combined picture is display-ready: eight bits are all it needs,
     // and the upscaling reads them faster than floats.

@@ -68,6 +68,8 @@ public:
     // createRenderTargets makes: 16-bit floats unless the driver cannot
     // draw into them (DriverFeatures).
     void setColourFormat(GLint format) { colourFormat = format; }
+    // The half-size targets' format below scale 1; 0 for the colour format.
+    void setHaloFormat(GLint format) { haloFormat = format; }
     GLint getColourFormat() const { return colourFormat; }
     // The render scale the next createRenderTargets uses; 1 by default.
     void setScale(float newScale) { scale = newScale; }
@@ -115,6 +117,7 @@ private:
     bool upscaleLinked = false;
     float scale = RenderScale::highest;
     GLint colourFormat = GL_RGBA16F_ARB;
+    GLint haloFormat = 0;
     TargetSizes sizes = {0, 0, 0, 0};
     int madeWidth = -1;
     int madeHeight = -1;

@@ -70,6 +70,7 @@ DriverFeatures DriverFeatures::ofCurrentContext()
             features.colourFormat = format;
             break;
         }
+    features.haloFormat = completes(GL_R11F_G11F_B10F) ? GL_R11F_G11F_B10F : 0;
     return features;
 }
 

@@ -23,6 +23,10 @@ struct DriverFeatures
     // floats, else the first fixed-point one the driver completes a
     // framebuffer with; 0 when it completes none.
     GLint colourFormat = GL_RGBA16F_ARB;
+    // The bloom's half-size targets below scale 1: a packed float of 11, 11
+    // and 10 bits where the driver completes a framebuffer with it, else 0
+    // and they take the colour format.
+    GLint haloFormat = GL_R11F_G11F_B10F;
 
     // The current context's features.
     static DriverFeatures ofCurrentContext();

@@ -7,6 +7,7 @@
 #include "Helper/Config.h"
 #include "gengine/engine/Engine.h"
 #include "gengine/objects/SceneTable.h"
+#include "gengine/render/DriverFeatures.h"
 #include "platform/FreshMemory.h"
 
 #include "FixtureAssets.h"
@@ -334,6 +335,48 @@ TEST(Bloom, ReplacedTargetsAreFreedBeforeTheirReplacementsAreMade)
     };
     EXPECT_LT(after, before - 0.8 * (targetBytes(800, 600) - targetBytes(200, 150)))
         << "in use before " << before / 1048576.0 << " MiB, after " << after / 1048576.0 << " MiB";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+GLint internalFormatOf(GLuint texture)
+{
+    GLint format = 0;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &format);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return format;
+}
+
+// The halo's half-size targets take the packed float below scale 1 only,
+// and the colour format where the driver has none; the scene keeps the
+// colour format throughout.
+TEST(Bloom, TheHalfSizeTargetsArePackedBelowScaleOneWhereTheDriverCan)
+{
+    ensureGlContext(800, 600);
+    struct Case
+    {
+        const char* what;
+        float scale;
+        GLint halo;     // what the driver offers, 0 for nothing
+        GLint expected; // of the half-size targets
+    };
+    const Case cases[] = {
+        {"below scale 1, packed", 0.5f, GL_R11F_G11F_B10F, GL_R11F_G11F_B10F},
+        {"below scale 1, no packed format", 0.5f, 0, GL_RGBA16F_ARB},
+        {"at scale 1 the specified format", 1.0f, GL_R11F_G11F_B10F, GL_RGBA16F_ARB},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ::Bloom bloom;
+        bloom.setScale(c.scale);
+        bloom.setHaloFormat(c.halo);
+        bloom.createRenderTargets(800, 600);
+        EXPECT_EQ(internalFormatOf(bloom.getBloomTextureA()), c.expected);
+        EXPECT_EQ(internalFormatOf(bloom.getBloomTextureB()), c.expected);
+        EXPECT_EQ(internalFormatOf(bloom.getSceneTexture()), GL_RGBA16F_ARB);
+    }
+    EXPECT_EQ(DriverFeatures::ofCurrentContext().haloFormat, GL_R11F_G11F_B10F) << "llvmpipe draws into it";
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
