@@ -210,7 +210,7 @@ void Bloom::createRenderTargets(int width, int height)
     // again for the two half-size targets; below scale 1, where those have
     // no depth (and, packed, half the colour), four more for the combined
     // picture.
-    const std::size_t bytesPerPixel = !scaled() ? 18 : (packedHalo ? 18 : 20);
+    const std::size_t bytesPerPixel = scaled() && !packedHalo ? 20 : 18;
     FreshMemory::prepare(static_cast<std::size_t>(sizes.sceneWidth) *
                          static_cast<std::size_t>(sizes.sceneHeight) * bytesPerPixel);
 
