@@ -14,6 +14,7 @@
 #include "FixtureAssets.h"
 #include "GlContext.h"
 #include "LittleEndian.h"
+#include "ProcessMemory.h"
 #include "TestFiles.h"
 #include "TestName.h"
 
@@ -25,7 +26,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -85,22 +85,11 @@ INSTANTIATE_TEST_SUITE_P(Table, BitmapHuge, ::testing::ValuesIn(hugeCases),
 // a large file that is no BMP at all gets none (and ends the process, as
 // any unreadable texture does). The process says as it ends how far its
 // peak resident memory grew.
-long peakKiB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string field;
-    long kib = 0;
-    while (status >> field)
-        if (field == "VmHWM:" && status >> kib)
-            return kib;
-    return 0;
-}
-
 long startPeak = 0;
 
 void reportPeak()
 {
-    std::fprintf(stderr, "the peak grew by %ld MiB\n", (peakKiB() - startPeak) / 1024);
+    std::fprintf(stderr, "the peak grew by %ld MiB\n", (statusKiB("VmHWM:") - startPeak) / 1024);
 }
 
 TEST(CreateTexture, MakesNothingResidentForAFileThatIsNoBitmap)
@@ -118,7 +107,7 @@ TEST(CreateTexture, MakesNothingResidentForAFileThatIsNoBitmap)
     close(file);
     EXPECT_EXIT(
         {
-            startPeak = peakKiB();
+            startPeak = statusKiB("VmHWM:");
             std::atexit(reportPeak);
             FreshMemory::begin();
             createTexture(path, true);

@@ -12,6 +12,7 @@
 #include "AppRun.h"
 #include "FixtureAssets.h"
 #include "GlContext.h"
+#include "ProcessMemory.h"
 #include "TestFiles.h"
 
 #include <GL/freeglut.h>
@@ -20,9 +21,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <malloc.h>
-#include <unistd.h>
 #include <vector>
 
 namespace
@@ -61,21 +59,6 @@ const bool judgeMemory = true;
 // over the first and over the last thousand frames after warm-up. A leak
 // of some 500 bytes a frame lifts it past this bound.
 const long allowedGrowthKb = 2048;
-
-long residentKb()
-{
-    std::ifstream statm("/proc/self/statm");
-    long sizePages = 0;
-    long residentPages = 0;
-    statm >> sizePages >> residentPages;
-    return residentPages * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
-long heapInUseKb()
-{
-    const struct mallinfo2 heap = mallinfo2();
-    return static_cast<long>((heap.uordblks + heap.hblkhd) / 1024);
-}
 
 // Pixels of the window's back buffer that are not black.
 int litPixels()
@@ -129,6 +112,7 @@ TEST(Soak, TenThousandFramesTouringEveryBody)
     long earlyHeapFloorKb = -1;
     long lateHeapFloorKb = -1;
     int lastPicture = 0;
+    const auto lower = [](long floor, long value) { return floor < 0 ? value : std::min(floor, value); };
 
     for (int frame = 1; frame <= frames; ++frame)
     {
@@ -159,15 +143,12 @@ TEST(Soak, TenThousandFramesTouringEveryBody)
             }
         }
         if (frame == warmUpFrames)
-            warmResidentKb = residentKb();
+            warmResidentKb = statusKiB("VmRSS:");
         if (frame > warmUpFrames && frame % 50 == 0)
         {
-            const long resident = residentKb();
-            const long inUse = heapInUseKb();
+            const long resident = statusKiB("VmRSS:");
+            const long inUse = static_cast<long>(heapInUseBytes() / 1024);
             peakResidentKb = std::max(peakResidentKb, resident);
-            const auto lower = [](long floor, long value) {
-                return floor < 0 ? value : std::min(floor, value);
-            };
             if (frame <= warmUpFrames + 1000)
             {
                 earlyFloorKb = lower(earlyFloorKb, resident);
@@ -180,7 +161,7 @@ TEST(Soak, TenThousandFramesTouringEveryBody)
             }
         }
     }
-    const long endResidentKb = residentKb();
+    const long endResidentKb = statusKiB("VmRSS:");
 
     std::printf("soak: %d frames at %dx%d over %s assets, %d bodies followed\n", frames, width,
                 height, useRealAssets() ? "generated" : "fixture", bodiesVisited);

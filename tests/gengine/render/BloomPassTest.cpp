@@ -12,14 +12,13 @@
 
 #include "FixtureAssets.h"
 #include "GlContext.h"
+#include "ProcessMemory.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <GL/freeglut.h>
-#include <malloc.h>
 
-#include <fstream>
 #include <string>
 
 namespace
@@ -126,6 +125,20 @@ void writeRealPostProcess(const TempDir& dir)
             const std::string file = "shaders/" + stem + ending;
             writeFile(dir.file(file), readFile(std::string(VELMORA_SOURCE_DIR "/") + file));
         }
+}
+
+// Frames as the window's loop ends them, the scene cleared for each.
+void drawFrames(::Bloom& bloom, int windowWidth, int windowHeight)
+{
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, bloom.getSceneFramebuffer());
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+        bloom.run(windowWidth, windowHeight);
+        glFlush();
+        glutSwapBuffers();
+    }
 }
 
 // The shipped programs of a scene drawn below the window's size, as
@@ -310,24 +323,10 @@ TEST(Bloom, ReplacedTargetsAreFreedBeforeTheirReplacementsAreMade)
     bloom.loadProgram(dir.file("shaders/bloom.vert").c_str(),
                       dir.file("shaders/bloom.frag").c_str());
     bloom.createRenderTargets(800, 600);
-    // Frames as the window's loop ends them.
-    for (int frame = 0; frame < 3; ++frame)
-    {
-        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, bloom.getSceneFramebuffer());
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
-        bloom.run(800, 600);
-        glFlush();
-        glutSwapBuffers();
-    }
-    // Blocks in use, from the heap and mapped on their own.
-    const auto inUse = [] {
-        const struct mallinfo2 now = mallinfo2();
-        return static_cast<double>(now.uordblks + now.hblkhd);
-    };
-    const double before = inUse();
+    drawFrames(bloom, 800, 600);
+    const double before = heapInUseBytes();
     bloom.createRenderTargets(200, 150);
-    const double after = inUse();
+    const double after = heapInUseBytes();
     // Eight bytes a pixel of colour and four of depth, in the scene's
     // target and the two half-size ones.
     const auto targetBytes = [](double width, double height) {
@@ -380,17 +379,6 @@ TEST(Bloom, TheHalfSizeTargetsArePackedBelowScaleOneWhereTheDriverCan)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-long residentKiB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string field;
-    long kib = 0;
-    while (status >> field)
-        if (field == "VmRSS:" && status >> kib)
-            return kib;
-    return 0;
-}
-
 // Targets replaced by targets of the same size, as every reshape does,
 // cost no resident memory: the holes the old ones leave do not fit their
 // replacements, so without giving them back to the system the window
@@ -410,15 +398,7 @@ TEST(Bloom, ReplacingTargetsKeepsNoSecondSetResident)
                       dir.file("shaders/bloom.frag").c_str());
     bloom.loadScaledPrograms(realScaledPrograms(dir));
     const auto frames = [&bloom] {
-        for (int frame = 0; frame < 3; ++frame)
-        {
-            glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, bloom.getSceneFramebuffer());
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
-            bloom.run(1920, 1080);
-            glFlush();
-            glutSwapBuffers();
-        }
+        drawFrames(bloom, 1920, 1080);
         glFinish();
     };
     // The first targets are made during start-up, as the engine makes
@@ -427,10 +407,10 @@ TEST(Bloom, ReplacingTargetsKeepsNoSecondSetResident)
     bloom.createRenderTargets(1920, 1080);
     FreshMemory::end();
     frames();
-    const long before = residentKiB();
+    const long before = statusKiB("VmRSS:");
     bloom.createRenderTargets(1920, 1080);
     frames();
-    EXPECT_LT(residentKiB() - before, 2048) << "resident before " << before / 1024 << " MiB";
+    EXPECT_LT(statusKiB("VmRSS:") - before, 2048) << "resident before " << before / 1024 << " MiB";
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 } // namespace

@@ -3,11 +3,10 @@
 #include "gengine/render/Shader.h"
 
 #include "GlContext.h"
+#include "ProcessMemory.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
-
-#include <malloc.h>
 
 #include <iostream>
 #include <sstream>
@@ -175,16 +174,12 @@ TEST_F(ShaderLoad, TheCompilerIsLetGoAfterBuildsAndMadeAgainForTheNext)
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer's allocator holds freed memory back on purpose";
 #endif
-    const auto inUse = [] {
-        const struct mallinfo2 now = mallinfo2();
-        return static_cast<double>(now.uordblks + now.hblkhd);
-    };
     Shader first;
     load(first, goodVertex, goodFragment);
     ASSERT_TRUE(first.linked());
-    const double built = inUse();
+    const double built = heapInUseBytes();
     Shader::releaseCompilerAfterBuilds();
-    EXPECT_LT(inUse(), built - 2.0 * 1048576.0) << "in use after the build " << built / 1048576.0 << " MiB";
+    EXPECT_LT(heapInUseBytes(), built - 2.0 * 1048576.0) << "in use after the build " << built / 1048576.0 << " MiB";
 
     Shader next;
     load(next, goodVertex, goodFragment);
