@@ -36,6 +36,9 @@ void SceneMarks::drawOrbitLines(const std::vector<GE::Object*>& objects,
                           GE::SceneTable::shaderPath(stem, ".frag").c_str());
         linesProgramBuilt = true;
         linesProgramLinked = linesProgram.linked();
+        // The depth copy and the lines' pipelines are made next: with the
+        // compiler's tables gone first, they do not settle above them.
+        Shader::releaseCompilerAfterBuilds();
     }
     if (!linesProgramLinked)
         return;
