@@ -1,6 +1,7 @@
 // The real binary under Xvfb, driven with xdotool: F12 leaves a PNG of the
-// window as it shows it in the run folder, and h shows the help over the picture and
-// takes it away again.
+// window as it shows it in the run folder, h shows the help over the picture and
+// takes it away again, and o does the same with the orbit lines over a
+// picture drawn below scale 1.
 #include "AppRun.h"
 #include "VideoProbe.h"
 
@@ -63,6 +64,28 @@ double middleDifference(const Picture& a, const Picture& b)
                 ++count;
             }
     return total / static_cast<double>(count);
+}
+
+// The share of pixels across the middle third of the rows, the whole
+// width, that differ by more than tolerance in a channel.
+double middleRowsDifferent(const Picture& a, const Picture& b, int tolerance)
+{
+    if (a.width != b.width || a.height != b.height || a.rgb.empty())
+        return -1.0;
+    long different = 0;
+    long count = 0;
+    for (int y = a.height / 3; y < 2 * a.height / 3; ++y)
+        for (int x = 0; x < a.width; ++x, ++count)
+            for (int c = 0; c < 3; ++c)
+            {
+                const std::size_t i = (static_cast<std::size_t>(y) * a.width + x) * 3 + c;
+                if (std::abs(static_cast<int>(a.rgb[i]) - static_cast<int>(b.rgb[i])) > tolerance)
+                {
+                    ++different;
+                    break;
+                }
+            }
+    return static_cast<double>(different) / static_cast<double>(count);
 }
 
 void settle()
@@ -137,6 +160,37 @@ TEST_F(ControlsEndToEnd, HShowsTheHelpAndTakesItAway)
     const double gone = middleDifference(before, after);
     EXPECT_GE(gone, 0.0);
     EXPECT_LT(gone, 1.0) << "and goes again";
+    app.press("Escape");
+    EXPECT_EQ(app.wait(30000), 0);
+}
+// Below scale 1 the lines are drawn over the picture brought up to the
+// window, hidden by the depth of the smaller scene; their program is built
+// at the first o, in a running session.
+TEST_F(ControlsEndToEnd, OShowsTheOrbitLinesOverAScaledPictureAndTakesThemAway)
+{
+    Launch launch;
+    launch.args = {"--render-scale", "0.85"};
+    AppRun app(dir.path(), server->display(), {}, launch);
+    const std::string window = app.waitForWindow();
+    ASSERT_FALSE(window.empty()) << app.errors();
+    ASSERT_TRUE(app.waitForMainLoop()) << app.errors();
+    app.press("space", tapMs);
+    settle();
+    const Picture before = grabWindow(server->display(), window, dir.file("before.png"));
+    app.press("o", tapMs);
+    settle();
+    const Picture lines = grabWindow(server->display(), window, dir.file("lines.png"));
+    app.press("o", tapMs);
+    settle();
+    const Picture after = grabWindow(server->display(), window, dir.file("after.png"));
+
+    ASSERT_EQ(before.width, 800);
+    // The start view looks along the planets' plane: their orbits are a
+    // line across the middle, about two rows of the third's two hundred.
+    EXPECT_GT(middleRowsDifferent(before, lines, 24), 0.004) << "the lines cross the middle";
+    const double gone = middleRowsDifferent(before, after, 24);
+    EXPECT_GE(gone, 0.0);
+    EXPECT_LT(gone, 0.0005) << "and go again";
     app.press("Escape");
     EXPECT_EQ(app.wait(30000), 0);
 }
