@@ -163,6 +163,7 @@ TEST_F(ControlsEndToEnd, HShowsTheHelpAndTakesItAway)
     app.press("Escape");
     EXPECT_EQ(app.wait(30000), 0);
 }
+
 // Below scale 1 the lines are drawn over the picture brought up to the
 // window, hidden by the depth of the smaller scene; their program is built
 // at the first o, in a running session.
