@@ -93,6 +93,31 @@ void settle()
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
 }
 
+// The window paused, so that it holds still between grabs, then before a
+// key, after it and after it again.
+struct Toggled
+{
+    Picture before;
+    Picture shown;
+    Picture after;
+};
+
+Toggled pausedAndPressedTwice(const AppRun& app, const std::string& display,
+                              const std::string& window, const TempDir& dir, const std::string& key)
+{
+    app.press("space", tapMs);
+    settle();
+    Toggled seen;
+    seen.before = grabWindow(display, window, dir.file("before.png"));
+    app.press(key, tapMs);
+    settle();
+    seen.shown = grabWindow(display, window, dir.file("shown.png"));
+    app.press(key, tapMs);
+    settle();
+    seen.after = grabWindow(display, window, dir.file("after.png"));
+    return seen;
+}
+
 // The screenshot is the picture the window shows, the bodies' names too,
 // less the status line and messages at its foot.
 TEST_F(ControlsEndToEnd, F12LeavesAPngOfTheWindowWithItsNames)
@@ -144,20 +169,11 @@ TEST_F(ControlsEndToEnd, HShowsTheHelpAndTakesItAway)
     const std::string window = app.waitForWindow();
     ASSERT_FALSE(window.empty()) << app.errors();
     ASSERT_TRUE(app.waitForMainLoop()) << app.errors();
-    // Paused, the picture holds still between grabs.
-    app.press("space", tapMs);
-    settle();
-    const Picture before = grabWindow(server->display(), window, dir.file("before.png"));
-    app.press("h", tapMs);
-    settle();
-    const Picture help = grabWindow(server->display(), window, dir.file("help.png"));
-    app.press("h", tapMs);
-    settle();
-    const Picture after = grabWindow(server->display(), window, dir.file("after.png"));
+    const Toggled seen = pausedAndPressedTwice(app, server->display(), window, dir, "h");
 
-    ASSERT_EQ(before.width, 800);
-    EXPECT_GT(middleDifference(before, help), 8.0) << "the help covers the middle";
-    const double gone = middleDifference(before, after);
+    ASSERT_EQ(seen.before.width, 800);
+    EXPECT_GT(middleDifference(seen.before, seen.shown), 8.0) << "the help covers the middle";
+    const double gone = middleDifference(seen.before, seen.after);
     EXPECT_GE(gone, 0.0);
     EXPECT_LT(gone, 1.0) << "and goes again";
     app.press("Escape");
@@ -175,21 +191,13 @@ TEST_F(ControlsEndToEnd, OShowsTheOrbitLinesOverAScaledPictureAndTakesThemAway)
     const std::string window = app.waitForWindow();
     ASSERT_FALSE(window.empty()) << app.errors();
     ASSERT_TRUE(app.waitForMainLoop()) << app.errors();
-    app.press("space", tapMs);
-    settle();
-    const Picture before = grabWindow(server->display(), window, dir.file("before.png"));
-    app.press("o", tapMs);
-    settle();
-    const Picture lines = grabWindow(server->display(), window, dir.file("lines.png"));
-    app.press("o", tapMs);
-    settle();
-    const Picture after = grabWindow(server->display(), window, dir.file("after.png"));
+    const Toggled seen = pausedAndPressedTwice(app, server->display(), window, dir, "o");
 
-    ASSERT_EQ(before.width, 800);
+    ASSERT_EQ(seen.before.width, 800);
     // The start view looks along the planets' plane: their orbits are a
     // line across the middle, about two rows of the third's two hundred.
-    EXPECT_GT(middleRowsDifferent(before, lines, 24), 0.004) << "the lines cross the middle";
-    const double gone = middleRowsDifferent(before, after, 24);
+    EXPECT_GT(middleRowsDifferent(seen.before, seen.shown, 24), 0.004) << "the lines cross the middle";
+    const double gone = middleRowsDifferent(seen.before, seen.after, 24);
     EXPECT_GE(gone, 0.0);
     EXPECT_LT(gone, 0.0005) << "and go again";
     app.press("Escape");
