@@ -116,15 +116,23 @@ TEST(Bloom, SixPassesAlternateTargetsAndEndInTheWindow)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-// The post-process programs as shipped, in place of the fixture's.
-void writeRealPostProcess(const TempDir& dir)
+// The fixture's run folder, with the post-process programs as shipped in
+// place of the fixture's.
+void writeRunDirWithRealPostProcess(const TempDir& dir)
 {
+    writeFixtureRunDir(dir.path());
     for (const std::string& stem : GE::SceneTable::postProcessPrograms())
         for (const char* ending : {".vert", ".frag"})
         {
             const std::string file = "shaders/" + stem + ending;
             writeFile(dir.file(file), readFile(std::string(VELMORA_SOURCE_DIR "/") + file));
         }
+}
+
+// The shipped bloom program, as writeRunDirWithRealPostProcess leaves it in dir.
+void loadRealBloomProgram(::Bloom& bloom, const TempDir& dir)
+{
+    bloom.loadProgram(dir.file("shaders/bloom.vert").c_str(), dir.file("shaders/bloom.frag").c_str());
 }
 
 // Frames as the window's loop ends them, the scene cleared for each.
@@ -142,7 +150,7 @@ void drawFrames(::Bloom& bloom, int windowWidth, int windowHeight)
 }
 
 // The shipped programs of a scene drawn below the window's size, as
-// writeRealPostProcess leaves them in dir.
+// writeRunDirWithRealPostProcess leaves them in dir.
 ScaledPrograms realScaledPrograms(const TempDir& dir)
 {
     const auto files = [&dir](const char* stem) {
@@ -160,8 +168,7 @@ TEST(Bloom, AStarStaysASharpPointWhenTheSceneIsBroughtUp)
 {
     ensureGlContext(800, 600);
     TempDir dir;
-    writeFixtureRunDir(dir.path());
-    writeRealPostProcess(dir);
+    writeRunDirWithRealPostProcess(dir);
     Engine& engine = Engine::instance();
     {
         ScopedChdir inRunDir(dir.path());
@@ -230,8 +237,7 @@ TEST(Bloom, ScaledPictureIsTheSameWithOrWithoutItsOwnPrograms)
 {
     ensureGlContext(800, 600);
     TempDir dir;
-    writeFixtureRunDir(dir.path());
-    writeRealPostProcess(dir);
+    writeRunDirWithRealPostProcess(dir);
     writeFile(dir.file("shaders/broken.frag"), "void main() { gl_FragColor = nothing; }\n");
     const auto files = [&dir](const char* stem, const char* fragment = nullptr) {
         const std::string base = dir.file(std::string("shaders/") + stem);
@@ -266,7 +272,7 @@ TEST(Bloom, ScaledPictureIsTheSameWithOrWithoutItsOwnPrograms)
     {
         SCOPED_TRACE(c.what);
         ::Bloom bloom;
-        bloom.loadProgram(dir.file("shaders/bloom.vert").c_str(), dir.file("shaders/bloom.frag").c_str());
+        loadRealBloomProgram(bloom, dir);
         bloom.loadScaledPrograms(c.programs);
         bloom.setScale(0.5f);
         bloom.createRenderTargets(800, 600);
@@ -317,11 +323,9 @@ TEST(Bloom, ReplacedTargetsAreFreedBeforeTheirReplacementsAreMade)
 #endif
     ensureGlContext(800, 600);
     TempDir dir;
-    writeFixtureRunDir(dir.path());
-    writeRealPostProcess(dir);
+    writeRunDirWithRealPostProcess(dir);
     ::Bloom bloom;
-    bloom.loadProgram(dir.file("shaders/bloom.vert").c_str(),
-                      dir.file("shaders/bloom.frag").c_str());
+    loadRealBloomProgram(bloom, dir);
     bloom.createRenderTargets(800, 600);
     drawFrames(bloom, 800, 600);
     const double before = heapInUseBytes();
@@ -390,12 +394,10 @@ TEST(Bloom, ReplacingTargetsKeepsNoSecondSetResident)
 #endif
     ensureGlContext(800, 600);
     TempDir dir;
-    writeFixtureRunDir(dir.path());
-    writeRealPostProcess(dir);
+    writeRunDirWithRealPostProcess(dir);
     ::Bloom bloom;
     bloom.setScale(0.85f);
-    bloom.loadProgram(dir.file("shaders/bloom.vert").c_str(),
-                      dir.file("shaders/bloom.frag").c_str());
+    loadRealBloomProgram(bloom, dir);
     bloom.loadScaledPrograms(realScaledPrograms(dir));
     const auto frames = [&bloom] {
         drawFrames(bloom, 1920, 1080);
