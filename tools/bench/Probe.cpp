@@ -29,6 +29,7 @@
 #include "platform/FreshMemory.h"
 #include "Helper/Log.h"
 #include "Measure.h"
+#include "ProcessMemory.h"
 #include "screen/Overlay.h"
 #include "gengine/geometry/MilkshapeModel.h"
 #include "gengine/objects/SceneTable.h"
@@ -45,7 +46,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -92,15 +92,10 @@ void takeTurn()
         readyFd = -1; // the driver has gone: run on alone
 }
 
-// VmHWM from /proc/self/status, in MiB.
+// VmHWM, in MiB.
 double peakResidentMiB()
 {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
-    return 0.0;
+    return static_cast<double>(statusKiB("VmHWM:")) / 1024.0;
 }
 
 // The renderer's own start-up up to the engine: log, configuration, the

@@ -1,4 +1,5 @@
-// ProcessMemory: this process's memory as the tests judge it.
+// ProcessMemory: this process's memory, as the tests judge it and the
+// benchmark reports it.
 #pragma once
 
 // A "Vm..." line of /proc/self/status in KiB ("VmRSS:" resident now,
