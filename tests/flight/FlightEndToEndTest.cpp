@@ -520,9 +520,11 @@ TEST_F(FlightEndToEnd, CtrlCLeavesAVideoThatPlays)
 // the next, which then makes the video.
 TEST_F(FlightEndToEnd, StoppedWhileReadingOrKilledLeavesNothingInTheWay)
 {
+    // Long enough that reading it outlasts the wait below on a fast machine:
+    // a million frames are read in about 0.7 s on fifteen cores.
     FlightRecord longFlight = readFlight(flight);
     const FlightFrame last = longFlight.frames.back();
-    for (int i = 1; i <= 1000000; ++i)
+    for (int i = 1; i <= 3500000; ++i)
     {
         FlightFrame later = last;
         later.ms = last.ms + 16 * i;
