@@ -252,9 +252,10 @@ void CommandLine::checkRender()
         fail("option '--render-scale' does not go with '--render'");
     else if (targetFpsGiven)
         fail("option '--target-fps' does not go with '--render' (its frame rate is --fps)");
-    else if (sizeGiven && shape.kind() == Projections::Projection::Kind::Fisheye &&
-             sizeWidth != sizeHeight)
-        fail("a fisheye dome master is square, not " + std::to_string(sizeWidth) + "x" +
+    else if (sizeGiven && shape.round() && sizeWidth != sizeHeight)
+        fail(std::string(shape.kind() == Projections::Projection::Kind::Dome ? "a dome master"
+                                                                             : "a fisheye dome master") +
+             " is square, not " + std::to_string(sizeWidth) + "x" +
              std::to_string(sizeHeight));
     else if (framesGiven && shardGiven)
         fail("option '--frames' does not go with '--shard'");
@@ -289,7 +290,7 @@ std::string CommandLine::usage()
 {
     return "usage: velmora [--size WIDTHxHEIGHT] [--fullscreen] [--render-scale S|auto] [--target-fps N]"
            " [--data DIR] [--play FILE] [--render FILE --output FILE [--fps N] [--marks M]"
-           " [--projection flat|equirect|fisheye[:DEGREES]] [--frames A-B | --shard I/N|auto | --jobs N|auto]]"
+           " [--projection flat|equirect|fisheye[:DEGREES]|dome[:DEGREES[:TILT]]] [--frames A-B | --shard I/N|auto | --jobs N|auto]]"
            " [--join OUTPUT.mp4 [PART...]] [--help] [--version]";
 }
 
@@ -326,9 +327,13 @@ std::string CommandLine::help()
                      "  --projection P       flat (the window's view), equirect (360° video, 2:1,\n"
                      "                       3840x1920 unless --size) or fisheye[:DEGREES] (a\n"
                      "                       square dome master, 180° unless given, up to 360°,\n"
-                     "                       2048x2048 unless --size); 360° frames leave out the\n"
-                     "                       ship, the names, and the orbit lines unless --marks\n"
-                     "                       asks for orbits or both (default flat)\n"
+                     "                       2048x2048 unless --size) or dome[:DEGREES[:TILT]] (a\n"
+                     "                       dome master as the fisheye, the zenith in the middle,\n"
+                     "                       the front at the bottom edge, the view TILT degrees\n"
+                     "                       above the front horizon, 0 to 90, default 30); 360°\n"
+                     "                       frames leave out the ship, the names, and the orbit\n"
+                     "                       lines unless --marks asks for orbits or both\n"
+                     "                       (default flat)\n"
                      "  --frames A-B         only frames A to B of the video (numbered from 1)\n"
                      "  --shard I/N          only the I-th of N near-equal ranges of frames; auto\n"
                      "                       takes I and N from a Slurm job array, auto/N takes I\n"

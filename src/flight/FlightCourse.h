@@ -19,6 +19,8 @@ struct FlightSample
     double steps = 0.0; // the scene's time, in body steps
     Point eye;
     Point centre;
+    // Which way is up in the picture: +y but where a path rolls it.
+    Point up = {0.0f, 1.0f, 0.0f};
     // The marks the screen showed: orbit lines, names.
     bool orbits = false;
     bool names = false;

@@ -19,7 +19,8 @@ ViewFrustum ViewFrustum::of(const View& view)
             single(view.nearPlane),
             single(view.farPlane),
             view.target.width,
-            view.target.height};
+            view.target.height,
+            {single(view.up[0]), single(view.up[1]), single(view.up[2])}};
 }
 
 namespace
@@ -68,7 +69,7 @@ bool BodySight::blocks(const float eye[3], const float target[3], const float ce
 std::vector<BodySight> BodySight::of(const std::vector<Object*>& objects, const ViewFrustum& view)
 {
     const ScreenProjection projection(view.pose, view.fieldOfView, view.nearPlane, view.width,
-                                      view.height);
+                                      view.height, view.up);
     std::vector<BodySight> sights;
     const std::vector<SceneBody>& rows = SceneTable::bodies();
     for (std::size_t i = 0; i < objects.size() && i < rows.size(); ++i)

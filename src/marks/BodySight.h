@@ -23,6 +23,7 @@ struct ViewFrustum
     float farPlane;
     int width;
     int height;
+    float up[3] = {0.0f, 1.0f, 0.0f};
 
     // A view's frustum, in the single precision the marks work in.
     static ViewFrustum of(const View& view);

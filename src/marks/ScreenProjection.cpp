@@ -32,7 +32,7 @@ double dot(const double a[3], const double b[3])
 } // namespace
 
 ScreenProjection::ScreenProjection(const ViewPose& pose, float fieldOfView, float nearPlane,
-                                   int width, int height)
+                                   int width, int height, const float* upward)
     : near(nearPlane), windowWidth(width), windowHeight(height)
 {
     for (int i = 0; i < 3; ++i)
@@ -41,7 +41,9 @@ ScreenProjection::ScreenProjection(const ViewPose& pose, float fieldOfView, floa
         forward[i] = static_cast<double>(pose.centre[i]) - pose.eye[i];
     }
     normalise(forward);
-    const double worldUp[3] = {0.0, 1.0, 0.0};
+    const double worldUp[3] = {upward != nullptr ? upward[0] : 0.0,
+                               upward != nullptr ? upward[1] : 1.0,
+                               upward != nullptr ? upward[2] : 0.0};
     cross(forward, worldUp, side);
     normalise(side);
     cross(side, forward, up);

@@ -20,10 +20,11 @@ struct ProjectedPoint
 class ScreenProjection
 {
 public:
-    // The view gluLookAt(eye, centre, up = +Y) gives and the projection of
-    // gluPerspective(fieldOfView, width / height, nearPlane, ...).
+    // The view gluLookAt(eye, centre, up) gives and the projection of
+    // gluPerspective(fieldOfView, width / height, nearPlane, ...); up is +Y
+    // unless a rolled view says otherwise.
     ScreenProjection(const ViewPose& pose, float fieldOfView, float nearPlane, int width,
-                     int height);
+                     int height, const float* upward = nullptr);
 
     ProjectedPoint project(double x, double y, double z) const;
     // Window pixels that one scene unit spans, seen face on, at this depth.

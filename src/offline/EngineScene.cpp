@@ -51,6 +51,9 @@ void EngineScene::draw(const FlightSample& sample, unsigned char* rgb)
     view.centre[0] = sample.centre.x;
     view.centre[1] = sample.centre.y;
     view.centre[2] = sample.centre.z;
+    view.up[0] = sample.up.x;
+    view.up[1] = sample.up.y;
+    view.up[2] = sample.up.z;
     view.target = picture.target();
     if (marksDrawn)
     {

@@ -75,8 +75,9 @@ double CameraPath::stepsAt(double seconds) const
 }
 
 void CameraPath::viewOf(const PathKeyframe& key, double steps, const BodyPosition& bodyAt,
-                        double view[6]) const
+                        double view[viewNumbers]) const
 {
+    std::copy(key.up, key.up + 3, view + 6);
     if (!key.beside)
     {
         std::copy(key.eye, key.eye + 3, view);
@@ -105,15 +106,15 @@ Flight::FlightSample CameraPath::sample(double ms, const BodyPosition& bodyAt) c
     while (i + 2 < knots.size() && knots[i + 1].seconds <= at)
         ++i;
     // Views of the knots i - 1 to i + 2, as far as there are any.
-    double views[4][6] = {};
+    double views[4][viewNumbers] = {};
     const std::size_t first = i > 0 ? i - 1 : i;
     const std::size_t last = std::min(i + 2, knots.size() - 1);
     for (std::size_t j = first; j <= last; ++j)
         viewOf(record.keys[knots[j].key], result.steps, bodyAt, views[j + 1 - i]);
 
-    double mixed[6] = {};
+    double mixed[viewNumbers] = {};
     if (knots.size() == 1)
-        std::copy(views[1], views[1] + 6, mixed);
+        std::copy(views[1], views[1] + viewNumbers, mixed);
     else
     {
         const double h = knots[i + 1].seconds - knots[i].seconds;
@@ -134,7 +135,7 @@ Flight::FlightSample CameraPath::sample(double ms, const BodyPosition& bodyAt) c
         const double h10 = u3 - 2.0 * u2 + u;
         const double h01 = -2.0 * u3 + 3.0 * u2;
         const double h11 = u3 - u2;
-        for (int c = 0; c < 6; ++c)
+        for (int c = 0; c < viewNumbers; ++c)
             mixed[c] = h00 * views[1][c] + h10 * h * slope(i, 1, c) + h01 * views[2][c] +
                        h11 * h * slope(i + 1, 2, c);
     }
@@ -142,6 +143,14 @@ Flight::FlightSample CameraPath::sample(double ms, const BodyPosition& bodyAt) c
                   static_cast<float>(mixed[2])};
     result.centre = {static_cast<float>(mixed[3]), static_cast<float>(mixed[4]),
                      static_cast<float>(mixed[5])};
+    // Two ups half a turn apart meet in no direction on the way: the
+    // earlier one stands until the later is nearer.
+    const double length =
+        std::sqrt(mixed[6] * mixed[6] + mixed[7] * mixed[7] + mixed[8] * mixed[8]);
+    const double* up = length > 1e-6 ? mixed + 6 : views[1] + 6;
+    const double scale = length > 1e-6 ? length : 1.0;
+    result.up = {static_cast<float>(up[0] / scale), static_cast<float>(up[1] / scale),
+                 static_cast<float>(up[2] / scale)};
     return result;
 }
 

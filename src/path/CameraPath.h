@@ -9,7 +9,8 @@
 // velocity is continuous; each coordinate only moves between the values
 // of the two keyframes around it (the slopes are limited so the curve is
 // monotone there), so the camera never swings past a keyframe into the
-// body it stands beside. It comes to rest at the first and the last
+// body it stands beside. The picture's up runs on the same curve, made a
+// unit again, so a roll eases in and out with the move. It comes to rest at the first and the last
 // keyframe and at every one that holds.
 //
 // The scene's time runs at each keyframe's rate until the next one, at
@@ -49,9 +50,11 @@ private:
         std::size_t key;
         bool rests; // the velocity is zero here
     };
-    // The keyframe's eye and centre (six numbers) at a scene time.
+    // The numbers of a view: eye, centre and up.
+    static const int viewNumbers = 9;
+    // The keyframe's view at a scene time.
     void viewOf(const PathKeyframe& key, double steps, const BodyPosition& bodyAt,
-                double view[6]) const;
+                double view[viewNumbers]) const;
 
     PathRecord record;
     std::vector<Knot> knots;

@@ -211,6 +211,28 @@ std::string parseKey(const std::vector<std::string>& words, const PathKeyframe* 
                 return "rate '" + rate + "' is not N or 1/N with N from 1 to " +
                        std::to_string(Flight::FlightFile::maxRate);
         }
+        else if (word == "up")
+        {
+            key.upGiven = true;
+            if (!reader.point("up", key.up))
+                return reader.fault();
+            const double length =
+                std::sqrt(key.up[0] * key.up[0] + key.up[1] * key.up[1] + key.up[2] * key.up[2]);
+            if (length <= 0.0)
+                return "up 0 0 0 points nowhere";
+            for (double& part : key.up)
+                part /= length;
+            // Along the line of sight an up says nothing of the roll.
+            double sight[3] = {};
+            for (int i = 0; i < 3; ++i)
+                sight[i] = key.beside ? -key.direction[i] : key.centre[i] - key.eye[i];
+            const double sightLength =
+                std::sqrt(sight[0] * sight[0] + sight[1] * sight[1] + sight[2] * sight[2]);
+            const double along =
+                (sight[0] * key.up[0] + sight[1] * key.up[1] + sight[2] * key.up[2]) / sightLength;
+            if (std::fabs(along) > 0.9999)
+                return "up is along the line of sight: it gives no roll";
+        }
         else if (word == "hold")
         {
             key.holds = true;
@@ -283,6 +305,9 @@ std::string PathFile::line(const PathKeyframe& key)
         text += " rate " + std::to_string(key.rateSteps);
     if (key.holds)
         text += " hold " + formatNumber(key.holdSeconds);
+    if (key.upGiven)
+        for (int i = 0; i < 3; ++i)
+            text += (i == 0 ? " up " : " ") + formatNumber(key.up[i]);
     return text + "\n";
 }
 

@@ -1,7 +1,7 @@
 // PathKeyframe: one keyframe of a camera path as it is written: when, the
 // view (a free eye and centre, or a place beside a body that moves with
 // it), how fast the scene's time runs from there on, and how long the
-// camera holds still there.
+// camera holds still there, and which way is up in its picture.
 #pragma once
 
 #include "flight/FlightFrame.h"
@@ -23,6 +23,9 @@ struct PathKeyframe
     double direction[3] = {0.0, 0.0, 1.0};
     double eye[3] = {0.0, 0.0, 150.0};
     double centre[3] = {0.0, 0.0, 0.0};
+    // The picture's up, a unit vector; said in the file only when given.
+    double up[3] = {0.0, 1.0, 0.0};
+    bool upGiven = false;
     // The scene's time from this keyframe to the next: rateSteps body steps
     // every rateFrames live frames, or none.
     bool paused = false;

@@ -38,7 +38,7 @@ CubeFaces CubeFaces::forPicture(const Projection& projection, int width, int hei
     // A face's centre pixel spans 2 / inner radians; the picture's spans
     // its angle over its pixels.
     double radiansPerPixel = 2.0 * M_PI / width;
-    if (projection.kind() == Projection::Kind::Fisheye)
+    if (projection.round())
         radiansPerPixel = projection.degrees() * M_PI / 180.0 / std::min(width, height);
     const int inner = std::max(8, static_cast<int>(std::ceil(2.0 / radiansPerPixel / 2.0)) * 2);
     return CubeFaces(inner, std::max(leastMargin, inner / 32));

@@ -1,6 +1,6 @@
-// PanoramaScene: the camera's frame is the flat view's own (up is +y, the
-// way the window's camera holds it), so a 360° frame's centre shows what
-// the flat frame shows. Looking straight up or down, where +y gives no
+// PanoramaScene: the camera's frame is the flat view's own (up is the
+// sample's, +y but where a path rolls it), so a 360° frame's centre shows
+// what the flat frame shows. Looking straight up or down, where +y gives no
 // frame, the scene's -z stands in for up.
 #include "projection/PanoramaScene.h"
 
@@ -97,7 +97,7 @@ void PanoramaScene::draw(const Flight::FlightSample& sample, unsigned char* rgb)
     const Vector eye = {sample.eye.x, sample.eye.y, sample.eye.z};
     const Vector forward = normalised(
         {sample.centre.x - eye.x, sample.centre.y - eye.y, sample.centre.z - eye.z});
-    Vector right = cross(forward, {0.0, 1.0, 0.0});
+    Vector right = cross(forward, {sample.up.x, sample.up.y, sample.up.z});
     if (std::sqrt(right.x * right.x + right.y * right.y + right.z * right.z) < 1e-6)
         right = cross(forward, {0.0, 0.0, -1.0});
     right = normalised(right);

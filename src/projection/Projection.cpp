@@ -9,33 +9,59 @@
 namespace Projections
 {
 
-const char* const Projection::forms = "flat, equirect, or fisheye[:DEGREES] with 1 to 360 degrees";
+const char* const Projection::forms =
+    "flat, equirect, fisheye[:DEGREES] with 1 to 360 degrees, or dome[:DEGREES[:TILT]] with a "
+    "tilt of 0 to 90 degrees";
 
-Projection::Projection(Kind kind, double degrees) : shape(kind), fisheyeDegrees(degrees) {}
-
-bool Projection::parse(const std::string& text, Projection& projection)
+Projection::Projection(Kind kind, double degrees, double tilt)
+    : shape(kind), fisheyeDegrees(degrees), domeTilt(tilt)
 {
-    if (text == "flat" || text == "equirect" || text == "fisheye")
-    {
-        projection = Projection(text == "flat"       ? Kind::Flat
-                                : text == "equirect" ? Kind::Equirect
-                                                     : Kind::Fisheye);
-        return true;
-    }
-    const std::string prefix = "fisheye:";
-    if (text.compare(0, prefix.size(), prefix) != 0 || text.size() == prefix.size() ||
-        text.size() > prefix.size() + 12)
+}
+
+namespace
+{
+// Plain decimal digits with at most one point, from low to high.
+bool readDegrees(const std::string& text, double low, double high, double& degrees)
+{
+    if (text.empty() || text.size() > 12)
         return false;
-    const std::string number = text.substr(prefix.size());
-    for (const char c : number)
+    for (const char c : text)
         if ((c < '0' || c > '9') && c != '.')
             return false;
     char* end = nullptr;
-    const double degrees = std::strtod(number.c_str(), &end);
-    if (end != number.c_str() + number.size() || !(degrees >= 1.0) ||
-        degrees > maxFisheyeDegrees)
+    const double value = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !(value >= low) || value > high)
         return false;
-    projection = Projection(Kind::Fisheye, degrees);
+    degrees = value;
+    return true;
+}
+} // namespace
+
+bool Projection::parse(const std::string& text, Projection& projection)
+{
+    if (text == "flat" || text == "equirect")
+    {
+        projection = Projection(text == "flat" ? Kind::Flat : Kind::Equirect);
+        return true;
+    }
+    const std::string::size_type colon = text.find(':');
+    const std::string word = text.substr(0, colon);
+    if (word != "fisheye" && word != "dome")
+        return false;
+    const Kind kind = word == "fisheye" ? Kind::Fisheye : Kind::Dome;
+    double degrees = defaultFisheyeDegrees;
+    double tilt = defaultDomeTilt;
+    if (colon != std::string::npos)
+    {
+        const std::string rest = text.substr(colon + 1);
+        const std::string::size_type second = rest.find(':');
+        if (second != std::string::npos &&
+            (kind != Kind::Dome || !readDegrees(rest.substr(second + 1), 0.0, maxDomeTilt, tilt)))
+            return false;
+        if (!readDegrees(rest.substr(0, second), 1.0, maxFisheyeDegrees, degrees))
+            return false;
+    }
+    projection = Projection(kind, degrees, tilt);
     return true;
 }
 
@@ -46,7 +72,7 @@ void Projection::defaultSize(int& width, int& height) const
         width = 3840;
         height = 1920;
     }
-    else if (shape == Kind::Fisheye)
+    else if (round())
     {
         width = 2048;
         height = 2048;
@@ -55,10 +81,13 @@ void Projection::defaultSize(int& width, int& height) const
 
 std::string Projection::option() const
 {
-    if (shape != Kind::Fisheye)
+    if (!round())
         return shape == Kind::Flat ? "flat" : "equirect";
-    char text[40];
-    std::snprintf(text, sizeof text, "fisheye:%.17g", fisheyeDegrees);
+    char text[80];
+    if (shape == Kind::Fisheye)
+        std::snprintf(text, sizeof text, "fisheye:%.17g", fisheyeDegrees);
+    else
+        std::snprintf(text, sizeof text, "dome:%.17g:%.17g", fisheyeDegrees, domeTilt);
     return text;
 }
 
@@ -68,8 +97,11 @@ std::string Projection::describe() const
         return "flat";
     if (shape == Kind::Equirect)
         return "equirect";
-    char text[40];
-    std::snprintf(text, sizeof text, "fisheye %g°", fisheyeDegrees);
+    char text[60];
+    if (shape == Kind::Fisheye)
+        std::snprintf(text, sizeof text, "fisheye %g°", fisheyeDegrees);
+    else
+        std::snprintf(text, sizeof text, "dome %g° tilted %g°", fisheyeDegrees, domeTilt);
     return text;
 }
 
@@ -93,6 +125,19 @@ bool Projection::direction(int x, int y, int width, int height, Direction& towar
     const double angle = r * fisheyeDegrees * M_PI / 360.0;
     const double across = r > 0.0 ? std::sin(angle) / r : 0.0;
     toward = {dx * across, dy * across, std::cos(angle)};
+    if (shape == Kind::Dome)
+    {
+        // The same round picture about the zenith, its bottom edge the
+        // front: in the dome's frame (x right, y towards the front, z the
+        // zenith) and then into the camera's, which looks tilt up from the
+        // front horizon.
+        const double right = toward.x;
+        const double front = -toward.y;
+        const double zenith = toward.z;
+        const double t = domeTilt * M_PI / 180.0;
+        toward = {right, zenith * std::cos(t) - front * std::sin(t),
+                  zenith * std::sin(t) + front * std::cos(t)};
+    }
     return true;
 }
 

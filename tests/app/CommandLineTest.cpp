@@ -315,11 +315,17 @@ const VideoCase videoCases[] = {
      "option '--play' does not go with '--render'"},
     {{"--projection", "equirect"}, Action::BadUsage, "option '--projection' goes with '--render'"},
     {{"--render", "a.path", "--output", "v.mp4", "--projection", "cube"}, Action::BadUsage,
-     "bad projection 'cube' (flat, equirect, or fisheye[:DEGREES] with 1 to 360 degrees)"},
+     "bad projection 'cube' (flat, equirect, fisheye[:DEGREES] with 1 to 360 degrees, or "
+     "dome[:DEGREES[:TILT]] with a tilt of 0 to 90 degrees)"},
     {{"--render", "a.path", "--output", "v.mp4", "--projection", "fisheye:400"}, Action::BadUsage,
-     "bad projection 'fisheye:400' (flat, equirect, or fisheye[:DEGREES] with 1 to 360 degrees)"},
+     "bad projection 'fisheye:400' (flat, equirect, fisheye[:DEGREES] with 1 to 360 degrees, or "
+     "dome[:DEGREES[:TILT]] with a tilt of 0 to 90 degrees)"},
     {{"--render", "a.path", "--output", "d", "--projection", "fisheye", "--size", "800x600"},
      Action::BadUsage, "a fisheye dome master is square, not 800x600"},
+    {{"--render", "a.path", "--output", "d", "--projection", "dome:180:0", "--size", "512x512"},
+     Action::Render, "", "", Projections::Projection::Kind::Dome},
+    {{"--render", "a.path", "--output", "d", "--projection", "dome", "--size", "800x600"},
+     Action::BadUsage, "a dome master is square, not 800x600"},
 };
 } // namespace
 

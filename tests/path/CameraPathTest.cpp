@@ -199,6 +199,45 @@ TEST(CameraPath, RestsAtTheEndsAndAHoldAndNeverSwingsPastAKeyframe)
     }
 }
 
+TEST(CameraPath, TheUpTurnsFromOneKeyframesToTheNextsAndStaysAUnit)
+{
+    std::vector<PathKeyframe> keys = {freeKey(0.0, 0.0, 0.0, 150.0), freeKey(2.0, 0.0, 0.0, 140.0),
+                                      freeKey(4.0, 0.0, 0.0, 130.0)};
+    keys[1].up[0] = 1.0;
+    keys[1].up[1] = 0.0;
+    const CameraPath path(pathOf(keys));
+    struct Row
+    {
+        double seconds;
+        double x, y; // the up expected, or its least x and y when between
+        bool exact;
+    };
+    const Row rows[] = {{0.0, 0.0, 1.0, true}, {2.0, 1.0, 0.0, true}, {4.0, 0.0, 1.0, true},
+                        {1.0, 0.5, 0.5, false}, {3.0, 0.5, 0.5, false}};
+    for (const Row& row : rows)
+    {
+        const Point up = at(path, row.seconds).up;
+        EXPECT_NEAR(up.x * up.x + up.y * up.y + up.z * up.z, 1.0, 1e-6) << row.seconds;
+        EXPECT_NEAR(up.z, 0.0, 1e-6) << row.seconds;
+        if (row.exact)
+        {
+            EXPECT_NEAR(up.x, row.x, 1e-6) << row.seconds;
+            EXPECT_NEAR(up.y, row.y, 1e-6) << row.seconds;
+        }
+        else
+        {
+            // Half way round: neither end's up.
+            EXPECT_GT(up.x, row.x) << row.seconds;
+            EXPECT_GT(up.y, row.y) << row.seconds;
+        }
+    }
+    // Unrolled, the up is +y exactly, as the window's camera holds it.
+    const Point plain = at(CameraPath(pathOf({keys[0], keys[2]})), 1.3).up;
+    EXPECT_EQ(plain.x, 0.0f);
+    EXPECT_EQ(plain.y, 1.0f);
+    EXPECT_EQ(plain.z, 0.0f);
+}
+
 TEST(CameraPath, TheScenesTimeRunsAtEachKeyframesRate)
 {
     std::vector<PathKeyframe> keys = {freeKey(0.0, 0.0, 0.0, 150.0), freeKey(2.0, 0.0, 0.0, 140.0),

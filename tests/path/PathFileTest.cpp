@@ -40,6 +40,9 @@ TEST(PathFile, WrittenKeyframesReadBack)
     PathKeyframe paused = free;
     paused.seconds = 9.0;
     paused.paused = true;
+    paused.upGiven = true;
+    paused.up[0] = 1.0;
+    paused.up[1] = 0.0;
 
     const std::string text =
         PathFile::header(640, 360, 1241.25) + PathFile::line(free) + PathFile::line(beside) +
@@ -62,6 +65,25 @@ TEST(PathFile, WrittenKeyframesReadBack)
     EXPECT_TRUE(record.keys[1].holds);
     EXPECT_EQ(record.keys[1].holdSeconds, 2.0);
     EXPECT_TRUE(record.keys[2].paused);
+    // Up is written only where it was given, and reads back as written.
+    EXPECT_EQ(text.find(" up "), text.rfind(" up ")) << text;
+    EXPECT_FALSE(record.keys[0].upGiven);
+    EXPECT_EQ(record.keys[0].up[1], 1.0);
+    EXPECT_TRUE(record.keys[2].upGiven);
+    EXPECT_EQ(record.keys[2].up[0], 1.0);
+    EXPECT_EQ(record.keys[2].up[1], 0.0);
+}
+
+TEST(PathFile, AnUpIsMadeAUnit)
+{
+    PathRecord record;
+    std::string error;
+    ASSERT_TRUE(PathFile::parse(header + "0 free 0 0 150 0 0 0 up 0 0.5 0.5 rate 2\n", record,
+                                error))
+        << error;
+    EXPECT_DOUBLE_EQ(record.keys[0].up[1], std::sqrt(0.5));
+    EXPECT_DOUBLE_EQ(record.keys[0].up[2], std::sqrt(0.5));
+    EXPECT_EQ(record.keys[0].rateSteps, 2);
 }
 
 TEST(PathFile, CommentsBlankLinesAndTheRateGoingOn)
@@ -156,6 +178,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "line 3: missing rate"},
         BadPath{"a negative hold", header + "0 free 0 0 150 0 0 0 hold -1\n",
                 "line 3: hold -1 is out of range"},
+        BadPath{"an up of no length", header + "0 free 0 0 150 0 0 0 up 0 0 0\n",
+                "line 3: up 0 0 0 points nowhere"},
+        BadPath{"an up along the sight", header + "0 free 0 0 150 0 0 0 up 0 0 -2\n",
+                "line 3: up is along the line of sight"},
+        BadPath{"an up along a body's sight", header + "0 beside earth 10 0 1 0 up 0 1 0\n",
+                "line 3: up is along the line of sight"},
+        BadPath{"a short up", header + "0 free 0 0 150 0 0 0 up 1 0\n", "line 3: missing up z"},
         BadPath{"an unknown word", header + "0 free 0 0 150 0 0 0 slowly\n",
                 "line 3: unknown word 'slowly'"},
         BadPath{"a long line", header + std::string(600, ' ') + "\n",

@@ -1,7 +1,8 @@
 // 360° and dome frames from the real binary: the Sun where each projection
-// puts it, straight ahead, behind, and 45° off; no step where the Sun's
-// glow crosses from one cube face to the next; and the spherical-video
-// metadata an equirect MP4 carries, read back by ffprobe.
+// puts it, straight ahead, behind, and 45° off, and where a dome's tilt and
+// a keyframe's roll put it; no step where the Sun's glow crosses from one
+// cube face to the next; and the spherical-video metadata an equirect MP4
+// carries, read back by ffprobe.
 #include "AppRun.h"
 #include "VideoProbe.h"
 
@@ -17,12 +18,17 @@ struct Look
 {
     const char* what;
     double centre[3];
+    const char* words = ""; // after the view on the keyframe's line
 };
 const Look atTheSun = {"at the Sun", {0.0, 0.0, 0.0}};
 const Look away = {"away from the Sun", {0.0, 0.0, 300.0}};
 // The Sun 45° to the right of the view, and 45° above it.
 const Look sunRight = {"with the Sun 45 degrees right", {-70.7106781, 0.0, 79.2893219}};
 const Look sunAbove = {"with the Sun 45 degrees up", {0.0, -70.7106781, 79.2893219}};
+// The Sun 10° above the view, upright and rolled a quarter turn.
+const Look sunALittleUp = {"with the Sun 10 degrees up", {0.0, -26.0472267, 2.2788370}};
+const Look rolled = {"rolled with the Sun 10 degrees up", {0.0, -26.0472267, 2.2788370},
+                     " up 1 0 0"};
 
 // One frame of the look in the projection, as a picture.
 Picture frameOf(const Look& look, const std::string& projection, const std::string& size,
@@ -31,8 +37,8 @@ Picture frameOf(const Look& look, const std::string& projection, const std::stri
     TempDir dir;
     linkAssets(dir);
     char key[200];
-    std::snprintf(key, sizeof key, "0 free 0 0 150 %.9g %.9g %.9g paused\n", look.centre[0],
-                  look.centre[1], look.centre[2]);
+    std::snprintf(key, sizeof key, "0 free 0 0 150 %.9g %.9g %.9g%s paused\n", look.centre[0],
+                  look.centre[1], look.centre[2], look.words);
     writeFile(dir.file("still.path"), std::string("velmora-path 1\nsize 64 64\n") + key);
     const ProcessResult result =
         runProcess({"env", "-u", "DISPLAY", VELMORA_BINARY, "--render", dir.file("still.path"),
@@ -178,6 +184,63 @@ TEST(PanoramaEndToEnd, FisheyeHasTheViewAtTheCentreAnd45DegreesOffAtHalfTheRadiu
     // At 220° the same 45° is 200 * 45 / 110 out.
     const Picture wide = frameOf(sunRight, "fisheye:220", "400x400", log);
     EXPECT_NEAR(coreIn(wide, 0, 400).x, 200.0 + 200.0 * 45.0 / 110.0, 2.0);
+}
+
+// A level dome's front at the bottom edge: a camera held level there
+// (tilt 0) has the Sun it looks at on that edge, half of it below the
+// dome's horizon; tilted to the zenith (90) it is in the middle.
+TEST(PanoramaEndToEnd, ADomeHasTheViewOnTheFrontEdgeAtTilt0AndInTheMiddleAt90)
+{
+    std::string log;
+    const Picture level = frameOf(atTheSun, "dome:180:0", "400x400", log);
+    ASSERT_EQ(level.width, 400);
+    const Core front = coreIn(level, 0, 400);
+    ASSERT_GT(front.count, 10);
+    EXPECT_NEAR(front.x, 200.0, 1.5);
+    EXPECT_GT(front.y, 390.0) << "rows from the top: the bottom edge";
+    EXPECT_NE(log.find("dome 180° tilted 0°"), std::string::npos) << log;
+
+    const Picture zenith = frameOf(atTheSun, "dome:180:90", "400x400", log);
+    const Core middle = coreIn(zenith, 0, 400);
+    ASSERT_GT(middle.count, 20);
+    EXPECT_NEAR(middle.x, 200.0, 1.5);
+    EXPECT_NEAR(middle.y, 200.0, 1.5);
+    EXPECT_EQ(brightest(zenith, 2, 2), 0) << "black outside the circle";
+}
+
+// Up 1 0 0 makes the scene's +x the picture's up: what stood above the
+// middle stands left of it, as far out, in a flat frame and in a dome.
+TEST(PanoramaEndToEnd, AKeyframeWithUpAlongXShowsTheViewRolledAQuarterTurn)
+{
+    std::string log;
+    // The ship rides below the middle, turned with the view: its lights
+    // are left out of the Sun's core.
+    const auto aboveTheShip = [](Picture p) {
+        std::fill(p.rgb.begin() + 150 * p.width * 3, p.rgb.end(), 0);
+        return p;
+    };
+    const Picture upright = aboveTheShip(frameOf(sunALittleUp, "flat", "200x200", log));
+    const Picture turned = aboveTheShip(frameOf(rolled, "flat", "200x200", log));
+    ASSERT_EQ(upright.width, 200);
+    ASSERT_EQ(turned.width, 200);
+    const Core above = coreIn(upright, 0, 200);
+    const Core left = coreIn(turned, 0, 200);
+    ASSERT_GT(above.count, 10);
+    ASSERT_GT(left.count, 10);
+    // 10° of a 45° picture 200 high: 100 tan 10° / tan 22.5°.
+    const double out = 100.0 * std::tan(10.0 * M_PI / 180.0) / std::tan(22.5 * M_PI / 180.0);
+    // The Sun's core is a wide disc: its bright middle lies a pixel or two
+    // off its centre's direction.
+    EXPECT_NEAR(above.x, 100.0, 1.5);
+    EXPECT_NEAR(above.y, 100.0 - out, 3.0);
+    EXPECT_NEAR(left.x, 100.0 - out, 3.0);
+    EXPECT_NEAR(left.y, 100.0, 1.5);
+
+    const Picture dome = frameOf(rolled, "dome:180:90", "200x200", log);
+    const Core domeLeft = coreIn(dome, 0, 200);
+    ASSERT_GT(domeLeft.count, 3);
+    EXPECT_NEAR(domeLeft.x, 100.0 - 10.0 / 90.0 * 100.0, 1.5);
+    EXPECT_NEAR(domeLeft.y, 100.0, 1.5);
 }
 
 TEST(PanoramaEndToEnd, AnEquirectVideoSaysItIs360DegreesAndAFlatOneDoesNot)

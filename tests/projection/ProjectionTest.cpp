@@ -39,6 +39,7 @@ struct Words
     bool good;
     Projection::Kind kind;
     double degrees;
+    double tilt = Projection::defaultDomeTilt;
 };
 } // namespace
 
@@ -57,6 +58,18 @@ TEST(Projection, TheOptionsWords)
         {"fisheye:", false, Projection::Kind::Flat, 0.0},
         {"fisheye:-90", false, Projection::Kind::Flat, 0.0},
         {"fisheye:1e2", false, Projection::Kind::Flat, 0.0},
+        {"fisheye:180:30", false, Projection::Kind::Flat, 0.0},
+        {"dome", true, Projection::Kind::Dome, 180.0},
+        {"dome:200", true, Projection::Kind::Dome, 200.0},
+        {"dome:180:0", true, Projection::Kind::Dome, 180.0, 0.0},
+        {"dome:165:90", true, Projection::Kind::Dome, 165.0, 90.0},
+        {"dome:180:12.5", true, Projection::Kind::Dome, 180.0, 12.5},
+        {"dome:180:91", false, Projection::Kind::Flat, 0.0},
+        {"dome:180:-5", false, Projection::Kind::Flat, 0.0},
+        {"dome:180:", false, Projection::Kind::Flat, 0.0},
+        {"dome::30", false, Projection::Kind::Flat, 0.0},
+        {"dome:180:30:1", false, Projection::Kind::Flat, 0.0},
+        {"domes", false, Projection::Kind::Flat, 0.0},
         {"fisheye:nan", false, Projection::Kind::Flat, 0.0},
         {"equirect:180", false, Projection::Kind::Flat, 0.0},
         {"cube", false, Projection::Kind::Flat, 0.0},
@@ -70,7 +83,57 @@ TEST(Projection, TheOptionsWords)
             continue;
         EXPECT_EQ(projection.kind(), row.kind) << row.text;
         EXPECT_EQ(projection.degrees(), row.degrees) << row.text;
+        EXPECT_EQ(projection.tilt(), row.tilt) << row.text;
+        // The word handed to the shards reads back as the same projection.
+        Projection again;
+        ASSERT_TRUE(Projection::parse(projection.option(), again)) << projection.option();
+        EXPECT_EQ(again.kind(), projection.kind()) << row.text;
+        EXPECT_EQ(again.degrees(), projection.degrees()) << row.text;
+        EXPECT_EQ(again.tilt(), projection.tilt()) << row.text;
     }
+}
+
+// The dome's zenith at the centre and its front at the bottom edge: the
+// camera looks tilt degrees up from that front, so the view direction
+// sits on the bottom edge at tilt 0, halfway in at 45 and in the middle at
+// 90, where the dome is today's fisheye.
+TEST(Projection, ADomeHasTheZenithInTheMiddleAndTheFrontAtTheBottom)
+{
+    const int side = 400;
+    const struct
+    {
+        double tilt;
+        int x, y; // the pixel that shows the view direction
+    } rows[] = {{0.0, side / 2, 0}, {45.0, side / 2, side / 4}, {90.0, side / 2, side / 2}};
+    for (const auto& row : rows)
+    {
+        const Projection dome(Projection::Kind::Dome, 180.0, row.tilt);
+        const double t = row.tilt * M_PI / 180.0;
+        const Direction zenith = {0.0, std::cos(t), std::sin(t)};
+        Direction d;
+        ASSERT_TRUE(dome.direction(side / 2, side / 2, side, side, d));
+        EXPECT_LT(angleBetween(d, zenith), 0.5) << row.tilt;
+        ASSERT_TRUE(dome.direction(row.x, row.y, side, side, d));
+        EXPECT_LT(angleBetween(d, {0, 0, 1}), 0.6) << row.tilt;
+        // The right of the picture is the camera's right, the top edge
+        // behind it, on the horizon.
+        ASSERT_TRUE(dome.direction(side - 1, side / 2, side, side, d));
+        EXPECT_LT(angleBetween(d, {1, 0, 0}), 0.6) << row.tilt;
+        ASSERT_TRUE(dome.direction(side / 2, side - 1, side, side, d));
+        EXPECT_LT(angleBetween(d, {0, std::sin(t), -std::cos(t)}), 0.6) << row.tilt;
+        EXPECT_FALSE(dome.direction(0, 0, side, side, d));
+    }
+    // At 90° every pixel shows what the fisheye's does.
+    const Projection dome(Projection::Kind::Dome, 200.0, 90.0);
+    const Projection fisheye(Projection::Kind::Fisheye, 200.0);
+    for (int y = 0; y < side; y += 37)
+        for (int x = 0; x < side; x += 41)
+        {
+            Direction a;
+            Direction b;
+            ASSERT_EQ(dome.direction(x, y, side, side, a), fisheye.direction(x, y, side, side, b));
+            EXPECT_LT(angleBetween(a, b), 1e-6) << x << " " << y;
+        }
 }
 
 TEST(Projection, EquirectCoversTheSphereFromTheViewAtItsCentre)
