@@ -64,7 +64,8 @@ public:
     std::size_t framesFound() const { return found; }
     const std::string& error() const { return fault; }
     // Seconds spent drawing and reading back, and handing frames to the
-    // output (encoding and writing).
+    // output: the encoding and writing it waited for, those behind the
+    // drawing not counted.
     double drawingSeconds() const { return drawing; }
     double writingSeconds() const { return writing; }
 

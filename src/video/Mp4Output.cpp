@@ -234,10 +234,23 @@ bool Mp4Output::setUp(std::string& error)
     if ((code = av->avformat_write_header(format, nullptr)) < 0)
         return failed("cannot write", code, error);
     headerWritten = true;
+    lane = std::make_unique<FrameLanes>(
+        1, static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
     return true;
 }
 
 bool Mp4Output::addFrame(const unsigned char* rgb, std::string& error)
+{
+    if (lane == nullptr)
+        return failed("not open", 0, error);
+    return lane->hand(rgb,
+                      [this](const unsigned char* pixels, std::string& failure) {
+                          return encodeFrame(pixels, failure);
+                      },
+                      error);
+}
+
+bool Mp4Output::encodeFrame(const unsigned char* rgb, std::string& error)
 {
     int code = av->av_frame_make_writable(picture);
     if (code < 0)
@@ -287,7 +300,7 @@ bool Mp4Output::finish(std::string& error)
 {
     if (!headerWritten)
         return failed("nothing to finish", 0, error);
-    if (!encode(nullptr, error))
+    if (!lane->drain(error) || !encode(nullptr, error))
         return false;
     int code = av->av_write_trailer(format);
     if (code < 0)
@@ -339,6 +352,8 @@ void Mp4Output::release()
 {
     if (av == nullptr)
         return; // nothing was made
+    // No frame is encoded while the encoder goes.
+    lane.reset();
     if (format != nullptr && format->pb != nullptr)
         av->avio_closep(&format->pb);
     av->avformat_free_context(format);

@@ -10,12 +10,18 @@
 // threads). A piece of the video that starts on a key frame is therefore
 // encoded exactly as the same frames are in one whole render, and pieces
 // put back together end to end are that render.
+//
+// Each frame is converted and encoded on a thread of its own while the next
+// is drawn, in frame order; a failure makes the next addFrame or finish
+// fail.
 #pragma once
 
+#include "video/FrameLanes.h"
 #include "video/RenderStamp.h"
 #include "video/VideoOutput.h"
 
 #include <cstdint>
+#include <memory>
 
 struct AVCodecContext;
 struct AVFormatContext;
@@ -65,6 +71,8 @@ public:
 
 private:
     bool setUp(std::string& error);
+    // Converts and encodes a frame; on the lane.
+    bool encodeFrame(const unsigned char* rgb, std::string& error);
     // Sends frame (null: the end) and writes every packet that comes back.
     bool encode(const AVFrame* frame, std::string& error);
     bool failed(const std::string& what, int code, std::string& error) const;
@@ -88,6 +96,7 @@ private:
     AVFrame* picture = nullptr;
     AVPacket* packet = nullptr;
     SwsContext* converter = nullptr;
+    std::unique_ptr<FrameLanes> lane; // while the encoder is open
 };
 
 } // namespace Flight

@@ -1,5 +1,5 @@
-// PngFolderOutput: the PNG encoding is the screenshots'; the rows are
-// handed over bottom-up as they are, no copy turned over.
+// PngFolderOutput: the PNG encoding is the screenshots'; a lane's copy of
+// the rows goes to it bottom-up as it is, not turned over.
 #include "video/PngFolderOutput.h"
 
 #include "platform/PngFile.h"
@@ -66,9 +66,21 @@ bool PngFolderOutput::alreadyHas(std::size_t number)
     return true;
 }
 
+namespace
+{
+// Room for the frames the lanes hold: four at 1920x1080 and at 4096x4096,
+// two at 7680x3840.
+const std::size_t lanesBudget = std::size_t{256} << 20;
+const int mostLanes = 4;
+} // namespace
+
 bool PngFolderOutput::open(std::string& error)
 {
     finished = false;
+    const std::size_t frameBytes =
+        static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3;
+    lanes = std::make_unique<FrameLanes>(FrameLanes::fitting(mostLanes, frameBytes, lanesBudget),
+                                         frameBytes);
     // The missing parents first, as mkdir -p makes them; each one made is
     // taken away again by discard.
     for (std::size_t slash = folder.find('/', 1); slash != std::string::npos;
@@ -108,11 +120,24 @@ bool PngFolderOutput::open(std::string& error)
 
 bool PngFolderOutput::addFrame(const unsigned char* rgb, std::string& error)
 {
-    const std::string path = folder + "/" + frameName(next, expected);
+    const std::size_t number = next;
+    if (!lanes->hand(rgb,
+                     [this, number](const unsigned char* pixels, std::string& failure) {
+                         return writeFrame(number, pixels, failure);
+                     },
+                     error))
+        return false;
+    ++next;
+    return true;
+}
+
+bool PngFolderOutput::writeFrame(std::size_t number, const unsigned char* rgb, std::string& error)
+{
+    const std::string path = folder + "/" + frameName(number, expected);
     // A piece writes under a name of its own and renames when the file is
     // whole, so a frame under its number is always complete, whichever of
     // the pieces sharing the folder stops when.
-    const std::string writing = piece ? folder + "/." + frameName(next, expected) + ".unfinished"
+    const std::string writing = piece ? folder + "/." + frameName(number, expected) + ".unfinished"
                                       : path;
     const int fd = ::open(writing.c_str(),
                           O_WRONLY | O_CREAT | O_CLOEXEC | (piece ? O_TRUNC : O_EXCL), 0644);
@@ -122,7 +147,12 @@ bool PngFolderOutput::addFrame(const unsigned char* rgb, std::string& error)
                                                : std::string(std::strerror(errno)));
         return false;
     }
-    written.push_back(writing);
+    std::size_t entry = 0;
+    {
+        std::lock_guard<std::mutex> lock(writtenMutex);
+        entry = written.size();
+        written.push_back(writing);
+    }
     // The rows come bottom-up: start at the last and walk back.
     const std::ptrdiff_t rowBytes = static_cast<std::ptrdiff_t>(width) * 3;
     const unsigned char* top = rgb + (height - 1) * rowBytes;
@@ -138,20 +168,25 @@ bool PngFolderOutput::addFrame(const unsigned char* rgb, std::string& error)
             error = path + ": " + std::strerror(errno);
             return false;
         }
-        written.back() = path;
+        std::lock_guard<std::mutex> lock(writtenMutex);
+        written[entry] = path;
     }
-    ++next;
     return true;
 }
 
-bool PngFolderOutput::finish(std::string&)
+bool PngFolderOutput::finish(std::string& error)
 {
+    if (lanes != nullptr && !lanes->drain(error))
+        return false;
     finished = true;
     return true;
 }
 
 void PngFolderOutput::discard()
 {
+    std::string ignored;
+    if (lanes != nullptr)
+        lanes->drain(ignored);
     for (const std::string& path : written)
         ::unlink(path.c_str());
     written.clear();

@@ -6,10 +6,18 @@
 // A piece of a longer render numbers its frames as the whole video does, so
 // any number of pieces can share one folder; it keeps the complete frames
 // an earlier run of it left and replaces the ones it left half-written.
+//
+// The files are compressed on threads of their own while the next frames
+// are drawn, several at once where the cores allow, each under the number
+// of its place in the render; a failure of any makes the next addFrame or
+// finish fail.
 #pragma once
 
+#include "video/FrameLanes.h"
 #include "video/VideoOutput.h"
 
+#include <memory>
+#include <mutex>
 #include <vector>
 
 namespace Flight
@@ -48,7 +56,14 @@ private:
     bool finished = false;
     bool piece = false;
     std::size_t next = 1; // the number of the next frame added
+    // Every file the frames were written to, under their own names or,
+    // while a piece writes them, the unfinished ones; lanes add to it.
+    std::mutex writtenMutex;
     std::vector<std::string> written;
+    std::unique_ptr<FrameLanes> lanes; // from open on
+
+    // Frame number's file, from the top row down; on a lane.
+    bool writeFrame(std::size_t number, const unsigned char* rgb, std::string& error);
 };
 
 } // namespace Flight

@@ -14,6 +14,8 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -198,38 +200,79 @@ TEST(VideoOutput, BadOutputsSayWhyAndLeaveNothingBehind)
     }
 }
 
-// A disk that fills up half way: the file size limit stands in for it in
-// a child process, which reports how it ended through its exit code.
+namespace
+{
+// A disk that fills up: the file size limit of 64 KiB (below one noise
+// frame's PNG, and a few frames' H.264) stands in for it, in a child
+// process that renders the frames made by pixels into the output and
+// reports the error it ended with through a pipe ("" when none).
+std::string errorOnAFullDisk(const std::function<std::unique_ptr<VideoOutput>()>& make,
+                             int frames,
+                             const std::function<std::vector<unsigned char>(int)>& pixels)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return "no pipe";
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        close(pipeEnds[0]);
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit = {64 * 1024, 64 * 1024};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::unique_ptr<VideoOutput> output = make();
+        std::string error;
+        bool ok = output->open(error);
+        for (int i = 0; ok && i < frames; ++i)
+            ok = output->addFrame(pixels(i).data(), error);
+        ok = ok && output->finish(error);
+        if (!ok)
+            output->discard();
+        const ssize_t sent = write(pipeEnds[1], error.data(), error.size());
+        _exit(sent == static_cast<ssize_t>(error.size()) ? 0 : 1);
+    }
+    close(pipeEnds[1]);
+    std::string said;
+    char buffer[256];
+    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, static_cast<std::size_t>(got));
+    close(pipeEnds[0]);
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0)
+        return "the child did not end as it should";
+    return said;
+}
+} // namespace
+
 TEST(VideoOutput, AFullDiskLeavesNothingBehind)
 {
     for (const char* name : {"full.mp4", "full-frames"})
     {
         TempDir dir;
         const std::string path = dir.file(name);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0)
-        {
-            std::signal(SIGXFSZ, SIG_IGN);
-            // Below one frame's PNG, and a few frames' H.264.
-            const rlimit limit = {64 * 1024, 64 * 1024};
-            setrlimit(RLIMIT_FSIZE, &limit);
-            std::unique_ptr<VideoOutput> output = OutputKind::forPath(path, 320, 180, 30, 200);
-            std::string error;
-            bool ok = output->open(error);
-            for (unsigned i = 0; ok && i < 200; ++i)
-                ok = output->addFrame(noise(320, 180, i).data(), error);
-            ok = ok && output->finish(error);
-            if (ok)
-                _exit(0);
-            output->discard();
-            std::fprintf(stderr, "%s\n", error.c_str());
-            _exit(error.find("File too large") != std::string::npos ? 1 : 2);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 1) << name;
+        const std::string error = errorOnAFullDisk(
+            [&path] { return OutputKind::forPath(path, 320, 180, 30, 200); }, 200,
+            [](int i) { return noise(320, 180, static_cast<unsigned>(i)); });
+        EXPECT_NE(error.find("File too large"), std::string::npos) << name << ": " << error;
         EXPECT_TRUE(entries(dir.path()).empty()) << name;
     }
+}
+
+// Frames are written several at once: a frame that fails in the middle is
+// the one told, even when a later one fails too, and nothing written
+// before or after it stays. The fifth frame is too large for the disk,
+// the seventh is there already.
+TEST(PngFolderOutput, AFrameFailingInTheMiddleIsToldAndLeavesNothing)
+{
+    TempDir dir;
+    const std::string folder = dir.file("frames");
+    std::filesystem::create_directory(folder);
+    writeFile(folder + "/frame-000007.png", "the user's");
+    const std::string error = errorOnAFullDisk(
+        [&folder] { return std::make_unique<PngFolderOutput>(folder, 320, 180, 12); }, 12,
+        [](int i) { return i == 4 ? noise(320, 180, 1) : frame(320, 180, i); });
+    EXPECT_EQ(error, folder + "/frame-000005.png: File too large");
+    EXPECT_EQ(entries(folder), std::vector<std::string>{"frame-000007.png"});
+    EXPECT_EQ(readFile(folder + "/frame-000007.png"), "the user's");
 }
