@@ -2,7 +2,7 @@
 #include "marks/OrbitPath.h"
 
 #include "gengine/objects/Object.h"
-#include "gengine/geometry/matrix.h"
+#include "gengine/matrix.h"
 
 #include <algorithm>
 #include <cmath>

@@ -32,6 +32,7 @@ const std::map<std::string, int> layerHeights = {
     {"scale", 2},
     {"jump", 3},
     {"gengine/render", 3},
+    {"gengine", 4}, // the matrix, beside the engine's folders
     {"gengine/geometry", 4},
     {"gengine/objects", 5},
     {"gengine/engine", 6},

@@ -5,7 +5,7 @@
 // until the process ends, so there is deliberately no virtual destructor.
 #pragma once
 
-#include "gengine/geometry/matrix.h"
+#include "gengine/matrix.h"
 #include "view/ViewVolume.h"
 
 #include <string>

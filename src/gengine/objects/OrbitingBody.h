@@ -5,7 +5,7 @@
 #pragma once
 
 #include "gengine/objects/ShadedObject.h"
-#include "gengine/geometry/matrix.h"
+#include "gengine/matrix.h"
 
 namespace GE
 {

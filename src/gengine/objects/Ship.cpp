@@ -3,7 +3,7 @@
 #include "gengine/objects/Ship.h"
 
 #include "gengine/objects/SceneTable.h"
-#include "gengine/geometry/matrix.h"
+#include "gengine/matrix.h"
 
 namespace GE
 {

@@ -1,6 +1,6 @@
 // Matrix and GE::Object's rotate/translate, checked against the matrices
 // OpenGL itself builds with glRotatef/glTranslatef.
-#include "gengine/geometry/matrix.h"
+#include "gengine/matrix.h"
 #include "gengine/objects/Object.h"
 
 #include "GlContext.h"
@@ -94,10 +94,15 @@ TEST(Matrix, PrintWritesRowsWithTrailingBlanks)
     EXPECT_EQ(captured.str(), "\n1 0 \n0 1 \n");
 }
 
-TEST(Matrix, RowIndexOutOfRangeIsAnAssertion)
+TEST(Matrix, RowIndexOutOfRangeIsAnAssertionOfTheMatrixFile)
 {
     Matrix m(4, 4);
-    EXPECT_DEATH(m[4], "index < rows");
+    const Matrix& constant = m;
+    // The assertion names the file and line it stands in, then its test.
+    const char* const report = "src/gengine/matrix\\.cpp:[0-9]+:.*index < rows";
+    EXPECT_DEATH(m[4], report);
+    EXPECT_DEATH(constant[4], report);
+    EXPECT_DEATH(m.getRow(4), report);
 }
 
 TEST(ObjectTransforms, PartCases)

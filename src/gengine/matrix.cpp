@@ -1,6 +1,6 @@
 // Matrix: the processor-side twin of the modelview stack, used to learn
 // where a body is without asking OpenGL.
-#include "gengine/geometry/matrix.h"
+#include "gengine/matrix.h"
 
 #include <cassert>
 #include <iostream>
