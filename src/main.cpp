@@ -242,8 +242,8 @@ int run(int argc, char* argv[])
     {
         playback = std::make_unique<Playback>(
             played.course(), [&engine](int body, double steps) {
+                engine.placeObject(static_cast<std::size_t>(body), steps);
                 GE::Object* object = engine.objects[static_cast<std::size_t>(body)];
-                object->setSceneTime(steps);
                 Flight::Point at;
                 object->getPosition(at.x, at.y, at.z);
                 return at;

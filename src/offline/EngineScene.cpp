@@ -35,8 +35,8 @@ int EngineScene::bodyCount() const
 
 Point EngineScene::bodyPosition(int body, double steps)
 {
+    engine.placeObject(static_cast<std::size_t>(body), steps);
     GE::Object* object = engine.objects[static_cast<std::size_t>(body)];
-    object->setSceneTime(steps);
     Point at;
     object->getPosition(at.x, at.y, at.z);
     return at;

@@ -84,8 +84,8 @@ int PanoramaScene::bodyCount() const
 
 Flight::Point PanoramaScene::bodyPosition(int body, double steps)
 {
+    engine.placeObject(static_cast<std::size_t>(body), steps);
     GE::Object* object = engine.objects[static_cast<std::size_t>(body)];
-    object->setSceneTime(steps);
     Flight::Point at;
     object->getPosition(at.x, at.y, at.z);
     return at;

@@ -35,11 +35,11 @@ float bodyRadius(float relativeSize)
 struct Built
 {
     const View& drawn; // the view the background stands round
-    std::vector<GE::Object*> objects;
+    std::vector<GE::SceneObject*> objects;
     std::vector<GE::Planet*> planets;
 };
 
-GE::Object* create(const SceneBody& row, Built& built);
+GE::SceneObject* create(const SceneBody& row, Built& built);
 
 GE::Planet* parentOf(const SceneBody& row, Built& built)
 {
@@ -49,7 +49,7 @@ GE::Planet* parentOf(const SceneBody& row, Built& built)
     return built.planets[parent];
 }
 
-GE::Object* construct(const SceneBody& row, Built& built)
+GE::SceneObject* construct(const SceneBody& row, Built& built)
 {
     switch (row.kind)
     {
@@ -86,9 +86,9 @@ GE::Object* construct(const SceneBody& row, Built& built)
 
 // Built and set up: textures in the row's order, then the program. The Sun
 // and the background set themselves up from their rows.
-GE::Object* create(const SceneBody& row, Built& built)
+GE::SceneObject* create(const SceneBody& row, Built& built)
 {
-    GE::Object* object = construct(row, built);
+    GE::SceneObject* object = construct(row, built);
     if (row.kind == BodyKind::Sun || row.kind == BodyKind::Background)
         return object;
     for (const GE::TextureUse& use : row.textures)
@@ -108,7 +108,7 @@ void Engine::buildScene()
     built.planets.assign(rows.size(), nullptr);
     for (const SceneBody& row : rows)
     {
-        GE::Object*& object = built.objects[static_cast<std::size_t>(row.index)];
+        GE::SceneObject*& object = built.objects[static_cast<std::size_t>(row.index)];
         if (object == nullptr)
             object = create(row, built);
         object->setViewVolume(&drawnVolume);

@@ -217,7 +217,8 @@ void Engine::update(FrameClock clock)
                 static_cast<int>(i) == follow.targetIndex)
                 followTarget(static_cast<int>(i));
             if (round > 0)
-                objects[i]->wrapCount();
+                if (GE::SceneObject* body = GE::SceneObject::of(objects[i]))
+                    body->wrapCount();
             if (round < steps)
                 objects[i]->update();
         }
@@ -361,8 +362,14 @@ void Engine::postProcess(const View& view)
 
 void Engine::placeScene(double steps)
 {
-    for (GE::Object* object : objects)
-        object->setSceneTime(steps);
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        placeObject(i, steps);
+}
+
+void Engine::placeObject(std::size_t index, double steps)
+{
+    if (GE::SceneObject* body = GE::SceneObject::of(objects[index]))
+        body->setSceneTime(steps);
 }
 
 unsigned int Engine::createTexture(std::string path, bool mipmaps)

@@ -21,6 +21,7 @@
 #include "gengine/engine/Input.h"
 #include "gengine/engine/SceneAdditions.h"
 #include "gengine/objects/Object.h"
+#include "gengine/objects/SceneObject.h"
 #include "view/View.h"
 #include "view/ViewVolume.h"
 #include "scale/ScaleControl.h"
@@ -81,6 +82,8 @@ public:
     // Every object where steps steps of scene time put it (a fraction goes
     // part of the way to the next), instead of stepping.
     void placeScene(double steps);
+    // Object `index` alone where steps steps of scene time put it.
+    void placeObject(std::size_t index, double steps);
     unsigned int createTexture(std::string path, bool mipmaps);
 
     GLuint getSceneFramebuffer() const { return bloom.getSceneFramebuffer(); }

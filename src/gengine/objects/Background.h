@@ -4,7 +4,7 @@
 // at every draw.
 #pragma once
 
-#include "gengine/objects/Object.h"
+#include "gengine/objects/SceneObject.h"
 #include "view/View.h"
 
 #include <GL/glew.h>
@@ -13,7 +13,7 @@
 namespace GE
 {
 
-class Background : public Object
+class Background : public SceneObject
 {
 public:
     explicit Background(const View& drawn);

@@ -12,14 +12,6 @@ void Object::setSpecularTexture(const std::string&) {}
 void Object::setNoiseTexture(const std::string&) {}
 void Object::setShader(const std::string&, const std::string&) {}
 
-bool Object::mayShow(const float centre[3], float radius) const
-{
-    // A hundredth more than the radius covers the float rounding between
-    // the processor's chain and the one the driver multiplies out.
-    return drawnVolume == nullptr ||
-           drawnVolume->mayShow(centre[0], centre[1], centre[2], radius * 1.01 + 0.01);
-}
-
 void Object::rotate(Matrix& m, float angle, float x, float y, float z)
 {
     rotateMatrix(m, angle, x, y, z);

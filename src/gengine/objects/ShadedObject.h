@@ -6,14 +6,14 @@
 // released and the matrix popped; textures.end().
 #pragma once
 
-#include "gengine/objects/Object.h"
+#include "gengine/objects/SceneObject.h"
 #include "gengine/render/Shader.h"
 #include "gengine/render/TextureSlots.h"
 
 namespace GE
 {
 
-class ShadedObject : public Object
+class ShadedObject : public SceneObject
 {
 public:
     void setTexture(const std::string& path, int index) override;

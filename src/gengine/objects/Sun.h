@@ -2,7 +2,7 @@
 // corona, each with its own program. It configures itself entirely.
 #pragma once
 
-#include "gengine/objects/Object.h"
+#include "gengine/objects/SceneObject.h"
 #include "gengine/render/Shader.h"
 #include "gengine/objects/StepOffset.h"
 #include "gengine/render/TextureSlots.h"
@@ -13,7 +13,7 @@
 namespace GE
 {
 
-class Sun : public Object
+class Sun : public SceneObject
 {
 public:
     Sun();

@@ -24,9 +24,22 @@
 
 #include <cmath>
 #include <functional>
+#include <type_traits>
 
 namespace
 {
+// The base the engine's list holds is its virtual operations and nothing
+// more; what the kinds share is the class beneath it.
+static_assert(std::is_abstract<GE::Object>::value, "GE::Object is abstract");
+static_assert(sizeof(GE::Object) == sizeof(void*), "GE::Object holds no data, only its virtual table");
+static_assert(std::is_base_of<GE::SceneObject, GE::Background>::value &&
+                  std::is_base_of<GE::SceneObject, GE::Sun>::value &&
+                  std::is_base_of<GE::SceneObject, GE::Planet>::value &&
+                  std::is_base_of<GE::SceneObject, GE::Moon>::value &&
+                  std::is_base_of<GE::SceneObject, GE::Rings>::value &&
+                  std::is_base_of<GE::SceneObject, GE::Ship>::value,
+              "every kind shares GE::SceneObject");
+
 const double degrees = 3.14159265358979323846 / 180.0;
 
 // Kinds load their files relative to the working directory, so the whole
@@ -199,8 +212,9 @@ TEST_F(Scene, CountersWrapAtAFullOrbitOnTheExactProduct)
             GE::Moon moon(0.3f, 10.0f, 1.0f, c.speed, 1);
             GE::Rings rings(0.0f, 10.0f, c.speed, "models//square.ms3d", 1);
             GE::Sun sun;
-            for (GE::Object* object : {static_cast<GE::Object*>(&planet), static_cast<GE::Object*>(&moon),
-                                       static_cast<GE::Object*>(&rings), static_cast<GE::Object*>(&sun)})
+            for (GE::SceneObject* object :
+                 {static_cast<GE::SceneObject*>(&planet), static_cast<GE::SceneObject*>(&moon),
+                  static_cast<GE::SceneObject*>(&rings), static_cast<GE::SceneObject*>(&sun)})
                 object->setViewVolume(volume);
             stepTo(planet, c.wrapCount - 1, 1);
             stepTo(moon, c.wrapCount - 1, 1);
