@@ -103,11 +103,7 @@ void Engine::resetInput()
 
 void Engine::init(const WindowCallbacks& frameCallbacks)
 {
-    screenWidth = 0;
-    screenHeight = 0;
-    Config::instance().getValue("res_x", screenWidth);
-    Config::instance().getValue("res_y", screenHeight);
-
+    readScreenSize();
     glutWarpPointer(static_cast<int>(screenWidth / 2.0), static_cast<int>(screenHeight / 2.0));
 
     // No menu on the right button: an empty one is a zero-size window, which
@@ -116,7 +112,9 @@ void Engine::init(const WindowCallbacks& frameCallbacks)
     // and its key stays held).
     // Nothing reacts to the right button.
 
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glutSetCursor(GLUT_CURSOR_NONE);
+    setFixedState();
 
     glutDisplayFunc(frameCallbacks.display);
     glutReshapeFunc(frameCallbacks.reshape);
@@ -132,22 +130,39 @@ void Engine::init(const WindowCallbacks& frameCallbacks)
     input.windowPlaced();
     input.askForRepeatsAsPresses();
 
-    initScene();
+    prepareScene();
 }
 
 void Engine::initScene()
 {
+    readScreenSize();
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    setFixedState();
+    prepareScene();
+}
+
+void Engine::readScreenSize()
+{
+    // A value that does not convert leaves its side at 0, not at whatever
+    // an earlier size left there.
+    screenWidth = 0;
+    screenHeight = 0;
     Config::instance().getValue("res_x", screenWidth);
     Config::instance().getValue("res_y", screenHeight);
+}
 
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+void Engine::setFixedState()
+{
     glShadeModel(GL_SMOOTH);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+}
 
+void Engine::prepareScene()
+{
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     // Whatever made the context has said whether it is enough; what it

@@ -47,11 +47,11 @@ class Engine : public FrameSteps
 public:
     static Engine& instance();
 
-    // The window's part (pointer, cursor, callbacks), then initScene. The
-    // display, idle and reshape callbacks are the frame loop's, handed in.
+    // The size, the pointer, the fixed GL state, the callbacks, then the
+    // bloom, its targets and the scene, in that order. The display, idle and
+    // reshape callbacks are the frame loop's, handed in.
     void init(const WindowCallbacks& frameCallbacks);
-    // Everything that needs no window: GL state, the bloom with render
-    // targets of the configured size, the scene.
+    // The same without the window's part (pointer, cursor, callbacks).
     void initScene();
     void update(FrameClock clock) override;
     void followTarget(int index);
@@ -146,6 +146,13 @@ private:
     Engine();
     ~Engine() = default; // releases the bloom program; the objects live on
 
+    // The configured size, each side 0 unless its value converts.
+    void readScreenSize();
+    // Shading, culling, depth test and the perspective hint.
+    void setFixedState();
+    // A cleared frame, the bloom with targets of the configured size, the
+    // scene.
+    void prepareScene();
     void buildScene();
     // The render targets made for the view's size and scale, unless they
     // are already.

@@ -62,6 +62,133 @@ extern "C" int open(const char* path, int flags, ...)
     return next(path, flags, mode);
 }
 
+// The window-library and fixed-state calls Engine::init makes, in order,
+// seen on their way to the libraries while the fixture initialises.
+namespace
+{
+bool tracingInit = false;
+std::vector<std::string>& initCalls()
+{
+    static std::vector<std::string> calls;
+    return calls;
+}
+
+template <typename Function>
+Function nextDefinition(const char* name)
+{
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+void traced(const std::string& call)
+{
+    if (tracingInit)
+        initCalls().push_back(call);
+}
+
+std::string capability(GLenum cap)
+{
+    switch (cap)
+    {
+    case GL_CULL_FACE:
+        return "GL_CULL_FACE";
+    case GL_DEPTH_TEST:
+        return "GL_DEPTH_TEST";
+    default:
+        return std::to_string(cap);
+    }
+}
+} // namespace
+
+// Each passes its arguments on unchanged to the library's own definition.
+using Plain = void (*)();
+using Sized = void (*)(int, int);
+using Wheel = void (*)(int, int, int, int);
+using Key = void (*)(unsigned char, int, int);
+using Special = void (*)(int, int, int);
+#define VELMORA_TRACED_CALLBACK(name, type)                                                   \
+    extern "C" void name(type callback)                                                       \
+    {                                                                                         \
+        traced(#name);                                                                        \
+        static const auto next = nextDefinition<void (*)(type)>(#name);                       \
+        next(callback);                                                                       \
+    }
+VELMORA_TRACED_CALLBACK(glutDisplayFunc, Plain)
+VELMORA_TRACED_CALLBACK(glutReshapeFunc, Sized)
+VELMORA_TRACED_CALLBACK(glutIdleFunc, Plain)
+VELMORA_TRACED_CALLBACK(glutMotionFunc, Sized)
+VELMORA_TRACED_CALLBACK(glutPassiveMotionFunc, Sized)
+VELMORA_TRACED_CALLBACK(glutMouseWheelFunc, Wheel)
+VELMORA_TRACED_CALLBACK(glutKeyboardFunc, Key)
+VELMORA_TRACED_CALLBACK(glutKeyboardUpFunc, Key)
+VELMORA_TRACED_CALLBACK(glutSpecialFunc, Special)
+VELMORA_TRACED_CALLBACK(glutSpecialUpFunc, Special)
+#undef VELMORA_TRACED_CALLBACK
+
+extern "C" void glutWarpPointer(int x, int y)
+{
+    traced("glutWarpPointer(" + std::to_string(x) + ", " + std::to_string(y) + ")");
+    static const auto next = nextDefinition<void (*)(int, int)>("glutWarpPointer");
+    next(x, y);
+}
+
+extern "C" void glutSetCursor(int cursor)
+{
+    traced(cursor == GLUT_CURSOR_NONE ? "glutSetCursor(GLUT_CURSOR_NONE)" : "glutSetCursor");
+    static const auto next = nextDefinition<void (*)(int)>("glutSetCursor");
+    next(cursor);
+}
+
+extern "C" void glClearColor(GLclampf red, GLclampf green, GLclampf blue, GLclampf alpha)
+{
+    traced(red == 0.0f && green == 0.0f && blue == 0.0f && alpha == 1.0f ? "glClearColor(black)"
+                                                                         : "glClearColor");
+    static const auto next = nextDefinition<void (*)(GLclampf, GLclampf, GLclampf, GLclampf)>("glClearColor");
+    next(red, green, blue, alpha);
+}
+
+extern "C" void glShadeModel(GLenum mode)
+{
+    traced(mode == GL_SMOOTH ? "glShadeModel(GL_SMOOTH)" : "glShadeModel");
+    static const auto next = nextDefinition<void (*)(GLenum)>("glShadeModel");
+    next(mode);
+}
+
+extern "C" void glEnable(GLenum cap)
+{
+    traced("glEnable(" + capability(cap) + ")");
+    static const auto next = nextDefinition<void (*)(GLenum)>("glEnable");
+    next(cap);
+}
+
+extern "C" void glCullFace(GLenum mode)
+{
+    traced(mode == GL_BACK ? "glCullFace(GL_BACK)" : "glCullFace");
+    static const auto next = nextDefinition<void (*)(GLenum)>("glCullFace");
+    next(mode);
+}
+
+extern "C" void glDepthFunc(GLenum func)
+{
+    traced(func == GL_LEQUAL ? "glDepthFunc(GL_LEQUAL)" : "glDepthFunc");
+    static const auto next = nextDefinition<void (*)(GLenum)>("glDepthFunc");
+    next(func);
+}
+
+extern "C" void glHint(GLenum target, GLenum mode)
+{
+    traced(target == GL_PERSPECTIVE_CORRECTION_HINT && mode == GL_NICEST ? "glHint(perspective, GL_NICEST)"
+                                                                          : "glHint");
+    static const auto next = nextDefinition<void (*)(GLenum, GLenum)>("glHint");
+    next(target, mode);
+}
+
+extern "C" void glClear(GLbitfield mask)
+{
+    traced(mask == (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT) ? "glClear(colour, depth)" : "glClear");
+    static const auto next = nextDefinition<void (*)(GLbitfield)>("glClear");
+    next(mask);
+}
+
 namespace
 {
 int fakeNow = 0;
@@ -83,7 +210,9 @@ protected:
         ScopedChdir inRunDir(runDir->path());
         setDefaults();
         Config::instance().load("config.txt");
+        tracingInit = true;
         initEngine();
+        tracingInit = false;
         std::lock_guard<std::mutex> guard(assetsOpenedLock);
         openedByInit = assetsOpened();
     }
@@ -140,6 +269,39 @@ TEST_F(EngineFixture, InitSetsTheFixedStateAndTheFirstTargets)
     EXPECT_EQ(textureSize(engine.getSceneTexture(), GL_TEXTURE_WIDTH), 1024);
     EXPECT_EQ(textureSize(engine.getBloomTextureA(), GL_TEXTURE_HEIGHT), 384);
     EXPECT_EQ(textureSize(engine.getSceneTexture(), GL_TEXTURE_INTERNAL_FORMAT), GL_RGBA16F_ARB);
+}
+
+TEST_F(EngineFixture, InitWorksInItsFixedOrder)
+{
+    // The size is read first, the fixed GL state comes before the
+    // callbacks, and the frame is cleared before the bloom and the scene
+    // are made; what comes after the clear is the bloom's and the scene's.
+    const std::vector<std::string> expected = {
+        "glutWarpPointer(512, 384)",
+        "glClearColor(black)",
+        "glutSetCursor(GLUT_CURSOR_NONE)",
+        "glShadeModel(GL_SMOOTH)",
+        "glEnable(GL_CULL_FACE)",
+        "glCullFace(GL_BACK)",
+        "glEnable(GL_DEPTH_TEST)",
+        "glDepthFunc(GL_LEQUAL)",
+        "glHint(perspective, GL_NICEST)",
+        "glutDisplayFunc",
+        "glutReshapeFunc",
+        "glutIdleFunc",
+        "glutMotionFunc",
+        "glutPassiveMotionFunc",
+        "glutMouseWheelFunc",
+        "glutKeyboardFunc",
+        "glutKeyboardUpFunc",
+        "glutSpecialFunc",
+        "glutSpecialUpFunc",
+        "glClear(colour, depth)",
+    };
+    const std::vector<std::string>& calls = initCalls();
+    const auto clear = std::find(calls.begin(), calls.end(), "glClear(colour, depth)");
+    ASSERT_NE(clear, calls.end()) << "init clears the frame";
+    EXPECT_EQ(std::vector<std::string>(calls.begin(), clear + 1), expected);
 }
 
 TEST_F(EngineFixture, PointerStartsAtTheWindowCentre)
