@@ -17,6 +17,8 @@
 #include "platform/WindowStart.h"
 #include "screen/Controls.h"
 #include "screen/Playback.h"
+#include "sky/Ephemeris.h"
+#include "sky/WhereTable.h"
 
 #include <GL/freeglut.h>
 
@@ -132,6 +134,9 @@ int run(int argc, char* argv[])
         return 0;
     case CommandLine::Action::ShowVersion:
         std::fputs(CommandLine::version().c_str(), stdout);
+        return 0;
+    case CommandLine::Action::ShowSky:
+        std::fputs(Sky::WhereTable::text(Sky::Ephemeris::at(options.skyTime())).c_str(), stdout);
         return 0;
     case CommandLine::Action::BadUsage:
         std::fprintf(stderr, "velmora: %s; %s\n", options.problem().c_str(),

@@ -1,5 +1,6 @@
 // CommandLine: reads the options from left to right; the first of --help,
-// --version or a mistake decides what happens, later options are not read.
+// --version, --where or a mistake decides what happens, later options are
+// not read.
 #include "app/CommandLine.h"
 
 #include "flight/FlightFile.h"
@@ -95,6 +96,20 @@ CommandLine::CommandLine(int argc, char* argv[])
                 todo = Action::ShowVersion;
             else
                 fullscreenGiven = true;
+        }
+        else if (name == "--where")
+        {
+            // The date is optional: a next word that is no option is it.
+            std::string text = "now";
+            if (inlineValue)
+                text = arg.substr(equals + 1);
+            else if (i + 1 < argc && argv[i + 1][0] != '-')
+                text = argv[++i];
+            std::string problem;
+            if (parseDate(text, skyAt, problem))
+                todo = Action::ShowSky;
+            else
+                fail(problem);
         }
         else if (name == "--size")
         {
@@ -272,6 +287,15 @@ void CommandLine::fail(const std::string& what)
     fault = what;
 }
 
+bool CommandLine::parseDate(const std::string& text, Sky::SkyTime& time, std::string& problem)
+{
+    std::string why;
+    if (Sky::SkyTime::parse(text, time, why))
+        return true;
+    problem = "bad date '" + text + "': " + why;
+    return false;
+}
+
 bool CommandLine::parseSize(const std::string& text, int& width, int& height)
 {
     const std::string::size_type x = text.find('x');
@@ -291,7 +315,7 @@ std::string CommandLine::usage()
     return "usage: velmora [--size WIDTHxHEIGHT] [--fullscreen] [--render-scale S|auto] [--target-fps N]"
            " [--data DIR] [--play FILE] [--render FILE --output FILE [--fps N] [--marks M]"
            " [--projection flat|equirect|fisheye[:DEGREES]|dome[:DEGREES[:TILT]]] [--frames A-B | --shard I/N|auto | --jobs N|auto]]"
-           " [--join OUTPUT.mp4 [PART...]] [--help] [--version]";
+           " [--join OUTPUT.mp4 [PART...]] [--where [WHEN]] [--help] [--version]";
 }
 
 std::string CommandLine::help()
@@ -344,6 +368,10 @@ std::string CommandLine::help()
                      "                       cores, then join them; auto: one a core\n"
                      "  --join OUTPUT.mp4    join the pieces OUTPUT.mp4.part-* (or those named\n"
                      "                       after it) into one video, without re-encoding\n"
+                     "  --where [WHEN]       print where every body stands at WHEN (default now)\n"
+                     "                       and exit: longitude, latitude and distance on the\n"
+                     "                       ecliptic and equinox of J2000, the point under the\n"
+                     "                       Sun and the opening of Saturn's rings\n"
                      "  --help               print this help and exit\n"
                      "  --version            print the version and exit\n"
                      "\n"

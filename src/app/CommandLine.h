@@ -9,6 +9,7 @@
 #include "video/FrameRange.h"
 #include "video/Shard.h"
 #include "projection/Projection.h"
+#include "sky/SkyTime.h"
 
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ public:
         Join,   // the pieces of a render into one video
         ShowHelp,
         ShowVersion,
+        ShowSky, // --where: the sky's table on a date
         BadUsage
     };
 
@@ -75,6 +77,12 @@ public:
     // their names).
     const std::vector<std::string>& joinParts() const { return parts; }
 
+    // For ShowSky: the instant asked for (now when none was).
+    const Sky::SkyTime& skyTime() const { return skyAt; }
+    // A date of the sky as the options take it; false, with the line
+    // that names it, when it is no date the sky knows.
+    static bool parseDate(const std::string& text, Sky::SkyTime& time, std::string& problem);
+
     // The program name and the window library's options, for glutInit.
     std::vector<char*>& windowLibraryArguments() { return passedOn; }
 
@@ -118,6 +126,7 @@ private:
     Flight::FrameRange frameRange;
     bool shardGiven = false;
     Flight::Shard shardOf;
+    Sky::SkyTime skyAt;
     int jobCount = 0;
     bool joining = false;
     std::vector<std::string> parts;

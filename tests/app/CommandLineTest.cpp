@@ -272,6 +272,48 @@ TEST(CommandLine, ReadsTheRenderPieceOptions)
     }
 }
 
+TEST(CommandLine, WhereTakesADateOrNone)
+{
+    const struct
+    {
+        Words args;
+        Action action;
+        std::string problem;
+        std::string date; // the instant read, for ShowSky with a date
+    } whereCases[] = {
+        {{"--where"}, Action::ShowSky, "", ""},
+        {{"--where", "now"}, Action::ShowSky, "", ""},
+        {{"--where", "2027-08-02"}, Action::ShowSky, "", "2027-08-02T00:00:00Z"},
+        {{"--where=2027-08-02T10:07Z"}, Action::ShowSky, "", "2027-08-02T10:07:00Z"},
+        {{"--size", "640x480", "--where", "1900-01-01T00:00:00Z"}, Action::ShowSky, "",
+         "1900-01-01T00:00:00Z"},
+        // The next word is an option: the date is now, and --where decides.
+        {{"--where", "--bogus"}, Action::ShowSky, "", ""},
+        {{"--where", "2027-13-01"}, Action::BadUsage, "bad date '2027-13-01': no month 13", ""},
+        {{"--where="}, Action::BadUsage,
+         "bad date '': not a date: give YYYY-MM-DD, YYYY-MM-DDTHH:MMZ, YYYY-MM-DDTHH:MM:SSZ (UTC) "
+         "or now",
+         ""},
+        {{"--bogus", "--where"}, Action::BadUsage, "unknown option '--bogus'", ""},
+    };
+    for (const auto& c : whereCases)
+    {
+        SCOPED_TRACE(c.args.back());
+        std::vector<std::string> words = {"velmora"};
+        words.insert(words.end(), c.args.begin(), c.args.end());
+        std::vector<char*> argv;
+        for (std::string& w : words)
+            argv.push_back(&w[0]);
+        const CommandLine options(static_cast<int>(argv.size()), argv.data());
+        EXPECT_EQ(options.action(), c.action);
+        EXPECT_EQ(options.problem(), c.problem);
+        if (!c.date.empty())
+        {
+            EXPECT_EQ(options.skyTime().isoText(), c.date);
+        }
+    }
+}
+
 TEST(CommandLine, TextsAreOneUsageLineAndAHelpStartingWithIt)
 {
     const std::string usage = CommandLine::usage();
@@ -279,7 +321,7 @@ TEST(CommandLine, TextsAreOneUsageLineAndAHelpStartingWithIt)
     EXPECT_EQ(CommandLine::help().rfind(usage + "\n", 0), 0u);
     for (const char* option :
          {"--size", "--fullscreen", "--render-scale", "--target-fps", "--data", "--frames", "--shard",
-          "--jobs", "--join", "--help", "--version"})
+          "--jobs", "--join", "--where", "--help", "--version"})
     {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
         EXPECT_NE(CommandLine::help().find(std::string("  ") + option), std::string::npos) << option;

@@ -18,7 +18,7 @@ const std::string usageLine = "usage: velmora [--size WIDTHxHEIGHT] [--fullscree
                               "[--projection flat|equirect|fisheye[:DEGREES]|dome[:DEGREES[:TILT]]] "
                               "[--frames A-B | "
                               "--shard I/N|auto | --jobs N|auto]] [--join OUTPUT.mp4 [PART...]] "
-                              "[--help] [--version]";
+                              "[--where [WHEN]] [--help] [--version]";
 
 struct PrintCase
 {
@@ -51,6 +51,23 @@ const PrintCase printCases[] = {
      "velmora: bad render scale '' (0.25 to 1, or auto); " + usageLine + "\n"},
     {{"--target-fps", "0"}, 2, "",
      "velmora: bad target frame rate '0' (1 to 1000 frames a second); " + usageLine + "\n"},
+    {{"--where", "2027-13-01"}, 2, "",
+     "velmora: bad date '2027-13-01': no month 13; " + usageLine + "\n"},
+    {{"--where=2027-02-30"}, 2, "",
+     "velmora: bad date '2027-02-30': no day 30 in February 2027; " + usageLine + "\n"},
+    {{"--where", "2027-08-02T25:00Z"}, 2, "",
+     "velmora: bad date '2027-08-02T25:00Z': no hour 25; " + usageLine + "\n"},
+    {{"--where", "25:00"}, 2, "",
+     "velmora: bad date '25:00': not a date: give YYYY-MM-DD, YYYY-MM-DDTHH:MMZ, "
+     "YYYY-MM-DDTHH:MM:SSZ (UTC) or now; " + usageLine + "\n"},
+    {{"--where", "tomorrow"}, 2, "",
+     "velmora: bad date 'tomorrow': not a date: give YYYY-MM-DD, YYYY-MM-DDTHH:MMZ, "
+     "YYYY-MM-DDTHH:MM:SSZ (UTC) or now; " + usageLine + "\n"},
+    {{"--where", ""}, 2, "",
+     "velmora: bad date '': not a date: give YYYY-MM-DD, YYYY-MM-DDTHH:MMZ, "
+     "YYYY-MM-DDTHH:MM:SSZ (UTC) or now; " + usageLine + "\n"},
+    {{"--where", "1700-01-01"}, 2, "",
+     "velmora: bad date '1700-01-01': the sky is known from 1800 to 2200; " + usageLine + "\n"},
     {{"--size", "640x480", "--bogus"}, 2, "",
      "velmora: unknown option '--bogus'; " + usageLine + "\n"},
 };

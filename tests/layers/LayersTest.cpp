@@ -27,6 +27,7 @@ const fs::path sourceRoot = fs::path(VELMORA_SOURCE_DIR) / "src";
 // engine, which draws them as additions it is handed.
 const std::map<std::string, int> layerHeights = {
     {"platform", 0},
+    {"sky", 0},
     {"Helper", 1},
     {"view", 2},
     {"scale", 2},

@@ -1,0 +1,31 @@
+// Sky::Ephemeris: the whole sky at an instant, from a date alone.
+//
+// The planets, the Earth, the Moon and Pluto come from libnova: VSOP87
+// (Bretagnon and Francou 1988) for Mercury to Neptune, ELP 2000-82B
+// (Chapront-Touze and Chapront) for the Moon, Meeus' periodic terms
+// (Astronomical Algorithms, chapter 37) for Pluto, all referred to the
+// ecliptic and equinox of J2000. libnova is taken over ERFA because over
+// 1800 to 2200 ERFA's planets (Simon et al. 1994) stray by up to 0.025
+// degree for Jupiter, Saturn and Uranus, where VSOP87 holds to about an
+// arcsecond. Pluto's terms are fitted to 1885-2099; beyond, they are
+// carried on. The Galilean moons are GalileanMoons', the axes
+// RotationElements'.
+#pragma once
+
+#include "sky/SkyState.h"
+#include "sky/SkyTime.h"
+
+namespace Sky
+{
+
+class Ephemeris
+{
+public:
+    static SkyState at(const SkyTime& time);
+
+    // Light's time over one au, seconds.
+    static constexpr double lightTimePerAu = 499.004784;
+    static constexpr double kilometresPerAu = 149597870.7;
+};
+
+} // namespace Sky

@@ -1,0 +1,96 @@
+// The sky on a date as the real binary gives it: the --where table.
+#include "AppRun.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <regex>
+#include <sstream>
+
+namespace
+{
+ProcessResult where(const std::vector<std::string>& args)
+{
+    TempDir dir;
+    std::vector<std::string> argv = {VELMORA_BINARY, "--where"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return runProcess(argv, dir.path(), {"DISPLAY="}, 20000);
+}
+
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+TEST(Sky, WherePrintsTheTableOfTheDate)
+{
+    const ProcessResult r = where({"2027-08-02T10:07:00Z"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const std::vector<std::string> lines = linesOf(r.out);
+    ASSERT_EQ(lines.size(), 18u) << r.out;
+    EXPECT_EQ(lines[0], "# Velmora's sky at 2027-08-02T10:07:00Z; ecliptic and equinox of J2000; degrees");
+    EXPECT_EQ(lines[1], "# body  longitude  latitude  distance");
+    // Each body's line, and the values published for the date (the
+    // eclipse of 2 August 2027), to 0.01 degree.
+    const struct
+    {
+        const char* name;
+        const char* unit;
+        double longitude, latitude, distance, within;
+    } rows[] = {
+        {"mercury", "au", 84.6499, 4.1642, 0.307940, 1e-4}, {"venus", "au", 123.16, 2.47, 0.7185, 1e-4},
+        {"earth", "au", 309.53, 0.0, 1.0149, 1e-4},         {"mars", "au", 224.81, 0.15, 1.5637, 1e-4},
+        {"jupiter", "au", 155.08, 1.06, 5.3928, 1e-3},      {"saturn", "au", 21.34, -2.49, 9.3435, 1e-3},
+        {"uranus", "au", 66.15, -0.11, 19.385, 1e-2},       {"neptune", "au", 4.50, -1.41, 29.871, 1e-2},
+        {"pluto", "au", 305.58, -4.65, 35.823, 1e-2},       {"moon", "km", 129.5478, 0.1411, 357375, 20},
+        {"io", "km", -1, 0, 421700, 6000},                  {"europa", "km", -1, 0, 671034, 8000},
+        {"ganymede", "km", -1, 0, 1070412, 5000},           {"callisto", "km", -1, 0, 1882709, 20000},
+    };
+    const std::regex row(R"(([a-z]+)  ([0-9]+\.[0-9]{4})  (-?[0-9]+\.[0-9]{4})  ([0-9.]+) (au|km))");
+    for (std::size_t i = 0; i < std::size(rows); ++i)
+    {
+        SCOPED_TRACE(lines[2 + i]);
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(lines[2 + i], m, row));
+        EXPECT_EQ(m[1], rows[i].name);
+        EXPECT_EQ(m[5], rows[i].unit);
+        if (rows[i].longitude >= 0.0)
+        {
+            EXPECT_NEAR(std::atof(m[2].str().c_str()), rows[i].longitude, 0.01);
+            EXPECT_NEAR(std::atof(m[3].str().c_str()), rows[i].latitude, 0.01);
+        }
+        EXPECT_NEAR(std::atof(m[4].str().c_str()), rows[i].distance, rows[i].within);
+        if (rows[i].unit == std::string("au"))
+            EXPECT_TRUE(std::regex_search(m[4].str(), std::regex(R"(\.[0-9]{6}$)")));
+        else
+            EXPECT_EQ(m[4].str().find('.'), std::string::npos);
+    }
+    EXPECT_EQ(lines[16], "subsolar earth  17.76  29.83");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(lines[17], m, std::regex(R"(rings saturn  (-?[0-9]+\.[0-9]{2}))")));
+    EXPECT_NEAR(std::atof(m[1].str().c_str()), -14.45, 0.015);
+}
+
+TEST(Sky, WhereWithoutADateIsNow)
+{
+    for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"now"}})
+    {
+        const ProcessResult r = where(args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const std::time_t seconds = std::time(nullptr);
+        std::tm parts{};
+        gmtime_r(&seconds, &parts);
+        char day[16];
+        std::strftime(day, sizeof day, "%Y-%m-%d", &parts);
+        EXPECT_EQ(r.out.substr(0, 30), "# Velmora's sky at " + std::string(day) + "T");
+        EXPECT_EQ(linesOf(r.out).size(), 18u);
+    }
+}
+
+} // namespace
