@@ -8,10 +8,12 @@
 
 namespace
 {
-// GLUT_DOUBLE alone: every body is drawn into the scene target, which has
-// a depth buffer of its own, and the window only ever receives finished
-// pictures and what is drawn over them.
-const unsigned int displayMode = GLUT_DOUBLE;
+// The window library makes a depth buffer only when asked, and the engine
+// turns the depth test on for whatever it draws into the window, so both
+// modes ask for one. A window is double-buffered; game mode keeps the
+// library's own default otherwise (RGBA, single-buffered).
+const unsigned int displayMode = GLUT_DOUBLE | GLUT_DEPTH;
+const unsigned int gameDisplayMode = GLUT_RGBA | GLUT_SINGLE | GLUT_DEPTH;
 } // namespace
 
 void WindowStart::initLibrary(int& argc, char** argv)
@@ -32,8 +34,7 @@ bool WindowStart::open() const
         const std::string gameMode =
             std::to_string(width) + "x" + std::to_string(height) + ":32@60";
         glutGameModeString(gameMode.c_str());
-        // No display mode here: freeglut's default (RGBA, single, depth)
-        // applies.
+        glutInitDisplayMode(gameDisplayMode);
         if (glutEnterGameMode() == 0)
             openFullScreenWindow();
     }

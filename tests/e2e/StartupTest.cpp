@@ -52,6 +52,24 @@ TEST_F(Startup, AWindowSessionLoadsNoVideoLibrary)
     EXPECT_EQ(app.wait(20000), 0);
 }
 
+// Whatever the window library gives unasked, the window and full-screen
+// mode both ask for a depth buffer.
+TEST_F(Startup, EveryWindowModeHasADepthBuffer)
+{
+    for (const char* mode : {"Window", "Full"})
+    {
+        SCOPED_TRACE(mode);
+        writeFile(dir.file("config.txt"),
+                  std::string("res_x=640\r\nres_y=480\r\nwinmode=") + mode + "\r\n");
+        AppRun app(dir.path(), server->display());
+        const std::string window = app.waitForWindow();
+        ASSERT_FALSE(window.empty()) << app.errors();
+        EXPECT_GT(app.depthBits(window), 0);
+        app.requestClose(window);
+        EXPECT_EQ(app.wait(20000), 0);
+    }
+}
+
 TEST_F(Startup, ConfigFileSetsTheWindowSize)
 {
     writeFile(dir.file("config.txt"), "res_x=1024\r\nres_y=768\r\n");

@@ -4,11 +4,13 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <GL/glx.h>
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <sys/wait.h>
@@ -105,6 +107,29 @@ WindowGeometry AppRun::geometry(const std::string& window) const
             g.height = value();
     }
     return g;
+}
+
+int AppRun::depthBits(const std::string& window) const
+{
+    Display* x = XOpenDisplay(display.c_str());
+    if (x == nullptr)
+        return -1;
+    int bits = -1;
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(x, static_cast<Window>(std::strtoul(window.c_str(), nullptr, 0)),
+                             &attributes) != 0)
+    {
+        XVisualInfo wanted;
+        wanted.visualid = XVisualIDFromVisual(attributes.visual);
+        int found = 0;
+        XVisualInfo* info = XGetVisualInfo(x, VisualIDMask, &wanted, &found);
+        if (info != nullptr && found > 0 && glXGetConfig(x, info, GLX_DEPTH_SIZE, &bits) != 0)
+            bits = -1;
+        if (info != nullptr)
+            XFree(info);
+    }
+    XCloseDisplay(x);
+    return bits;
 }
 
 int AppRun::waitForBrightCentre(const std::string& window, int level, int timeoutMs) const

@@ -52,6 +52,9 @@ public:
     // the scene's construction.
     bool waitForMainLoop(int timeoutMs = 60000);
     WindowGeometry geometry(const std::string& window) const;
+    // The depth bits of the window's visual as the GL sees it; -1 when the
+    // window or its visual cannot be asked.
+    int depthBits(const std::string& window) const;
     // Holds a key down for holdMs through the XTEST extension. The program
     // samples held keys once per frame, so a press and release that both
     // land between two frames would go unseen.
