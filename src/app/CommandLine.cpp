@@ -5,6 +5,7 @@
 
 #include "flight/FlightFile.h"
 #include "scale/RenderScale.h"
+#include "video/OutputKind.h"
 
 #include <cstring>
 
@@ -85,6 +86,15 @@ CommandLine::CommandLine(int argc, char* argv[])
             projectionGiven = Projections::Projection::parse(text, shape);
             if (!projectionGiven)
                 fail("bad projection '" + text + "' (" + Projections::Projection::forms + ")");
+        }
+        else if (name == "--codec")
+        {
+            std::string text;
+            if (!value(text))
+                break;
+            codecNamed = Flight::VideoCodec::parse(text, videoCodec);
+            if (!codecNamed)
+                fail("bad codec '" + text + "' (" + Flight::VideoCodec::forms + ")");
         }
         else if (name == "--help" || name == "--version" || name == "--fullscreen")
         {
@@ -235,6 +245,8 @@ void CommandLine::checkRender()
             fail("option '--join' does not go with '--render'");
         else if (framesGiven || shardGiven || jobCount != 0 || renderFpsGiven || sizeGiven)
             fail("option '--join' takes the pieces' own size, rate and frames");
+        else if (codecNamed)
+            fail("option '--join' takes the pieces' own codec");
         else
             todo = Action::Join;
         return;
@@ -254,12 +266,19 @@ void CommandLine::checkRender()
             fail("option '--fps' goes with '--render'");
         else if (projectionGiven)
             fail("option '--projection' goes with '--render'");
+        else if (codecNamed)
+            fail("option '--codec' goes with '--render'");
         else if (marksGiven)
             fail("option '--marks' goes with '--render'");
         return;
     }
+    if (!codecNamed && Flight::OutputKind::isVideo(output))
+        videoCodec = Flight::VideoCodec::forFile(output);
+    const std::string container = codecNamed ? videoCodec.containerProblem(output) : "";
     if (output.empty())
         fail("option '--render' needs '--output FILE'");
+    else if (!container.empty())
+        fail(container);
     else if (fullscreenGiven)
         fail("option '--fullscreen' does not go with '--render'");
     // A video is drawn at its own size, and as slowly as every frame needs.
@@ -313,7 +332,7 @@ bool CommandLine::parseSize(const std::string& text, int& width, int& height)
 std::string CommandLine::usage()
 {
     return "usage: velmora [--size WIDTHxHEIGHT] [--fullscreen] [--render-scale S|auto] [--target-fps N]"
-           " [--data DIR] [--play FILE] [--render FILE --output FILE [--fps N] [--marks M]"
+           " [--data DIR] [--play FILE] [--render FILE --output FILE [--fps N] [--marks M] [--codec C]"
            " [--projection flat|equirect|fisheye[:DEGREES]|dome[:DEGREES[:TILT]]] [--frames A-B | --shard I/N|auto | --jobs N|auto]]"
            " [--join OUTPUT.mp4 [PART...]] [--where [WHEN]] [--help] [--version]";
 }
@@ -342,8 +361,13 @@ std::string CommandLine::help()
                      "  --render FILE        render a flight recorded with r, or a camera path\n"
                      "                       (docs/path-format.md), offline, with no window; every\n"
                      "                       frame fresh at the pace it was flown\n"
-                     "  --output FILE        FILE.mp4: an H.264 video; anything else: a folder of\n"
-                     "                       numbered PNG files (made if missing); never replaces\n"
+                     "  --output FILE        FILE.mp4: an H.264 video; FILE.mov: a ProRes one;\n"
+                     "                       anything else: a folder of numbered PNG files (made\n"
+                     "                       if missing); never replaces. Every video has its\n"
+                     "                       index first and BT.709 colours\n"
+                     "  --codec C            h264 (default for .mp4), hevc (tagged hvc1), prores\n"
+                     "                       (422 HQ, default for .mov) or prores:4444; ProRes\n"
+                     "                       only in a .mov\n"
                      "  --fps N              video frames a second, 1 to 240 (default 30)\n"
                      "  --marks M            orbit lines and names in the video: recorded (as o\n"
                      "                       and p were while flying, the default), none,\n"

@@ -8,6 +8,7 @@
 
 #include "video/FrameRange.h"
 #include "video/Shard.h"
+#include "video/VideoCodec.h"
 #include "projection/Projection.h"
 #include "sky/SkyTime.h"
 
@@ -58,6 +59,10 @@ public:
     bool names() const { return namesAsked; }
     // For Render: how the frame covers the view (--projection).
     const Projections::Projection& projection() const { return shape; }
+    // For Render: what the video is encoded as (--codec, or what the
+    // output's ending asks for).
+    const Flight::VideoCodec& codec() const { return videoCodec; }
+    bool codecGiven() const { return codecNamed; }
     // For Run: a flight or path to fly in the window (--play), or empty.
     const std::string& playPath() const { return play; }
     static const int defaultFps = 30;
@@ -116,6 +121,8 @@ private:
     std::string play;
     Projections::Projection shape;
     bool projectionGiven = false;
+    Flight::VideoCodec videoCodec;
+    bool codecNamed = false;
     int renderFps = defaultFps;
     bool renderFpsGiven = false;
     bool marksGiven = false;

@@ -202,6 +202,8 @@ int FlightRenderMode::run()
             arguments.insert(arguments.end(), {"--marks", marksText()});
         if (!projection.flat())
             arguments.insert(arguments.end(), {"--projection", projection.option()});
+        if (options.codecGiven())
+            arguments.insert(arguments.end(), {"--codec", options.codec().word()});
         return LocalJobs(arguments, jobs).run(outputPath, stop);
     }
 
@@ -232,8 +234,14 @@ int FlightRenderMode::run()
             return fail(error);
         render.only(range);
         // The marks asked for change the pictures as much as the flight.
+        // Pieces of another codec would not join: a codec other than
+        // H.264 is part of the render.
+        const std::string codecLine = options.codec().kind() == VideoCodec::Kind::H264
+                                          ? ""
+                                          : "\ncodec " + options.codec().word();
         stamp.flight = RenderStamp::fingerprint(fileBytes(flightPath) + "\nmarks " + marksText() +
-                                                "\nprojection " + projection.option());
+                                                "\nprojection " + projection.option() +
+                                                codecLine);
         stamp.width = width;
         stamp.height = height;
         stamp.fps = fps;
@@ -334,8 +342,9 @@ int FlightRenderMode::run()
     if (stop.asked())
         return stoppedEarly();
     const std::unique_ptr<VideoOutput> output =
-        piece ? OutputKind::forPiece(outputPath, piecePath, stamp)
-              : OutputKind::forPath(outputPath, width, height, fps, render.frameCount());
+        piece ? OutputKind::forPiece(outputPath, piecePath, stamp, options.codec())
+              : OutputKind::forPath(outputPath, width, height, fps, render.frameCount(),
+                                    options.codec());
     RenderProgress progress(stderr, isatty(STDERR_FILENO) != 0, render.range().size());
     if (projection.kind() == Projections::Projection::Kind::Equirect)
         output->markEquirectangular();

@@ -5,6 +5,7 @@
 // copied just to turn it over.
 #include "video/Mp4Output.h"
 
+#include "video/VideoFile.h"
 #include "video/VideoLibraries.h"
 
 #include <cerrno>
@@ -25,13 +26,42 @@ namespace
 // 53 dB against the source (a rate factor of 18 gave 55 dB in half again
 // the bytes): past what an eye tells apart.
 const char* const quantiser = "18";
+// HEVC keeps as much at a quantiser a few steps higher.
+const char* const hevcQuantiser = "22";
 // Encoder threads, fixed: the bitstream depends on their number, and a
 // piece must come out the same on any machine.
 const int encoderThreads = 2;
+
+// The encoder and its pixels for each codec: H.264 and HEVC as players
+// take them, 8 bits and 4:2:0; ProRes at its 10 bits, 4:2:2 or 4:4:4.
+struct Encoder
+{
+    VideoCodec::Kind kind;
+    const char* library; // null: the library's own choice for the codec
+    AVCodecID id;
+    AVPixelFormat pixels;
+};
+
+const Encoder encoders[] = {
+    {VideoCodec::Kind::H264, nullptr, AV_CODEC_ID_H264, AV_PIX_FMT_YUV420P},
+    {VideoCodec::Kind::Hevc, "libx265", AV_CODEC_ID_HEVC, AV_PIX_FMT_YUV420P},
+    {VideoCodec::Kind::ProRes, "prores_ks", AV_CODEC_ID_PRORES, AV_PIX_FMT_YUV422P10},
+    {VideoCodec::Kind::ProRes4444, "prores_ks", AV_CODEC_ID_PRORES, AV_PIX_FMT_YUV444P10},
+};
+
+const Encoder& encoderOf(const VideoCodec& codec)
+{
+    for (const Encoder& row : encoders)
+        if (row.kind == codec.kind())
+            return row;
+    return encoders[0];
+}
 } // namespace
 
-Mp4Output::Mp4Output(const std::string& path, int widthValue, int heightValue, int fpsValue)
-    : filePath(path), width(widthValue), height(heightValue), fps(fpsValue)
+Mp4Output::Mp4Output(const std::string& path, int widthValue, int heightValue, int fpsValue,
+                     const VideoCodec& codecValue)
+    : filePath(path), width(widthValue), height(heightValue), fps(fpsValue), kind(codecValue),
+      quickTime(VideoFile::isQuickTime(path))
 {
 }
 
@@ -159,14 +189,21 @@ bool Mp4Output::setUp(std::string& error)
     // The encoder's own chatter (its settings, its statistics) stays off
     // the terminal; errors still come through.
     av->av_log_set_level(AV_LOG_ERROR);
-    int code = av->avformat_alloc_output_context2(&format, nullptr, "mp4", partPath.c_str());
+    int code = av->avformat_alloc_output_context2(&format, nullptr, quickTime ? "mov" : "mp4",
+                                                  partPath.c_str());
     if (code < 0 || format == nullptr)
-        return failed("no MP4 muxer", code, error);
-    const AVCodec* h264 = av->avcodec_find_encoder(AV_CODEC_ID_H264);
-    if (h264 == nullptr)
-        return failed("no H.264 encoder in libavcodec", 0, error);
+        return failed(quickTime ? "no MOV muxer" : "no MP4 muxer", code, error);
+    const Encoder& encoder = encoderOf(kind);
+    const AVCodec* found = encoder.library != nullptr
+                               ? av->avcodec_find_encoder_by_name(encoder.library)
+                               : av->avcodec_find_encoder(encoder.id);
+    if (found == nullptr)
+        return failed("no " + kind.name() + " encoder in libavcodec" +
+                          (encoder.library != nullptr ? std::string(" (") + encoder.library + ")"
+                                                      : std::string()),
+                      0, error);
     stream = av->avformat_new_stream(format, nullptr);
-    codec = av->avcodec_alloc_context3(h264);
+    codec = av->avcodec_alloc_context3(found);
     picture = av->av_frame_alloc();
     packet = av->av_packet_alloc();
     if (stream == nullptr || codec == nullptr || picture == nullptr || packet == nullptr)
@@ -176,8 +213,11 @@ bool Mp4Output::setUp(std::string& error)
     codec->height = videoSide(height);
     codec->time_base = AVRational{1, fps};
     codec->framerate = AVRational{fps, 1};
-    codec->pix_fmt = AV_PIX_FMT_YUV420P;
-    codec->colorspace = AVCOL_SPC_SMPTE170M;
+    codec->pix_fmt = encoder.pixels;
+    // HD's colours, and said so, so a player shows them as drawn.
+    codec->color_primaries = AVCOL_PRI_BT709;
+    codec->color_trc = AVCOL_TRC_BT709;
+    codec->colorspace = AVCOL_SPC_BT709;
     codec->color_range = AVCOL_RANGE_MPEG;
     // A key frame every two seconds, so a player can seek; placed by
     // addFrame on the whole video's grid, never by the encoder's own
@@ -185,16 +225,41 @@ bool Mp4Output::setUp(std::string& error)
     codec->gop_size = static_cast<int>(keyInterval(fps));
     codec->keyint_min = codec->gop_size;
     codec->thread_count = encoderThreads;
-    av->av_opt_set(codec->priv_data, "preset", "veryfast", 0);
-    av->av_opt_set(codec->priv_data, "qp", quantiser, 0);
-    av->av_opt_set(codec->priv_data, "forced-idr", "1", 0);
-    av->av_opt_set(codec->priv_data, "x264-params", "scenecut=0:b-adapt=0:open-gop=0", 0);
+    if (kind.kind() == VideoCodec::Kind::H264)
+    {
+        av->av_opt_set(codec->priv_data, "preset", "veryfast", 0);
+        av->av_opt_set(codec->priv_data, "qp", quantiser, 0);
+        av->av_opt_set(codec->priv_data, "forced-idr", "1", 0);
+        av->av_opt_set(codec->priv_data, "x264-params", "scenecut=0:b-adapt=0:open-gop=0", 0);
+    }
+    else if (kind.kind() == VideoCodec::Kind::Hevc)
+    {
+        av->av_opt_set(codec->priv_data, "preset", "veryfast", 0);
+        av->av_opt_set(codec->priv_data, "qp", hevcQuantiser, 0);
+        av->av_opt_set(codec->priv_data, "forced-idr", "1", 0);
+        // One frame thread and a pool of the fixed size, so the bitstream
+        // is the same on any machine; the library's notes stay quiet.
+        av->av_opt_set(codec->priv_data, "x265-params",
+                       "scenecut=0:b-adapt=0:open-gop=0:frame-threads=1:pools=2:log-level=error",
+                       0);
+    }
+    else
+    {
+        av->av_opt_set(codec->priv_data, "profile",
+                       kind.kind() == VideoCodec::Kind::ProRes ? "hq" : "4444", 0);
+        // What the editors that read ProRes expect of who wrote it.
+        av->av_opt_set(codec->priv_data, "vendor", "apl0", 0);
+    }
     if (format->oformat->flags & AVFMT_GLOBALHEADER)
         codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    if ((code = av->avcodec_open2(codec, h264, nullptr)) < 0)
-        return failed("cannot start the H.264 encoder", code, error);
+    if ((code = av->avcodec_open2(codec, found, nullptr)) < 0)
+        return failed("cannot start the " + kind.name() + " encoder", code, error);
     if ((code = av->avcodec_parameters_from_context(stream->codecpar, codec)) < 0)
         return failed("cannot describe the video", code, error);
+    // Players on Apple's systems and in browsers take HEVC in an MP4 only
+    // under this name, its parameter sets in the header.
+    if (kind.kind() == VideoCodec::Kind::Hevc)
+        stream->codecpar->codec_tag = MKTAG('h', 'v', 'c', '1');
     stream->time_base = codec->time_base;
     stream->avg_frame_rate = codec->framerate;
     if (equirectangular)
@@ -219,19 +284,34 @@ bool Mp4Output::setUp(std::string& error)
     picture->format = codec->pix_fmt;
     picture->width = codec->width;
     picture->height = codec->height;
+    // ProRes tags each frame with the colours it is handed.
+    picture->color_primaries = codec->color_primaries;
+    picture->color_trc = codec->color_trc;
+    picture->colorspace = codec->colorspace;
+    picture->color_range = codec->color_range;
     if ((code = av->av_frame_get_buffer(picture, 0)) < 0)
         return failed("out of memory", code, error);
     converter = av->sws_getContext(codec->width, codec->height, AV_PIX_FMT_RGB24, codec->width,
-                                   codec->height, AV_PIX_FMT_YUV420P,
+                                   codec->height, encoder.pixels,
                                    SWS_BILINEAR | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
     if (converter == nullptr)
         return failed("no RGB to YUV conversion", 0, error);
+    // Full-range RGB into BT.709's matrix and video range, as tagged.
+    const int* const bt709 = av->sws_getCoefficients(SWS_CS_ITU709);
+    av->sws_setColorspaceDetails(converter, bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
 
     if (piece)
         av->av_dict_set(&format->metadata, "comment", stamp.text().c_str(), 0);
     if ((code = av->avio_open(&format->pb, partPath.c_str(), AVIO_FLAG_WRITE)) < 0)
         return failed("cannot open", code, error);
-    if ((code = av->avformat_write_header(format, nullptr)) < 0)
+    // A whole video's index goes before its pictures once they are all
+    // written; a piece is read only by the join, which does the same.
+    AVDictionary* muxing = nullptr;
+    if (!piece)
+        av->av_dict_set(&muxing, "movflags", "+faststart", 0);
+    code = av->avformat_write_header(format, &muxing);
+    av->av_dict_free(&muxing);
+    if (code < 0)
         return failed("cannot write", code, error);
     headerWritten = true;
     lane = std::make_unique<FrameLanes>(

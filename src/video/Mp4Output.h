@@ -1,6 +1,9 @@
-// Mp4Output: H.264 in an MP4 file through libavformat and libavcodec.
-// 4:2:0 video has even sides: an odd width or height loses its last column
-// or row. The video is written under a hidden name beside it and takes its
+// Mp4Output: H.264 or HEVC in an MP4 file, or ProRes (or either of the
+// others) in a QuickTime MOV, through libavformat and libavcodec. The
+// colours are BT.709's, converted so and tagged so (primaries, transfer
+// and matrix), and a whole video has its index before its pictures, so a
+// browser plays it while it loads. Video has even sides: an odd width or
+// height loses its last column or row. The video is written under a hidden name beside it and takes its
 // own name only once finished, so a render that is killed leaves no
 // half-made file in the way of the next.
 //
@@ -18,6 +21,7 @@
 
 #include "video/FrameLanes.h"
 #include "video/RenderStamp.h"
+#include "video/VideoCodec.h"
 #include "video/VideoOutput.h"
 
 #include <cstdint>
@@ -38,7 +42,8 @@ class VideoLibraries;
 class Mp4Output : public VideoOutput
 {
 public:
-    Mp4Output(const std::string& path, int width, int height, int fps);
+    Mp4Output(const std::string& path, int width, int height, int fps,
+              const VideoCodec& codecValue = VideoCodec());
     ~Mp4Output() override;
     Mp4Output(const Mp4Output&) = delete;
     Mp4Output& operator=(const Mp4Output&) = delete;
@@ -66,6 +71,8 @@ public:
     // there, and takes its own name only once complete; a piece stopped
     // before its end is removed.
     void asPiece(const RenderStamp& stamp);
+    // A QuickTime MOV, whatever the path's ending (a piece of one).
+    void asQuickTime() { quickTime = true; }
     // The name a piece is written under until it is complete.
     static std::string unfinishedName(const std::string& path) { return path + ".unfinished"; }
 
@@ -85,6 +92,8 @@ private:
     int width;
     int height;
     int fps;
+    VideoCodec kind;
+    bool quickTime;
     bool created = false;
     bool headerWritten = false;
     bool equirectangular = false;

@@ -112,7 +112,7 @@ bool PngFolderOutput::open(std::string& error)
     }
     error = folder + ": " +
             (cause == EEXIST ? std::string("is a file, not a folder for PNG frames (a video "
-                                           "file's name ends in .mp4)")
+                                           "file's name ends in .mp4 or .mov)")
                              : std::string(std::strerror(cause)));
     discard();
     return false;

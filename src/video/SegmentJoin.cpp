@@ -4,6 +4,7 @@
 #include "video/SegmentJoin.h"
 
 #include "video/Mp4Output.h"
+#include "video/VideoFile.h"
 #include "video/Shard.h"
 
 #include "video/VideoLibraries.h"
@@ -319,9 +320,11 @@ bool SegmentJoin::write(const VideoLibraries& av, const std::vector<Piece>& piec
         av.av_packet_free(&packet);
         return false;
     };
-    int code = av.avformat_alloc_output_context2(&out, nullptr, "mp4", output.c_str());
+    const bool quickTime = VideoFile::isQuickTime(output);
+    int code = av.avformat_alloc_output_context2(&out, nullptr, quickTime ? "mov" : "mp4",
+                                                 output.c_str());
     if (code < 0 || out == nullptr || packet == nullptr)
-        return fail("no MP4 muxer", code);
+        return fail(quickTime ? "no MOV muxer" : "no MP4 muxer", code);
     AVStream* stream = av.avformat_new_stream(out, nullptr);
     if (stream == nullptr)
         return fail("out of memory", AVERROR(ENOMEM));
@@ -341,12 +344,20 @@ bool SegmentJoin::write(const VideoLibraries& av, const std::vector<Piece>& piec
         {
             if ((code = av.avcodec_parameters_copy(stream->codecpar, input.stream->codecpar)) < 0)
                 return fail("cannot describe the video", code);
-            stream->codecpar->codec_tag = 0;
+            // H.264 takes the muxer's own name for it; HEVC keeps hvc1 and
+            // ProRes its profile's name, which the muxer would not choose.
+            if (stream->codecpar->codec_id == AV_CODEC_ID_H264)
+                stream->codecpar->codec_tag = 0;
             stream->time_base = input.stream->time_base;
             stream->avg_frame_rate = AVRational{pieces.front().stamp.fps, 1};
             if ((code = av.avio_open(&out->pb, output.c_str(), AVIO_FLAG_WRITE)) < 0)
                 return fail("cannot open", code);
-            if ((code = av.avformat_write_header(out, nullptr)) < 0)
+            // The index before the pictures, as in a video made whole.
+            AVDictionary* muxing = nullptr;
+            av.av_dict_set(&muxing, "movflags", "+faststart", 0);
+            code = av.avformat_write_header(out, &muxing);
+            av.av_dict_free(&muxing);
+            if (code < 0)
                 return fail("cannot write", code);
         }
         // The piece's time stamps run from its own start; in the whole

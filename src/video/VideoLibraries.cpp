@@ -72,7 +72,8 @@ bool VideoLibraries::load(std::string& error)
         return false;
     // The handles stay open to the end of the process: what they hand out
     // is used until then.
-    return find(util, utilFile, "av_dict_get", av_dict_get, error) &&
+    return find(util, utilFile, "av_dict_free", av_dict_free, error) &&
+           find(util, utilFile, "av_dict_get", av_dict_get, error) &&
            find(util, utilFile, "av_dict_set", av_dict_set, error) &&
            find(util, utilFile, "av_frame_alloc", av_frame_alloc, error) &&
            find(util, utilFile, "av_frame_free", av_frame_free, error) &&
@@ -92,6 +93,8 @@ bool VideoLibraries::load(std::string& error)
            find(codec, codecFile, "av_packet_unref", av_packet_unref, error) &&
            find(codec, codecFile, "avcodec_alloc_context3", avcodec_alloc_context3, error) &&
            find(codec, codecFile, "avcodec_find_encoder", avcodec_find_encoder, error) &&
+           find(codec, codecFile, "avcodec_find_encoder_by_name", avcodec_find_encoder_by_name,
+                error) &&
            find(codec, codecFile, "avcodec_free_context", avcodec_free_context, error) &&
            find(codec, codecFile, "avcodec_open2", avcodec_open2, error) &&
            find(codec, codecFile, "avcodec_parameters_alloc", avcodec_parameters_alloc, error) &&
@@ -117,8 +120,10 @@ bool VideoLibraries::load(std::string& error)
            find(format, formatFile, "avio_flush", avio_flush, error) &&
            find(format, formatFile, "avio_open", avio_open, error) &&
            find(scale, scaleFile, "sws_freeContext", sws_freeContext, error) &&
+           find(scale, scaleFile, "sws_getCoefficients", sws_getCoefficients, error) &&
            find(scale, scaleFile, "sws_getContext", sws_getContext, error) &&
-           find(scale, scaleFile, "sws_scale", sws_scale, error);
+           find(scale, scaleFile, "sws_scale", sws_scale, error) &&
+           find(scale, scaleFile, "sws_setColorspaceDetails", sws_setColorspaceDetails, error);
 }
 
 } // namespace Flight

@@ -37,6 +37,7 @@ public:
     std::string text(int code) const;
 
     // libavutil
+    decltype(&::av_dict_free) av_dict_free = nullptr;
     decltype(&::av_dict_get) av_dict_get = nullptr;
     decltype(&::av_dict_set) av_dict_set = nullptr;
     decltype(&::av_frame_alloc) av_frame_alloc = nullptr;
@@ -58,6 +59,7 @@ public:
     decltype(&::av_packet_unref) av_packet_unref = nullptr;
     decltype(&::avcodec_alloc_context3) avcodec_alloc_context3 = nullptr;
     decltype(&::avcodec_find_encoder) avcodec_find_encoder = nullptr;
+    decltype(&::avcodec_find_encoder_by_name) avcodec_find_encoder_by_name = nullptr;
     decltype(&::avcodec_free_context) avcodec_free_context = nullptr;
     decltype(&::avcodec_open2) avcodec_open2 = nullptr;
     decltype(&::avcodec_parameters_alloc) avcodec_parameters_alloc = nullptr;
@@ -82,8 +84,10 @@ public:
     decltype(&::avio_open) avio_open = nullptr;
     // libswscale
     decltype(&::sws_freeContext) sws_freeContext = nullptr;
+    decltype(&::sws_getCoefficients) sws_getCoefficients = nullptr;
     decltype(&::sws_getContext) sws_getContext = nullptr;
     decltype(&::sws_scale) sws_scale = nullptr;
+    decltype(&::sws_setColorspaceDetails) sws_setColorspaceDetails = nullptr;
 
 private:
     VideoLibraries() = default;

@@ -391,3 +391,55 @@ TEST(CommandLine, PlayAndTheVideosProjection)
         EXPECT_EQ(options.projection().degrees(), c.degrees) << line;
     }
 }
+
+namespace
+{
+struct EncodingCase
+{
+    Words args;
+    Action action;
+    std::string problem;
+    Flight::VideoCodec::Kind codec = Flight::VideoCodec::Kind::H264;
+};
+
+const EncodingCase encodingCases[] = {
+    {{"--render", "a.path", "--output", "v.mp4"}, Action::Render, ""},
+    {{"--render", "a.path", "--output", "v.mp4", "--codec", "hevc"}, Action::Render, "",
+     Flight::VideoCodec::Kind::Hevc},
+    {{"--render", "a.path", "--output", "v.mov"}, Action::Render, "",
+     Flight::VideoCodec::Kind::ProRes},
+    {{"--render", "a.path", "--output", "v.MOV", "--codec=prores:4444"}, Action::Render, "",
+     Flight::VideoCodec::Kind::ProRes4444},
+    {{"--render", "a.path", "--output", "v.mov", "--codec", "h264"}, Action::Render, ""},
+    {{"--render", "a.path", "--output", "v.mp4", "--codec", "prores"}, Action::BadUsage,
+     "ProRes 422 HQ goes in a .mov, not an .mp4"},
+    {{"--render", "a.path", "--output", "frames", "--codec", "hevc"}, Action::BadUsage,
+     "a HEVC video is a FILE.mp4 or FILE.mov, not a folder of PNG files"},
+    {{"--render", "a.path", "--output", "v.mp4", "--codec", "vp9"}, Action::BadUsage,
+     "bad codec 'vp9' (h264, hevc, prores or prores:4444)"},
+    {{"--codec", "hevc"}, Action::BadUsage, "option '--codec' goes with '--render'"},
+    {{"--join", "v.mp4", "--codec", "hevc"}, Action::BadUsage,
+     "option '--join' takes the pieces' own codec"},
+};
+} // namespace
+
+TEST(CommandLine, TheVideosEncoding)
+{
+    for (const EncodingCase& c : encodingCases)
+    {
+        std::vector<std::string> words = {"velmora"};
+        words.insert(words.end(), c.args.begin(), c.args.end());
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(&word[0]);
+        const CommandLine options(static_cast<int>(argv.size()), argv.data());
+        std::string line;
+        for (const std::string& word : c.args)
+            line += word + " ";
+        EXPECT_EQ(options.action(), c.action) << line << ": " << options.problem();
+        EXPECT_EQ(options.problem(), c.problem) << line;
+        if (c.action == Action::BadUsage)
+            continue;
+        EXPECT_EQ(options.codec().kind(), c.codec) << line;
+    }
+}

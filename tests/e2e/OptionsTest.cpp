@@ -14,7 +14,7 @@ namespace
 {
 const std::string usageLine = "usage: velmora [--size WIDTHxHEIGHT] [--fullscreen] "
                               "[--render-scale S|auto] [--target-fps N] [--data DIR] "
-                              "[--play FILE] [--render FILE --output FILE [--fps N] [--marks M] "
+                              "[--play FILE] [--render FILE --output FILE [--fps N] [--marks M] [--codec C] "
                               "[--projection flat|equirect|fisheye[:DEGREES]|dome[:DEGREES[:TILT]]] "
                               "[--frames A-B | "
                               "--shard I/N|auto | --jobs N|auto]] [--join OUTPUT.mp4 [PART...]] "

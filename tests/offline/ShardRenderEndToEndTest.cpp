@@ -6,6 +6,7 @@
 // nothing written.
 #include "flight/FlightFile.h"
 #include "flight/FlightFrame.h"
+#include "video/Mp4Boxes.h"
 
 #include "TestFiles.h"
 #include "VideoProbe.h"
@@ -280,6 +281,45 @@ TEST_F(ShardRender, JobsOnThisMachineMakeTheWholeRun)
         EXPECT_TRUE(readFile(frameFile(out.file("jobs"), i)) ==
                     readFile(frameFile(whole->file("whole"), i)))
             << "frame " << i;
+}
+
+// HEVC and ProRes shard and join as H.264 does: the joined video decodes
+// to one whole render's frames, keeps the codec's name for players, its
+// BT.709 tags and its index before the pictures.
+TEST_F(ShardRender, EveryCodecJoinsToItsWholeVideoWithItsIndexFirst)
+{
+    const struct
+    {
+        const char* codec;
+        const char* file;
+        const char* sampleEntry;
+    } rows[] = {{"hevc", "h.mp4", "hvc1"}, {"prores", "p.mov", "apch"}};
+    for (const auto& row : rows)
+    {
+        const std::string alone = out.file(std::string("whole-") + row.file);
+        const std::string jobs = out.file(row.file);
+        ProcessResult result = render(alone, {"--codec", row.codec});
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        result = render(jobs, {"--codec", row.codec, "--jobs", "2"});
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        const std::vector<Picture> joined = decoded(jobs);
+        const std::vector<Picture> one = decoded(alone);
+        ASSERT_EQ(joined.size(), static_cast<std::size_t>(frameCount)) << row.codec;
+        ASSERT_EQ(one.size(), joined.size()) << row.codec;
+        for (std::size_t i = 0; i < one.size(); ++i)
+            ASSERT_TRUE(joined[i].rgb == one[i].rgb) << row.codec << " frame " << i + 1;
+        Flight::Mp4Boxes boxes;
+        std::string error;
+        ASSERT_TRUE(boxes.read(jobs, error)) << error;
+        ASSERT_NE(boxes.find("moov"), nullptr);
+        ASSERT_NE(boxes.find("mdat"), nullptr);
+        EXPECT_LT(boxes.find("moov")->at, boxes.find("mdat")->at) << row.codec;
+        EXPECT_NE(boxes.find(row.sampleEntry), nullptr) << row.codec;
+        EXPECT_EQ(shellOutput("ffprobe -v error -select_streams v -show_entries "
+                              "stream=color_space,color_primaries -of csv=p=0 '" + jobs + "'"),
+                  "bt709,bt709\n")
+            << row.codec;
+    }
 }
 
 TEST_F(ShardRender, AShardTakesItsPlaceFromTheScheduler)

@@ -1,6 +1,8 @@
 // The video outputs: what they write decodes as it should (right way up,
-// every frame there), nothing already there is replaced, and a failure,
-// a full disk among them, leaves nothing behind.
+// every frame there, in each codec, its colours as tagged, its index
+// first), nothing already there is replaced, and a failure, a full disk
+// among them, leaves nothing behind.
+#include "video/Mp4Boxes.h"
 #include "video/Mp4Output.h"
 #include "video/PngFolderOutput.h"
 #include "video/OutputKind.h"
@@ -20,7 +22,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using Flight::Mp4Boxes;
 using Flight::Mp4Output;
+using Flight::VideoCodec;
 using Flight::PngFolderOutput;
 using Flight::OutputKind;
 using Flight::VideoOutput;
@@ -89,6 +93,15 @@ TEST(VideoOutput, TheKindFollowsThePath)
     EXPECT_FALSE(OutputKind::isVideo(".mp4"));
     EXPECT_FALSE(OutputKind::isVideo("frames"));
     EXPECT_FALSE(OutputKind::isVideo("video.mp4/"));
+    EXPECT_TRUE(OutputKind::isVideo("cut.mov"));
+    EXPECT_TRUE(OutputKind::isQuickTime("Cut.MOV"));
+    EXPECT_FALSE(OutputKind::isQuickTime("cut.mp4"));
+    EXPECT_EQ(VideoCodec::forFile("cut.mov").kind(), VideoCodec::Kind::ProRes);
+    EXPECT_EQ(VideoCodec::forFile("cut.mp4").kind(), VideoCodec::Kind::H264);
+    EXPECT_EQ(VideoCodec(VideoCodec::Kind::ProRes).containerProblem("cut.mp4"),
+              "ProRes 422 HQ goes in a .mov, not an .mp4");
+    EXPECT_EQ(VideoCodec(VideoCodec::Kind::Hevc).containerProblem("cut.mov"), "");
+    EXPECT_NE(VideoCodec(VideoCodec::Kind::Hevc).containerProblem("frames"), "");
     EXPECT_EQ(PngFolderOutput::frameName(1, 900), "frame-000001.png");
     EXPECT_EQ(PngFolderOutput::frameName(42, 12345678), "frame-00000042.png");
 }
@@ -118,6 +131,92 @@ TEST(Mp4Output, DecodesAsH264WithEveryFrameTheRightWayUp)
     EXPECT_EQ(frames, 45);
     // The grey bar of the last frame fills the left quarter.
     EXPECT_NEAR(at(picture, 2, 0)[1], 128, 24);
+}
+
+namespace
+{
+struct CodecCase
+{
+    VideoCodec::Kind kind;
+    const char* file;
+    const char* probed; // ffprobe's lines for the stream
+    const char* sampleEntry;
+};
+
+const CodecCase codecCases[] = {
+    {VideoCodec::Kind::H264, "a.mp4", "codec_name=h264\npix_fmt=yuv420p\n", "avc1"},
+    {VideoCodec::Kind::Hevc, "b.mp4", "codec_name=hevc\npix_fmt=yuv420p\n", "hvc1"},
+    {VideoCodec::Kind::Hevc, "b.mov", "codec_name=hevc\npix_fmt=yuv420p\n", "hvc1"},
+    {VideoCodec::Kind::ProRes, "c.mov", "codec_name=prores\npix_fmt=yuv422p10le\n", "apch"},
+    {VideoCodec::Kind::ProRes4444, "d.mov", "codec_name=prores\npix_fmt=yuv444p12le\n", "ap4h"},
+};
+
+std::string streamOf(const std::string& path, const std::string& entries)
+{
+    return shellOutput("ffprobe -v error -select_streams v -show_entries stream=" + entries +
+                       " -of default=noprint_wrappers=1 '" + path + "'");
+}
+} // namespace
+
+// Each codec in its container: decoded the right way up in the colours
+// drawn (a BT.601 matrix under BT.709 tags is 10 levels off in these),
+// tagged BT.709 throughout, and the index before the pictures.
+TEST(Mp4Output, EveryCodecDecodesInItsColoursTaggedBt709WithItsIndexFirst)
+{
+    TempDir dir;
+    for (const CodecCase& row : codecCases)
+    {
+        const VideoCodec codec(row.kind);
+        const std::string path = dir.file(row.file);
+        Mp4Output output(path, 64, 36, 30, codec);
+        std::string error;
+        ASSERT_TRUE(render(output, 64, 36, 5, error)) << codec.name() << ": " << error;
+
+        EXPECT_EQ(streamOf(path, "codec_name,pix_fmt"), row.probed) << codec.name();
+        EXPECT_EQ(streamOf(path, "color_space,color_transfer,color_primaries"),
+                  "color_space=bt709\ncolor_transfer=bt709\ncolor_primaries=bt709\n")
+            << codec.name();
+        Mp4Boxes boxes;
+        ASSERT_TRUE(boxes.read(path, error)) << error;
+        const Mp4Boxes::Box* index = boxes.find("moov");
+        const Mp4Boxes::Box* pictures = boxes.find("mdat");
+        ASSERT_NE(index, nullptr) << codec.name();
+        ASSERT_NE(pictures, nullptr) << codec.name();
+        EXPECT_LT(index->at, pictures->at) << codec.name() << ": the index is not first";
+        EXPECT_NE(boxes.find(row.sampleEntry), nullptr) << codec.name();
+
+        VideoProbe probe;
+        ASSERT_TRUE(probe.open(path)) << probe.error();
+        Picture picture;
+        int frames = 0;
+        while (probe.next(picture))
+        {
+            const unsigned char* red = at(picture, 60, 2);
+            const unsigned char* blue = at(picture, 60, 33);
+            const int drawnRed[3] = {230, 20, 20};
+            const int drawnBlue[3] = {20, 20, 230};
+            for (int c = 0; c < 3; ++c)
+            {
+                EXPECT_NEAR(red[c], drawnRed[c], 5) << codec.name() << " channel " << c;
+                EXPECT_NEAR(blue[c], drawnBlue[c], 5) << codec.name() << " channel " << c;
+            }
+            ++frames;
+        }
+        EXPECT_EQ(frames, 5) << codec.name();
+    }
+}
+
+// What a headset's 8K 360° video needs: HEVC at 8192x4096, under the name
+// Apple's players and browsers take.
+TEST(Mp4Output, HevcTakes8192By4096AsHvc1)
+{
+    TempDir dir;
+    const std::string path = dir.file("8k.mp4");
+    Mp4Output output(path, 8192, 4096, 30, VideoCodec(VideoCodec::Kind::Hevc));
+    std::string error;
+    ASSERT_TRUE(render(output, 8192, 4096, 1, error)) << error;
+    EXPECT_EQ(streamOf(path, "codec_name,codec_tag_string,width,height"),
+              "codec_name=hevc\ncodec_tag_string=hvc1\nwidth=8192\nheight=4096\n");
 }
 
 TEST(Mp4Output, AnOddSideLosesItsLastRowOrColumn)

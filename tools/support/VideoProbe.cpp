@@ -96,6 +96,12 @@ bool VideoProbe::receive(Picture& picture)
                                             static_cast<AVPixelFormat>(f->format), f->width,
                                             f->height, AV_PIX_FMT_RGB24, SWS_POINT, nullptr,
                                             nullptr, nullptr);
+    // The colours as the video is tagged, as a player shows them; untagged
+    // is BT.601, the library's own default.
+    const int matrix = f->colorspace == AVCOL_SPC_BT709 ? SWS_CS_ITU709 : SWS_CS_DEFAULT;
+    sws_setColorspaceDetails(state->converter, sws_getCoefficients(matrix),
+                             f->color_range == AVCOL_RANGE_JPEG ? 1 : 0,
+                             sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
     picture.width = f->width;
     picture.height = f->height;
     picture.rgb.assign(static_cast<std::size_t>(f->width) * static_cast<std::size_t>(f->height) * 3,
