@@ -5,6 +5,7 @@
 // copied just to turn it over.
 #include "video/Mp4Output.h"
 
+#include "video/SphericalXml.h"
 #include "video/VideoFile.h"
 #include "video/VideoLibraries.h"
 
@@ -278,6 +279,18 @@ bool Mp4Output::setUp(std::string& error)
             av->av_free(mapping);
             return failed("cannot mark the video as 360°", code, error);
         }
+        // And which eye is where, or that there is one (st3d).
+        AVStereo3D* eyes = av->av_stereo3d_alloc();
+        if (eyes == nullptr)
+            return failed("out of memory", AVERROR(ENOMEM), error);
+        eyes->type = topBottom ? AV_STEREO3D_TOPBOTTOM : AV_STEREO3D_2D;
+        if ((code = av->av_stream_add_side_data(stream, AV_PKT_DATA_STEREO3D,
+                                                reinterpret_cast<std::uint8_t*>(eyes),
+                                                sizeof(AVStereo3D))) < 0)
+        {
+            av->av_free(eyes);
+            return failed("cannot mark the video's eyes", code, error);
+        }
         format->strict_std_compliance = FF_COMPLIANCE_UNOFFICIAL;
     }
 
@@ -391,6 +404,9 @@ bool Mp4Output::finish(std::string& error)
     code = av->avio_closep(&format->pb);
     if (code < 0)
         return failed("cannot write", code, error);
+    // A piece's join adds it to the whole video.
+    if (equirectangular && !piece && !SphericalXml::addTo(partPath, topBottom, error))
+        return false;
     // Exclusive: a file that came meanwhile under the name is kept. A file
     // system that cannot rename so takes a link instead.
     int moved = ::renameat2(AT_FDCWD, partPath.c_str(), AT_FDCWD, filePath.c_str(),

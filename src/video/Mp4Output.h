@@ -56,6 +56,7 @@ public:
     const std::string& path() const override { return filePath; }
     // The video stream carries the spherical-video mapping.
     void markEquirectangular() override { equirectangular = true; }
+    void markTopBottom() override { topBottom = true; }
 
     // The sides of the video for a picture of width x height.
     static int videoSide(int side) { return side & ~1; }
@@ -97,6 +98,7 @@ private:
     bool created = false;
     bool headerWritten = false;
     bool equirectangular = false;
+    bool topBottom = false;
     std::int64_t nextPts = 0;
     const VideoLibraries* av = nullptr; // opened with the file
     AVFormatContext* format = nullptr;

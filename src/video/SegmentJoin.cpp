@@ -6,6 +6,7 @@
 #include "video/Mp4Output.h"
 #include "video/VideoFile.h"
 #include "video/Shard.h"
+#include "video/SphericalXml.h"
 
 #include "video/VideoLibraries.h"
 
@@ -329,6 +330,8 @@ bool SegmentJoin::write(const VideoLibraries& av, const std::vector<Piece>& piec
     if (stream == nullptr)
         return fail("out of memory", AVERROR(ENOMEM));
     const AVRational frameTime = {1, pieces.front().stamp.fps};
+    bool spherical = false;
+    bool topBottom = false;
     // Decode time stamps run on with the longest delay of any piece; a
     // piece of less delay decodes that much earlier, its pictures shown
     // when they were.
@@ -348,6 +351,25 @@ bool SegmentJoin::write(const VideoLibraries& av, const std::vector<Piece>& piec
             // ProRes its profile's name, which the muxer would not choose.
             if (stream->codecpar->codec_id == AV_CODEC_ID_H264)
                 stream->codecpar->codec_tag = 0;
+            // The 360° mapping and the eyes (sv3d, st3d) as the pieces say.
+            for (const AVPacketSideDataType type : {AV_PKT_DATA_SPHERICAL, AV_PKT_DATA_STEREO3D})
+            {
+                std::size_t size = 0;
+                const std::uint8_t* data = av.av_stream_get_side_data(input.stream, type, &size);
+                std::uint8_t* copy =
+                    data != nullptr ? av.av_stream_new_side_data(stream, type, size) : nullptr;
+                if (data != nullptr && copy == nullptr)
+                    return fail("out of memory", AVERROR(ENOMEM));
+                if (copy != nullptr)
+                    std::memcpy(copy, data, size);
+                if (copy != nullptr && type == AV_PKT_DATA_SPHERICAL)
+                    spherical = true;
+                if (copy != nullptr && type == AV_PKT_DATA_STEREO3D)
+                    topBottom = reinterpret_cast<const AVStereo3D*>(data)->type ==
+                                AV_STEREO3D_TOPBOTTOM;
+            }
+            if (spherical)
+                out->strict_std_compliance = FF_COMPLIANCE_UNOFFICIAL;
             stream->time_base = input.stream->time_base;
             stream->avg_frame_rate = AVRational{pieces.front().stamp.fps, 1};
             if ((code = av.avio_open(&out->pb, output.c_str(), AVIO_FLAG_WRITE)) < 0)
@@ -401,7 +423,8 @@ bool SegmentJoin::write(const VideoLibraries& av, const std::vector<Piece>& piec
         return fail("cannot write", code);
     av.avformat_free_context(out);
     av.av_packet_free(&packet);
-    return true;
+    // The first spherical metadata, which no muxer writes.
+    return !spherical || SphericalXml::addTo(output, topBottom, error);
 }
 
 } // namespace Flight

@@ -86,6 +86,7 @@ bool VideoLibraries::load(std::string& error)
            find(util, utilFile, "av_opt_set", av_opt_set, error) &&
            find(util, utilFile, "av_rescale_q", av_rescale_q, error) &&
            find(util, utilFile, "av_spherical_alloc", av_spherical_alloc, error) &&
+           find(util, utilFile, "av_stereo3d_alloc", av_stereo3d_alloc, error) &&
            find(util, utilFile, "av_strerror", av_strerror, error) &&
            find(codec, codecFile, "av_packet_alloc", av_packet_alloc, error) &&
            find(codec, codecFile, "av_packet_free", av_packet_free, error) &&
@@ -108,6 +109,8 @@ bool VideoLibraries::load(std::string& error)
                 error) &&
            find(format, formatFile, "av_read_frame", av_read_frame, error) &&
            find(format, formatFile, "av_stream_add_side_data", av_stream_add_side_data, error) &&
+           find(format, formatFile, "av_stream_get_side_data", av_stream_get_side_data, error) &&
+           find(format, formatFile, "av_stream_new_side_data", av_stream_new_side_data, error) &&
            find(format, formatFile, "av_write_trailer", av_write_trailer, error) &&
            find(format, formatFile, "avformat_alloc_output_context2",
                 avformat_alloc_output_context2, error) &&

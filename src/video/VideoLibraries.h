@@ -17,6 +17,7 @@ extern "C" {
 #include <libavutil/log.h>
 #include <libavutil/opt.h>
 #include <libavutil/spherical.h>
+#include <libavutil/stereo3d.h>
 #include <libswscale/swscale.h>
 }
 
@@ -51,6 +52,7 @@ public:
     decltype(&::av_opt_set) av_opt_set = nullptr;
     decltype(&::av_rescale_q) av_rescale_q = nullptr;
     decltype(&::av_spherical_alloc) av_spherical_alloc = nullptr;
+    decltype(&::av_stereo3d_alloc) av_stereo3d_alloc = nullptr;
     decltype(&::av_strerror) av_strerror = nullptr;
     // libavcodec
     decltype(&::av_packet_alloc) av_packet_alloc = nullptr;
@@ -72,6 +74,8 @@ public:
     decltype(&::av_interleaved_write_frame) av_interleaved_write_frame = nullptr;
     decltype(&::av_read_frame) av_read_frame = nullptr;
     decltype(&::av_stream_add_side_data) av_stream_add_side_data = nullptr;
+    decltype(&::av_stream_get_side_data) av_stream_get_side_data = nullptr;
+    decltype(&::av_stream_new_side_data) av_stream_new_side_data = nullptr;
     decltype(&::av_write_trailer) av_write_trailer = nullptr;
     decltype(&::avformat_alloc_output_context2) avformat_alloc_output_context2 = nullptr;
     decltype(&::avformat_close_input) avformat_close_input = nullptr;

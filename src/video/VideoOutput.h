@@ -37,6 +37,8 @@ public:
     // The frames are equirectangular 360° pictures: a video says so in the
     // metadata players read, before open. Pictures need nothing.
     virtual void markEquirectangular() {}
+    // ... and each is two of them, the left eye's above the right's.
+    virtual void markTopBottom() {}
 };
 
 } // namespace Flight

@@ -2,7 +2,10 @@
 // puts it, straight ahead, behind, and 45° off, and where a dome's tilt and
 // a keyframe's roll put it; no step where the Sun's glow crosses from one
 // cube face to the next; and the spherical-video metadata an equirect MP4
-// carries, read back by ffprobe.
+// carries, read back by ffprobe and by our own box reader, joined too.
+#include "video/Mp4Boxes.h"
+#include "video/SphericalXml.h"
+
 #include "AppRun.h"
 #include "VideoProbe.h"
 
@@ -264,4 +267,87 @@ TEST(PanoramaEndToEnd, AnEquirectVideoSaysItIs360DegreesAndAFlatOneDoesNot)
                                probe.find("projection=equirectangular") != std::string::npos;
         EXPECT_EQ(spherical, std::string(projection) == "equirect") << projection << ":\n" << probe;
     }
+}
+
+namespace
+{
+// What a player finds in a 360° video: the later boxes (sv3d for the
+// mapping, st3d for the eyes: 0 one picture, 1 top-bottom) and the first
+// metadata's XML in the video track's uuid box.
+struct Spherical
+{
+    bool mapping = false;
+    int stereoMode = -1; // no st3d
+    std::string xml;
+};
+
+Spherical sphericalOf(const std::string& video)
+{
+    Spherical found;
+    Flight::Mp4Boxes boxes;
+    std::string error;
+    EXPECT_TRUE(boxes.read(video, error)) << error;
+    found.mapping = boxes.find("sv3d") != nullptr && boxes.find("equi") != nullptr;
+    if (const Flight::Mp4Boxes::Box* eyes = boxes.find("st3d"))
+        found.stereoMode = static_cast<unsigned char>(boxes.body(*eyes).at(4));
+    const Flight::Mp4Boxes::Box* track = boxes.find("trak");
+    const Flight::Mp4Boxes::Box* uuid = track != nullptr ? boxes.find("uuid", track) : nullptr;
+    const std::string body = uuid != nullptr ? boxes.body(*uuid) : "";
+    if (body.size() > 16 &&
+        body.compare(0, 16, std::string(reinterpret_cast<const char*>(Flight::SphericalXml::uuid), 16)) == 0)
+        found.xml = body.substr(16);
+    return found;
+}
+} // namespace
+
+// The same boxes from one process and from a join of pieces, whose
+// pictures (their chunks moved on by the box added before them) decode to
+// the one process's.
+TEST(PanoramaEndToEnd, A360VideoCarriesBothSphericalMetadatasAloneAndJoined)
+{
+    TempDir dir;
+    linkAssets(dir);
+    writeFile(dir.file("move.path"),
+              "velmora-path 1\nsize 64 64\n0 free 0 0 150 0 0 0\n3 free 0 0 140 0 0 0\n");
+    const struct
+    {
+        const char* name;
+        std::vector<std::string> more;
+    } rows[] = {{"alone.mp4", {}}, {"joined.mp4", {"--jobs", "2"}}};
+    for (const auto& row : rows)
+    {
+        const std::string video = dir.file(row.name);
+        std::vector<std::string> args = {"env", "-u", "DISPLAY", VELMORA_BINARY, "--render",
+                                          dir.file("move.path"), "--output", video,
+                                          "--projection", "equirect", "--size", "256x128",
+                                          "--fps", "4"};
+        args.insert(args.end(), row.more.begin(), row.more.end());
+        const ProcessResult result = runProcess(args, dir.path(), {}, 600000);
+        ASSERT_EQ(result.exitCode, 0) << row.name << ": " << result.err;
+        const Spherical found = sphericalOf(video);
+        EXPECT_TRUE(found.mapping) << row.name;
+        EXPECT_EQ(found.stereoMode, 0) << row.name;
+        EXPECT_NE(found.xml.find("<GSpherical:Spherical>true</GSpherical:Spherical>"),
+                  std::string::npos)
+            << row.name << ": " << found.xml;
+        EXPECT_NE(found.xml.find("<GSpherical:ProjectionType>equirectangular<"), std::string::npos)
+            << row.name;
+        EXPECT_EQ(found.xml.find("StereoMode"), std::string::npos) << row.name;
+    }
+    std::string error;
+    EXPECT_EQ(VideoProbe::countFrames(dir.file("joined.mp4"), error), 13) << error;
+    VideoProbe alone;
+    VideoProbe joined;
+    ASSERT_TRUE(alone.open(dir.file("alone.mp4"))) << alone.error();
+    ASSERT_TRUE(joined.open(dir.file("joined.mp4"))) << joined.error();
+    Picture a;
+    Picture b;
+    int frames = 0;
+    while (alone.next(a))
+    {
+        ASSERT_TRUE(joined.next(b)) << "frame " << frames + 1;
+        ASSERT_TRUE(a.rgb == b.rgb) << "frame " << frames + 1;
+        ++frames;
+    }
+    EXPECT_EQ(frames, 13);
 }
