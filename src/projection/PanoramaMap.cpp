@@ -14,6 +14,12 @@ PanoramaMap::PanoramaMap(const Projection& projection, int widthValue, int heigh
     : width(widthValue), height(heightValue), side(faces.side())
 {
     taps.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (std::vector<Span>& rows : spans)
+        rows.assign(static_cast<std::size_t>(height), Span{width, 0});
+    const auto widen = [](Span& span, int x) {
+        span.first = std::min(span.first, x);
+        span.end = std::max(span.end, x + 1);
+    };
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
         {
@@ -23,6 +29,8 @@ PanoramaMap::PanoramaMap(const Projection& projection, int widthValue, int heigh
             if (!projection.direction(x, y, width, height, toward))
             {
                 tap = {0, outside, 0, 0};
+                anyOutside = true;
+                widen(spans[CubeFaces::count][static_cast<std::size_t>(y)], x);
                 continue;
             }
             int face = 0;
@@ -39,27 +47,34 @@ PanoramaMap::PanoramaMap(const Projection& projection, int widthValue, int heigh
             tap.across = static_cast<std::uint8_t>(std::lround((fx - left) * 255.0));
             tap.upward = static_cast<std::uint8_t>(std::lround((fy - bottom) * 255.0));
             used[face] = true;
+            widen(spans[face][static_cast<std::size_t>(y)], x);
         }
 }
 
-void PanoramaMap::stitchRows(const unsigned char* const faces[CubeFaces::count],
-                             unsigned char* rgb, int firstRow, int endRow) const
+void PanoramaMap::stitchRows(int face, const unsigned char* pixels, unsigned char* rgb,
+                             int firstRow, int endRow) const
 {
     const std::size_t row = static_cast<std::size_t>(side) * 3;
+    const std::uint8_t wanted = pixels == nullptr ? outside : static_cast<std::uint8_t>(face);
+    const std::vector<Span>& rows = spans[pixels == nullptr ? CubeFaces::count : face];
     for (int y = firstRow; y < endRow; ++y)
-        for (int x = 0; x < width; ++x)
+    {
+        const Span& span = rows[static_cast<std::size_t>(y)];
+        for (int x = span.first; x < span.end; ++x)
         {
             const std::size_t index =
                 static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
                 static_cast<std::size_t>(x);
             const Tap& tap = taps[index];
+            if (tap.face != wanted)
+                continue;
             unsigned char* out = rgb + index * 3;
             if (tap.face == outside)
             {
                 out[0] = out[1] = out[2] = 0;
                 continue;
             }
-            const unsigned char* a = faces[tap.face] + static_cast<std::size_t>(tap.at) * 3;
+            const unsigned char* a = pixels + static_cast<std::size_t>(tap.at) * 3;
             const unsigned char* b = a + row;
             const unsigned wx = tap.across;
             const unsigned wy = tap.upward;
@@ -71,10 +86,10 @@ void PanoramaMap::stitchRows(const unsigned char* const faces[CubeFaces::count],
                     (lower * (255u - wy) + upper * wy + 255u * 255u / 2u) / (255u * 255u));
             }
         }
+    }
 }
 
-void PanoramaMap::stitch(const unsigned char* const faces[CubeFaces::count],
-                         unsigned char* rgb) const
+void PanoramaMap::inRows(int face, const unsigned char* pixels, unsigned char* rgb) const
 {
     const int workers =
         std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
@@ -85,11 +100,24 @@ void PanoramaMap::stitch(const unsigned char* const faces[CubeFaces::count],
         const int first = w * rows;
         const int end = std::min(height, first + rows);
         if (first < end)
-            threads.emplace_back([this, faces, rgb, first, end] { stitchRows(faces, rgb, first, end); });
+            threads.emplace_back(
+                [this, face, pixels, rgb, first, end] { stitchRows(face, pixels, rgb, first, end); });
     }
-    stitchRows(faces, rgb, 0, std::min(height, rows));
+    stitchRows(face, pixels, rgb, 0, std::min(height, rows));
     for (std::thread& thread : threads)
         thread.join();
+}
+
+void PanoramaMap::stitch(int face, const unsigned char* pixels, unsigned char* rgb) const
+{
+    if (used[face] && pixels != nullptr)
+        inRows(face, pixels, rgb);
+}
+
+void PanoramaMap::blank(unsigned char* rgb) const
+{
+    if (anyOutside)
+        inRows(0, nullptr, rgb);
 }
 
 } // namespace Projections

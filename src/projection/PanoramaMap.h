@@ -1,7 +1,7 @@
 // PanoramaMap: where every pixel of a 360° frame is read from the cube's
 // faces, worked out once for the frame's size; stitching is then a
 // bilinear read of four face pixels for each, spread over the processor's
-// cores.
+// cores, a face at a time as each is drawn, so that only one is held.
 #pragma once
 
 #include "projection/CubeFaces.h"
@@ -22,10 +22,13 @@ public:
     // the back face out).
     bool uses(int face) const { return used[face]; }
 
-    // faces[i]: face i's picture, side x side RGB pixels, rows from the
-    // bottom (null for a face not used); rgb: the frame, width x height,
-    // rows from the bottom. Outside a fisheye's circle it is black.
-    void stitch(const unsigned char* const faces[CubeFaces::count], unsigned char* rgb) const;
+    // One face's picture, side x side RGB pixels, rows from the bottom,
+    // into the pixels of the frame that read from it; rgb: the frame,
+    // width x height, rows from the bottom. A frame is whole once every
+    // face used has been stitched and, for a fisheye, blank() has made
+    // what lies outside its circle black.
+    void stitch(int face, const unsigned char* pixels, unsigned char* rgb) const;
+    void blank(unsigned char* rgb) const;
 
 private:
     struct Tap
@@ -37,14 +40,27 @@ private:
     };
     static const std::uint8_t outside = 255;
 
-    void stitchRows(const unsigned char* const faces[CubeFaces::count], unsigned char* rgb,
-                    int firstRow, int endRow) const;
+    // The frame's pixels whose tap is of face (or outside), rows firstRow
+    // to endRow; pixels is null for outside.
+    void stitchRows(int face, const unsigned char* pixels, unsigned char* rgb, int firstRow,
+                    int endRow) const;
+    // Rows shared out over the processor's cores.
+    void inRows(int face, const unsigned char* pixels, unsigned char* rgb) const;
 
     int width;
     int height;
     int side;
     std::vector<Tap> taps;
     bool used[CubeFaces::count] = {};
+    bool anyOutside = false;
+    // For each face (and outside, last), each row's first pixel reading
+    // from it and one past its last: a face's stitching walks only these.
+    struct Span
+    {
+        int first;
+        int end;
+    };
+    std::vector<Span> spans[CubeFaces::count + 1];
 };
 
 } // namespace Projections

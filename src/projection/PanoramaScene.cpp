@@ -53,9 +53,7 @@ PanoramaScene::PanoramaScene(Engine& owner, const Projection& projection, int wi
       picture(faces.side(), faces.side())
 {
     const int side = faces.side();
-    for (int i = 0; i < CubeFaces::count; ++i)
-        if (map.uses(i))
-            pictures[i].resize(static_cast<std::size_t>(side) * static_cast<std::size_t>(side) * 3);
+    facePixels.resize(static_cast<std::size_t>(side) * static_cast<std::size_t>(side) * 3);
 }
 
 bool PanoramaScene::ready(std::string& error) const
@@ -104,7 +102,7 @@ void PanoramaScene::draw(const Flight::FlightSample& sample, unsigned char* rgb)
     const Vector up = cross(right, forward);
 
     engine.placeScene(sample.steps);
-    const unsigned char* read[CubeFaces::count] = {};
+    double stitched = 0.0;
     for (int i = 0; i < CubeFaces::count; ++i)
     {
         if (!map.uses(i))
@@ -130,13 +128,16 @@ void PanoramaScene::draw(const Flight::FlightSample& sample, unsigned char* rgb)
         view.orbitLines = marksShown;
         engine.drawView(view);
 
-        picture.readRgb(pictures[i].data());
-        read[i] = pictures[i].data();
+        picture.readRgb(facePixels.data());
+        const double drawn = seconds();
+        map.stitch(i, facePixels.data(), rgb);
+        stitched += seconds() - drawn;
     }
-    const double drawn = seconds();
-    drawing += drawn - start;
-    map.stitch(read, rgb);
-    stitching += seconds() - drawn;
+    const double blanking = seconds();
+    map.blank(rgb);
+    stitched += seconds() - blanking;
+    drawing += seconds() - start - stitched;
+    stitching += stitched;
 }
 
 } // namespace Projections

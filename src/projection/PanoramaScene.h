@@ -1,8 +1,8 @@
 // PanoramaScene: the engine as a 360° flight's scene. Every frame places
 // the bodies once and draws the faces of the cube round the sample's eye
 // (those the projection reads) as views of their own, each the engine's
-// whole picture with the bloom, without the ship; reads them back and
-// stitches them into the frame.
+// whole picture with the bloom, without the ship; reads each back and
+// stitches it into the frame before the next is drawn.
 #pragma once
 
 #include "gengine/render/PictureTarget.h"
@@ -55,7 +55,7 @@ private:
     PanoramaMap map;
     bool marksShown;
     PictureTarget picture; // one face at a time
-    std::vector<unsigned char> pictures[CubeFaces::count];
+    std::vector<unsigned char> facePixels; // the face last drawn
     double drawing = 0.0;
     double stitching = 0.0;
 };

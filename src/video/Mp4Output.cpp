@@ -231,7 +231,11 @@ bool Mp4Output::setUp(std::string& error)
         av->av_opt_set(codec->priv_data, "preset", "veryfast", 0);
         av->av_opt_set(codec->priv_data, "qp", quantiser, 0);
         av->av_opt_set(codec->priv_data, "forced-idr", "1", 0);
-        av->av_opt_set(codec->priv_data, "x264-params", "scenecut=0:b-adapt=0:open-gop=0", 0);
+        // With a fixed quantiser and a fixed pattern of frame types
+        // nothing looks ahead: frames held for it would change no picture
+        // and take two frames' memory and more (80 MiB at 3840x2160).
+        av->av_opt_set(codec->priv_data, "x264-params",
+                       "scenecut=0:b-adapt=0:open-gop=0:rc-lookahead=0:sync-lookahead=0", 0);
     }
     else if (kind.kind() == VideoCodec::Kind::Hevc)
     {

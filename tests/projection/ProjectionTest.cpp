@@ -268,7 +268,10 @@ TEST(PanoramaMap, AStitchedFrameShowsEachDirectionsColour)
                                    projection.degrees() > 270.0)
             << projection.describe();
         std::vector<unsigned char> frame(static_cast<std::size_t>(w * h * 3), 7);
-        map.stitch(pointers, frame.data());
+        // A face at a time, as each is drawn; every pixel left at 7 shows.
+        for (int f = 0; f < CubeFaces::count; ++f)
+            map.stitch(f, pointers[f], frame.data());
+        map.blank(frame.data());
         int worst = 0;
         int black = 0;
         for (int y = 0; y < h; ++y)
