@@ -39,6 +39,31 @@ Vector toScene(const Direction& d, const Vector& right, const Vector& up, const 
             d.x * right.z + d.y * up.z + d.z * forward.z};
 }
 
+// The camera's frame in the scene: its right, up and forward.
+struct Frame
+{
+    Vector right, up, forward;
+};
+
+// The view of one cube face from eye, the rest of it (field of view,
+// target, marks) as in base.
+View faceView(int face, const Vector& eye, const Frame& frame, View view)
+{
+    const FaceBasis& basis = CubeFaces::basis(face);
+    const Vector towards = toScene(basis.forward, frame.right, frame.up, frame.forward);
+    const Vector faceUp = toScene(basis.up, frame.right, frame.up, frame.forward);
+    view.eye[0] = eye.x;
+    view.eye[1] = eye.y;
+    view.eye[2] = eye.z;
+    view.centre[0] = eye.x + towards.x;
+    view.centre[1] = eye.y + towards.y;
+    view.centre[2] = eye.z + towards.z;
+    view.up[0] = faceUp.x;
+    view.up[1] = faceUp.y;
+    view.up[2] = faceUp.z;
+    return view;
+}
+
 double seconds()
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
@@ -101,33 +126,35 @@ void PanoramaScene::draw(const Flight::FlightSample& sample, unsigned char* rgb)
     right = normalised(right);
     const Vector up = cross(right, forward);
 
+    const Frame frame = {right, up, forward};
+    View base;
+    base.fieldOfView = faces.fieldOfView();
+    base.aspect = 1.0;
+    base.target = picture.target();
+    base.ship = false;
+    base.farPoints = marksShown;
+    base.orbitLines = marksShown;
+
     engine.placeScene(sample.steps);
     double stitched = 0.0;
+    // The engine's targets were made at the flat picture's size and are
+    // replaced at the faces' by the first face drawn; the first picture
+    // drawn after such a replacement differs from every later one by a
+    // level here and there (the driver's state after freeing the old
+    // targets). One face drawn and thrown away first makes every frame's
+    // faces come after the same history, so a frame depends on its
+    // instant alone, wherever a process starts.
+    for (int i = 0; !warmedUp && i < CubeFaces::count; ++i)
+        if (map.uses(i))
+        {
+            engine.drawView(faceView(i, eye, frame, base));
+            warmedUp = true;
+        }
     for (int i = 0; i < CubeFaces::count; ++i)
     {
         if (!map.uses(i))
             continue;
-        const FaceBasis& basis = CubeFaces::basis(i);
-        const Vector towards = toScene(basis.forward, right, up, forward);
-        const Vector faceUp = toScene(basis.up, right, up, forward);
-        View view;
-        view.eye[0] = eye.x;
-        view.eye[1] = eye.y;
-        view.eye[2] = eye.z;
-        view.centre[0] = eye.x + towards.x;
-        view.centre[1] = eye.y + towards.y;
-        view.centre[2] = eye.z + towards.z;
-        view.up[0] = faceUp.x;
-        view.up[1] = faceUp.y;
-        view.up[2] = faceUp.z;
-        view.fieldOfView = faces.fieldOfView();
-        view.aspect = 1.0;
-        view.target = picture.target();
-        view.ship = false;
-        view.farPoints = marksShown;
-        view.orbitLines = marksShown;
-        engine.drawView(view);
-
+        engine.drawView(faceView(i, eye, frame, base));
         picture.readRgb(facePixels.data());
         const double drawn = seconds();
         map.stitch(i, facePixels.data(), rgb);

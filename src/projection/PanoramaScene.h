@@ -56,6 +56,7 @@ private:
     bool marksShown;
     PictureTarget picture; // one face at a time
     std::vector<unsigned char> facePixels; // the face last drawn
+    bool warmedUp = false; // a face drawn once at the faces' size
     double drawing = 0.0;
     double stitching = 0.0;
 };
