@@ -224,9 +224,17 @@ int FlightRenderMode::run()
                 return fail(error);
             if (!said.empty())
                 std::fprintf(stderr, "velmora: %s\n", said.c_str());
-            if (!FrameRange::shard(shard.index(), shard.count(), render.frameCount(),
-                                   video ? Mp4Output::keyInterval(fps) : 1, range, error))
+            const std::size_t unit = video ? Mp4Output::keyInterval(fps) : 1;
+            if (!FrameRange::shard(shard.index(), shard.count(), render.frameCount(), unit, range,
+                                   error))
                 return fail(error);
+            if (range.empty())
+            {
+                std::fprintf(stderr, "velmora: shard %d of %d has nothing to do: %s\n",
+                             shard.index(), shard.count(),
+                             FrameRange::split(render.frameCount(), unit).c_str());
+                return 0;
+            }
             if (video)
                 piecePath = shard.partName(outputPath);
         }
@@ -252,7 +260,7 @@ int FlightRenderMode::run()
         RenderStamp there;
         if (video && ::access(piecePath.c_str(), F_OK) == 0)
         {
-            if (!SegmentJoin::stampOf(piecePath, there, error) || there.text() != stamp.text())
+            if (!SegmentJoin::completePiece(piecePath, there, error) || there.text() != stamp.text())
                 return fail(piecePath + ": already exists, and is not this piece (" +
                             (error.empty() ? there.text() : error) + ")");
             std::fprintf(stderr, "velmora: %s is already there, complete; frames %s skipped\n",

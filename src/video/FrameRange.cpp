@@ -2,6 +2,7 @@
 // number past what a size holds is a mistake, never a wrapped value.
 #include "video/FrameRange.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace Flight
@@ -62,22 +63,35 @@ bool FrameRange::shard(int index, int count, std::size_t frameCount, std::size_t
     const std::size_t step = unit > 0 ? unit : 1;
     const std::size_t pieces = (frameCount + step - 1) / step;
     const std::size_t shards = static_cast<std::size_t>(count);
-    if (pieces < shards)
-    {
-        error = "the video's " + std::to_string(frameCount) + " frames make " +
-                std::to_string(pieces) + (step > 1 ? " pieces of " + std::to_string(step) +
-                                                        " frames (one key frame each)"
-                                                  : std::string(" frames")) +
-                ", fewer than " + std::to_string(count) + " shards";
-        return false;
-    }
     const std::size_t i = static_cast<std::size_t>(index);
-    const std::size_t startPiece = pieces * (i - 1) / shards;
-    const std::size_t endPiece = pieces * i / shards;
+    // More shards than pieces (a job array larger than the video): the
+    // first shards take a piece each and the rest have nothing to do.
+    std::size_t startPiece = i - 1;
+    std::size_t endPiece = std::min(i, pieces);
+    if (pieces >= shards)
+    {
+        startPiece = pieces * (i - 1) / shards;
+        endPiece = pieces * i / shards;
+    }
+    if (startPiece >= endPiece)
+    {
+        range = FrameRange(frameCount + 1, frameCount);
+        return true;
+    }
     const std::size_t first = startPiece * step + 1;
     const std::size_t last = endPiece * step < frameCount ? endPiece * step : frameCount;
     range = FrameRange(first, last);
     return true;
+}
+
+std::string FrameRange::split(std::size_t frameCount, std::size_t unit)
+{
+    const std::size_t step = unit > 0 ? unit : 1;
+    const std::size_t pieces = (frameCount + step - 1) / step;
+    return "the video's " + std::to_string(frameCount) + " frames make " +
+           (step > 1 ? std::to_string(pieces) + (pieces == 1 ? " piece" : " pieces") + " of " +
+                           std::to_string(step) + " frames (one key frame each)"
+                     : std::to_string(pieces) + " frames");
 }
 
 bool FrameRange::fits(std::size_t frameCount, std::string& error) const

@@ -1,10 +1,11 @@
 // Mp4Output: the hidden file is created exclusively first, and the video
-// is linked to its own name at the end, which fails rather than replace a
-// file that is there; the muxer opens what this object made.
+// takes its own name at the end, which fails rather than replace a file
+// that is there; the muxer opens what this object made.
 // RGB rows are read bottom-up through a negative stride, so no frame is
 // copied just to turn it over.
 #include "video/Mp4Output.h"
 
+#include "platform/HiddenFile.h"
 #include "video/SphericalXml.h"
 #include "video/VideoFile.h"
 #include "video/VideoLibraries.h"
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -61,8 +63,8 @@ const Encoder& encoderOf(const VideoCodec& codec)
 
 Mp4Output::Mp4Output(const std::string& path, int widthValue, int heightValue, int fpsValue,
                      const VideoCodec& codecValue)
-    : filePath(path), width(widthValue), height(heightValue), fps(fpsValue), kind(codecValue),
-      quickTime(VideoFile::isQuickTime(path))
+    : filePath(path), hidden(path), width(widthValue), height(heightValue), fps(fpsValue),
+      kind(codecValue), quickTime(VideoFile::isQuickTime(path))
 {
 }
 
@@ -148,33 +150,44 @@ bool Mp4Output::open(std::string& error)
     if (piece)
     {
         // One name for a piece's unfinished bytes, so a task run again
-        // replaces what a stopped run of it left.
+        // takes over what a stopped run of it left; the lock keeps a run
+        // that is still going (a requeued task, shards started again before
+        // the killed ones ended) from being cut short by the next.
         partPath = unfinishedName(filePath);
-        const int fd = ::open(partPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd < 0)
+        pieceLock = ::open(partPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        if (pieceLock < 0)
         {
             error = partPath + ": " + std::strerror(errno);
             return false;
         }
-        ::close(fd);
+        if (::flock(pieceLock, LOCK_EX | LOCK_NB) != 0)
+        {
+            error = partPath + ": " +
+                    (errno == EWOULDBLOCK ? std::string("another run is writing this piece")
+                                          : std::string(std::strerror(errno)));
+            ::close(pieceLock);
+            pieceLock = -1;
+            return false;
+        }
+        // The piece may have been finished by another run in the meantime.
+        const bool finished = ::lstat(filePath.c_str(), &status) == 0;
+        if (finished || ::ftruncate(pieceLock, 0) != 0)
+        {
+            error = filePath + ": " + (finished ? std::string("already exists")
+                                                : std::string(std::strerror(errno)));
+            ::unlink(partPath.c_str());
+            ::close(pieceLock);
+            pieceLock = -1;
+            return false;
+        }
     }
     else
     {
-        const std::size_t slash = filePath.rfind('/');
-        const std::string folder = slash == std::string::npos ? "" : filePath.substr(0, slash + 1);
-        const std::string name = slash == std::string::npos ? filePath : filePath.substr(slash + 1);
-        std::string pattern = folder + "." + name + ".part-XXXXXX";
-        std::vector<char> writable(pattern.begin(), pattern.end());
-        writable.push_back('\0');
-        const int fd = ::mkostemp(writable.data(), O_CLOEXEC);
+        const int fd = hidden.create(error);
         if (fd < 0)
-        {
-            error = filePath + ": " + std::strerror(errno);
             return false;
-        }
-        ::fchmod(fd, 0644);
         ::close(fd);
-        partPath = writable.data();
+        partPath = hidden.hiddenPath();
     }
     created = true;
     if (!setUp(error))
@@ -411,19 +424,13 @@ bool Mp4Output::finish(std::string& error)
     // A piece's join adds it to the whole video.
     if (equirectangular && !piece && !SphericalXml::addTo(partPath, topBottom, error))
         return false;
-    // Exclusive: a file that came meanwhile under the name is kept. A file
-    // system that cannot rename so takes a link instead.
-    int moved = ::renameat2(AT_FDCWD, partPath.c_str(), AT_FDCWD, filePath.c_str(),
-                            RENAME_NOREPLACE);
-    if (moved != 0 && (errno == EINVAL || errno == ENOSYS) &&
-        (moved = ::link(partPath.c_str(), filePath.c_str())) == 0)
-        ::unlink(partPath.c_str());
-    if (moved != 0)
-    {
-        error = filePath + ": " + (errno == EEXIST ? std::string("already exists")
-                                                   : std::string(std::strerror(errno)));
+    // Exclusive: a file that came meanwhile under the name is kept.
+    if (piece ? !HiddenFile::moveWithoutReplacing(partPath, filePath, error)
+              : !hidden.place(error))
         return false;
-    }
+    if (pieceLock >= 0)
+        ::close(pieceLock);
+    pieceLock = -1;
     headerWritten = false;
     created = false; // finished: the file is the user's now
     release();
@@ -443,9 +450,14 @@ bool Mp4Output::finishEarly(std::string& error)
 void Mp4Output::discard()
 {
     release();
-    if (created)
-        ::unlink(partPath.c_str());
+    if (created && piece)
+        ::unlink(partPath.c_str()); // ours: the lock is held
+    else if (created)
+        hidden.remove();
     created = false;
+    if (pieceLock >= 0)
+        ::close(pieceLock);
+    pieceLock = -1;
 }
 
 void Mp4Output::release()

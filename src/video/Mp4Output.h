@@ -20,6 +20,7 @@
 #pragma once
 
 #include "video/FrameLanes.h"
+#include "platform/HiddenFile.h"
 #include "video/RenderStamp.h"
 #include "video/VideoCodec.h"
 #include "video/VideoOutput.h"
@@ -68,9 +69,9 @@ public:
 
     // Makes this output one piece of a longer render: frames stamp.first to
     // stamp.last, the first a key frame, the stamp kept in the file. It is
-    // written under unfinishedName, replacing what a stopped task left
-    // there, and takes its own name only once complete; a piece stopped
-    // before its end is removed.
+    // written under unfinishedName, locked, replacing what a stopped task
+    // left there (a run that still writes it is refused), and takes its own
+    // name only once complete; a piece stopped before its end is removed.
     void asPiece(const RenderStamp& stamp);
     // A QuickTime MOV, whatever the path's ending (a piece of one).
     void asQuickTime() { quickTime = true; }
@@ -88,6 +89,8 @@ private:
 
     std::string filePath;
     std::string partPath; // the hidden name while it is written
+    HiddenFile hidden;    // a whole video's
+    int pieceLock = -1;   // a piece's unfinished file, locked while written
     bool piece = false;
     RenderStamp stamp;
     int width;

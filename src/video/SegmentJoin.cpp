@@ -1,13 +1,15 @@
-// SegmentJoin: the pieces' headers tell everything the checks need (the
-// stamp, the stream's parameters and its frame count) without reading a
-// frame; the copy then reads every packet once.
+// SegmentJoin: the pieces' headers tell what the checks compare (the
+// stamp, the stream's parameters and its frame count); each piece is then
+// decoded once to be sure it is whole, and the copy reads every packet.
 #include "video/SegmentJoin.h"
 
+#include "video/FrameRange.h"
 #include "video/Mp4Output.h"
 #include "video/VideoFile.h"
 #include "video/Shard.h"
 #include "video/SphericalXml.h"
 
+#include "platform/HiddenFile.h"
 #include "video/VideoLibraries.h"
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <map>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Flight
@@ -64,6 +67,18 @@ public:
     Input& operator=(const Input&) = delete;
     bool open(const std::string& path, std::string& error)
     {
+        // A FIFO or a device would block the open or never end.
+        struct stat status = {};
+        if (::stat(path.c_str(), &status) != 0)
+        {
+            error = path + ": " + std::strerror(errno);
+            return false;
+        }
+        if (!S_ISREG(status.st_mode))
+        {
+            error = path + ": not a regular file";
+            return false;
+        }
         const int code = av.avformat_open_input(&format, path.c_str(), nullptr, nullptr);
         if (code < 0)
         {
@@ -104,11 +119,80 @@ bool sameEncoding(const AVCodecParameters* a, const AVCodecParameters* b)
             std::memcmp(a->extradata, b->extradata, static_cast<std::size_t>(a->extradata_size)) ==
                 0);
 }
+// Whether every packet of the piece decodes, without an error, into as
+// many pictures as its stamp says: a piece cut short or written over in
+// the middle is never taken as complete.
+bool decodesWhole(const VideoLibraries& av, const std::string& path, std::size_t frames,
+                  std::string& error)
+{
+    Input input(av);
+    if (!input.open(path, error))
+        return false;
+    const AVCodec* decoder = av.avcodec_find_decoder(input.stream->codecpar->codec_id);
+    AVCodecContext* context = decoder != nullptr ? av.avcodec_alloc_context3(decoder) : nullptr;
+    AVPacket* packet = av.av_packet_alloc();
+    AVFrame* picture = av.av_frame_alloc();
+    bool whole = context != nullptr && packet != nullptr && picture != nullptr &&
+                 av.avcodec_parameters_to_context(context, input.stream->codecpar) >= 0;
+    if (whole)
+    {
+        context->err_recognition = AV_EF_EXPLODE;
+        whole = av.avcodec_open2(context, decoder, nullptr) >= 0;
+    }
+    std::size_t pictures = 0;
+    const auto receive = [&] {
+        int code = 0;
+        while ((code = av.avcodec_receive_frame(context, picture)) >= 0)
+        {
+            whole = whole && picture->decode_error_flags == 0 &&
+                    (picture->flags & AV_FRAME_FLAG_CORRUPT) == 0;
+            ++pictures;
+        }
+        whole = whole && (code == AVERROR(EAGAIN) || code == AVERROR_EOF);
+    };
+    int code = 0;
+    while (whole && (code = av.av_read_frame(input.format, packet)) >= 0)
+    {
+        if (packet->stream_index == input.stream->index)
+        {
+            whole = av.avcodec_send_packet(context, packet) >= 0;
+            if (whole)
+                receive();
+        }
+        av.av_packet_unref(packet);
+    }
+    if (whole && code == AVERROR_EOF && av.avcodec_send_packet(context, nullptr) >= 0)
+        receive();
+    else
+        whole = false;
+    av.av_frame_free(&picture);
+    av.av_packet_free(&packet);
+    av.avcodec_free_context(&context);
+    if (!whole || pictures != frames)
+    {
+        error = path + ": does not decode whole (" + std::to_string(pictures) + " of its " +
+                std::to_string(frames) + " frames decoded" + (whole ? "" : ", then an error") +
+                ")";
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 SegmentJoin::SegmentJoin(const std::string& outputPath) : output(outputPath) {}
 
-bool SegmentJoin::stampOf(const std::string& path, RenderStamp& stamp, std::string& error)
+bool SegmentJoin::headerStamp(const std::string& path, RenderStamp& stamp, std::string& error)
+{
+    const VideoLibraries* const libraries = VideoLibraries::open(error);
+    if (libraries == nullptr)
+        return false;
+    libraries->av_log_set_level(AV_LOG_QUIET);
+    Input input(*libraries);
+    return input.open(path, error) && input.stamp(path, stamp, error);
+}
+
+bool SegmentJoin::completePiece(const std::string& path, RenderStamp& stamp, std::string& error)
 {
     const VideoLibraries* const libraries = VideoLibraries::open(error);
     if (libraries == nullptr)
@@ -117,9 +201,11 @@ bool SegmentJoin::stampOf(const std::string& path, RenderStamp& stamp, std::stri
         return false;
     }
     const VideoLibraries& av = *libraries;
-    av.av_log_set_level(AV_LOG_ERROR);
+    // Every problem is told in this program's own line.
+    av.av_log_set_level(AV_LOG_QUIET);
     Input input(av);
-    return input.open(path, error) && input.stamp(path, stamp, error);
+    return input.open(path, error) && input.stamp(path, stamp, error) &&
+           decodesWhole(av, path, stamp.last - stamp.first + 1, error);
 }
 
 bool SegmentJoin::findParts(std::string& error)
@@ -161,8 +247,19 @@ bool SegmentJoin::findParts(std::string& error)
                 std::to_string(count) + "')";
         return false;
     }
+    // Shards past the video's pieces (a job array larger than the video)
+    // had nothing to do and left no piece.
+    RenderStamp stamp;
+    std::string unread;
+    const bool stamped = headerStamp(found.begin()->second, stamp, unread);
     for (int i = 1; i <= count; ++i)
     {
+        FrameRange range;
+        if (found.count(i) == 0 && stamped &&
+            FrameRange::shard(i, count, stamp.total, Mp4Output::keyInterval(stamp.fps), range,
+                              unread) &&
+            range.empty())
+            continue;
         if (found.count(i) == 0)
         {
             const std::string missing = Shard::partName(output, i, count);
@@ -185,7 +282,7 @@ bool SegmentJoin::check(const VideoLibraries& av, std::vector<Piece>& pieces,
         error = "no pieces to join into " + output;
         return false;
     }
-    av.av_log_set_level(AV_LOG_ERROR);
+    av.av_log_set_level(AV_LOG_QUIET);
     AVCodecParameters* first = av.avcodec_parameters_alloc();
     bool good = true;
     for (const std::string& path : parts)
@@ -235,6 +332,11 @@ bool SegmentJoin::check(const VideoLibraries& av, std::vector<Piece>& pieces,
         else if (!sameEncoding(first, input.stream->codecpar))
         {
             error = path + " was encoded otherwise than " + pieces.front().path;
+            good = false;
+            break;
+        }
+        if (!decodesWhole(av, path, piece.packets, error))
+        {
             good = false;
             break;
         }
@@ -290,17 +392,22 @@ bool SegmentJoin::run(std::string& error)
     std::vector<Piece> pieces;
     if (!check(*av, pieces, error))
         return false;
-    const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0)
+    // Written under a hidden name and given the output's once whole, so a
+    // join stopped half-way (a time limit's SIGTERM) leaves nothing that
+    // looks like the video, nor anything in the way of the next join.
+    struct stat status = {};
+    if (::lstat(output.c_str(), &status) == 0)
     {
-        error = output + ": " + (errno == EEXIST ? std::string("already exists")
-                                                 : std::string(std::strerror(errno)));
+        error = output + ": already exists";
         return false;
     }
+    HiddenFile hidden(output);
+    const int fd = hidden.create(error);
+    if (fd < 0)
+        return false;
     ::close(fd);
-    if (!write(*av, pieces, error))
+    if (!write(*av, pieces, hidden.hiddenPath(), error) || !hidden.place(error))
     {
-        ::unlink(output.c_str());
         joined = 0;
         return false;
     }
@@ -308,9 +415,9 @@ bool SegmentJoin::run(std::string& error)
 }
 
 bool SegmentJoin::write(const VideoLibraries& av, const std::vector<Piece>& pieces,
-                        std::string& error)
+                        const std::string& path, std::string& error)
 {
-    av.av_log_set_level(AV_LOG_ERROR);
+    av.av_log_set_level(AV_LOG_QUIET);
     AVFormatContext* out = nullptr;
     AVPacket* packet = av.av_packet_alloc();
     const auto fail = [&](const std::string& what, int code) {
@@ -323,7 +430,7 @@ bool SegmentJoin::write(const VideoLibraries& av, const std::vector<Piece>& piec
     };
     const bool quickTime = VideoFile::isQuickTime(output);
     int code = av.avformat_alloc_output_context2(&out, nullptr, quickTime ? "mov" : "mp4",
-                                                 output.c_str());
+                                                 path.c_str());
     if (code < 0 || out == nullptr || packet == nullptr)
         return fail(quickTime ? "no MOV muxer" : "no MP4 muxer", code);
     AVStream* stream = av.avformat_new_stream(out, nullptr);
@@ -372,7 +479,7 @@ bool SegmentJoin::write(const VideoLibraries& av, const std::vector<Piece>& piec
                 out->strict_std_compliance = FF_COMPLIANCE_UNOFFICIAL;
             stream->time_base = input.stream->time_base;
             stream->avg_frame_rate = AVRational{pieces.front().stamp.fps, 1};
-            if ((code = av.avio_open(&out->pb, output.c_str(), AVIO_FLAG_WRITE)) < 0)
+            if ((code = av.avio_open(&out->pb, path.c_str(), AVIO_FLAG_WRITE)) < 0)
                 return fail("cannot open", code);
             // The index before the pictures, as in a video made whole.
             AVDictionary* muxing = nullptr;
@@ -424,7 +531,7 @@ bool SegmentJoin::write(const VideoLibraries& av, const std::vector<Piece>& piec
     av.avformat_free_context(out);
     av.av_packet_free(&packet);
     // The first spherical metadata, which no muxer writes.
-    return !spherical || SphericalXml::addTo(output, topBottom, error);
+    return !spherical || SphericalXml::addTo(path, topBottom, error);
 }
 
 } // namespace Flight

@@ -1,10 +1,13 @@
 // SegmentJoin: the pieces of a render spread over many tasks put back into
-// one MP4 by copying their compressed frames, nothing decoded or encoded
-// again, the time stamps running on from piece to piece. Every piece is
-// checked before a byte is written: all of them there, all from one render
-// (the flight, size, rate and length their stamps name, the encoder's
-// settings alike), and their frames meeting end to end with no gap and no
-// overlap. A refusal is one line, and leaves nothing behind.
+// one MP4 by copying their compressed frames, nothing encoded again, the
+// time stamps running on from piece to piece and the first piece's stream
+// side data (the 360° mapping) kept. Every piece is checked before a byte
+// is written: all of them there (but those of shards that had no frames
+// to make), all regular files that decode whole, all from one render (the
+// flight, size, rate and length their stamps name, the encoder's settings
+// alike), and their frames meeting end to end with no gap and no overlap.
+// A refusal is one line, and leaves nothing behind; the video is written
+// under a hidden name and takes its own once complete.
 #pragma once
 
 #include "video/RenderStamp.h"
@@ -38,8 +41,9 @@ public:
     std::size_t frames() const { return joined; }
 
     // The stamp of a finished piece; false with the reason when the file
-    // cannot be read or has none.
-    static bool stampOf(const std::string& path, RenderStamp& stamp, std::string& error);
+    // is not a regular one, cannot be read, has no stamp or does not
+    // decode to every frame its stamp names.
+    static bool completePiece(const std::string& path, RenderStamp& stamp, std::string& error);
 
 private:
     struct Piece
@@ -52,8 +56,12 @@ private:
         // short to reorder.
         std::int64_t delay = 0;
     };
+    // The stamp in a piece's header, nothing decoded.
+    static bool headerStamp(const std::string& path, RenderStamp& stamp, std::string& error);
     bool check(const VideoLibraries& av, std::vector<Piece>& pieces, std::string& error) const;
-    bool write(const VideoLibraries& av, const std::vector<Piece>& pieces, std::string& error);
+    // Writes the pieces' frames into path.
+    bool write(const VideoLibraries& av, const std::vector<Piece>& pieces, const std::string& path,
+               std::string& error);
 
     std::string output;
     std::vector<std::string> parts;

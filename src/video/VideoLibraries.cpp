@@ -93,6 +93,7 @@ bool VideoLibraries::load(std::string& error)
            find(codec, codecFile, "av_packet_rescale_ts", av_packet_rescale_ts, error) &&
            find(codec, codecFile, "av_packet_unref", av_packet_unref, error) &&
            find(codec, codecFile, "avcodec_alloc_context3", avcodec_alloc_context3, error) &&
+           find(codec, codecFile, "avcodec_find_decoder", avcodec_find_decoder, error) &&
            find(codec, codecFile, "avcodec_find_encoder", avcodec_find_encoder, error) &&
            find(codec, codecFile, "avcodec_find_encoder_by_name", avcodec_find_encoder_by_name,
                 error) &&
@@ -103,8 +104,12 @@ bool VideoLibraries::load(std::string& error)
            find(codec, codecFile, "avcodec_parameters_free", avcodec_parameters_free, error) &&
            find(codec, codecFile, "avcodec_parameters_from_context",
                 avcodec_parameters_from_context, error) &&
+           find(codec, codecFile, "avcodec_parameters_to_context", avcodec_parameters_to_context,
+                error) &&
+           find(codec, codecFile, "avcodec_receive_frame", avcodec_receive_frame, error) &&
            find(codec, codecFile, "avcodec_receive_packet", avcodec_receive_packet, error) &&
            find(codec, codecFile, "avcodec_send_frame", avcodec_send_frame, error) &&
+           find(codec, codecFile, "avcodec_send_packet", avcodec_send_packet, error) &&
            find(format, formatFile, "av_interleaved_write_frame", av_interleaved_write_frame,
                 error) &&
            find(format, formatFile, "av_read_frame", av_read_frame, error) &&

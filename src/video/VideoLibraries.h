@@ -60,6 +60,7 @@ public:
     decltype(&::av_packet_rescale_ts) av_packet_rescale_ts = nullptr;
     decltype(&::av_packet_unref) av_packet_unref = nullptr;
     decltype(&::avcodec_alloc_context3) avcodec_alloc_context3 = nullptr;
+    decltype(&::avcodec_find_decoder) avcodec_find_decoder = nullptr;
     decltype(&::avcodec_find_encoder) avcodec_find_encoder = nullptr;
     decltype(&::avcodec_find_encoder_by_name) avcodec_find_encoder_by_name = nullptr;
     decltype(&::avcodec_free_context) avcodec_free_context = nullptr;
@@ -68,8 +69,11 @@ public:
     decltype(&::avcodec_parameters_copy) avcodec_parameters_copy = nullptr;
     decltype(&::avcodec_parameters_free) avcodec_parameters_free = nullptr;
     decltype(&::avcodec_parameters_from_context) avcodec_parameters_from_context = nullptr;
+    decltype(&::avcodec_parameters_to_context) avcodec_parameters_to_context = nullptr;
+    decltype(&::avcodec_receive_frame) avcodec_receive_frame = nullptr;
     decltype(&::avcodec_receive_packet) avcodec_receive_packet = nullptr;
     decltype(&::avcodec_send_frame) avcodec_send_frame = nullptr;
+    decltype(&::avcodec_send_packet) avcodec_send_packet = nullptr;
     // libavformat
     decltype(&::av_interleaved_write_frame) av_interleaved_write_frame = nullptr;
     decltype(&::av_read_frame) av_read_frame = nullptr;

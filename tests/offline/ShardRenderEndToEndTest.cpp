@@ -17,6 +17,10 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 using Flight::FlightFile;
 using Flight::FlightFrame;
@@ -347,6 +351,168 @@ TEST_F(ShardRender, AShardTakesItsPlaceFromTheScheduler)
     }
 }
 
+TEST_F(ShardRender, MoreShardsThanPiecesLeaveTheRestNothingToDo)
+{
+    // Three pieces of video, five shards: the last two have nothing to do,
+    // succeed saying so, and the join takes the pieces there are.
+    const std::string video = out.file("v.mp4");
+    for (int i = 1; i <= 5; ++i)
+    {
+        SCOPED_TRACE("shard " + std::to_string(i));
+        const ProcessResult result = render(video, {"--shard", std::to_string(i) + "/5"});
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        if (i > 3)
+        {
+            EXPECT_EQ(result.err, "velmora: shard " + std::to_string(i) +
+                                      " of 5 has nothing to do: the video's 41 frames make 3 "
+                                      "pieces of 20 frames (one key frame each)\n");
+        }
+    }
+    EXPECT_EQ(namesIn(out.path()),
+              (std::set<std::string>{"v.mp4.part-0001-of-0005", "v.mp4.part-0002-of-0005",
+                                     "v.mp4.part-0003-of-0005"}));
+    const ProcessResult join = velmora({"--join", "v.mp4"}, out.path());
+    ASSERT_EQ(join.exitCode, 0) << join.err;
+    const std::vector<Picture> joined = decoded(video);
+    const std::vector<Picture> one = decoded(whole->file("whole.mp4"));
+    ASSERT_EQ(joined.size(), one.size());
+    for (std::size_t i = 0; i < one.size(); ++i)
+        ASSERT_TRUE(joined[i].rgb == one[i].rgb) << "frame " << i + 1;
+
+    // Frames into a folder: 41 frames over 45 shards.
+    const ProcessResult last = render(out.file("frames"), {"--shard", "45/45"});
+    ASSERT_EQ(last.exitCode, 0) << last.err;
+    EXPECT_EQ(last.err,
+              "velmora: shard 45 of 45 has nothing to do: the video's 41 frames make 41 frames\n");
+    EXPECT_FALSE(std::filesystem::exists(out.file("frames")));
+    // A piece that is missing though its shard had frames is still missing.
+    std::filesystem::remove(out.file("v.mp4"));
+    std::filesystem::remove(out.file("v.mp4.part-0002-of-0005"));
+    const ProcessResult gap = velmora({"--join", "v.mp4"}, out.path());
+    EXPECT_EQ(gap.exitCode, 1);
+    EXPECT_EQ(gap.err, "velmora: missing piece v.mp4.part-0002-of-0005\n");
+}
+
+TEST_F(ShardRender, APieceIsWrittenByOneRunAtATimeAndTakenOnlyWhole)
+{
+    // Another run writing the piece holds its unfinished file's lock: a
+    // second run is refused and leaves that file as it is.
+    const std::string video = out.file("v.mp4");
+    const std::string unfinished = video + ".part-0002-of-0003.unfinished";
+    writeFile(unfinished, "another run's frames so far");
+    const int held = ::open(unfinished.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    const ProcessResult second = render(video, {"--shard", "2/3"});
+    EXPECT_EQ(second.exitCode, 1);
+    EXPECT_EQ(second.err, "velmora: " + unfinished + ": another run is writing this piece\n");
+    EXPECT_EQ(readFile(unfinished), "another run's frames so far");
+    EXPECT_FALSE(std::filesystem::exists(video + ".part-0002-of-0003"));
+    ::close(held);
+
+    // Once that run is gone, its leftovers are taken over.
+    const ProcessResult again = render(video, {"--shard", "2/3"});
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_FALSE(std::filesystem::exists(unfinished));
+    std::string error;
+    EXPECT_EQ(VideoProbe::countFrames(video + ".part-0002-of-0003", error), 20) << error;
+
+    // A finished piece written over in the middle is never taken as
+    // complete by a run again.
+    std::string bytes = readFile(video + ".part-0002-of-0003");
+    bytes.replace(bytes.size() / 4, bytes.size() / 4, bytes.size() / 4, '\0');
+    writeFile(video + ".part-0002-of-0003", bytes);
+    const ProcessResult broken = render(video, {"--shard", "2/3"});
+    EXPECT_EQ(broken.exitCode, 1);
+    EXPECT_NE(broken.err.find(": does not decode whole ("), std::string::npos) << broken.err;
+    EXPECT_EQ(std::count(broken.err.begin(), broken.err.end(), '\n'), 1) << broken.err;
+}
+
+TEST_F(ShardRender, AJoinCutShortLeavesNothingUnderTheVideosName)
+{
+    const std::string video = out.file("v.mp4");
+    for (const char* shard : {"1/3", "2/3", "3/3"})
+        ASSERT_EQ(render(video, {"--shard", shard}).exitCode, 0);
+    // A file size limit ends the join part of the way through its writing
+    // (SIGXFSZ), as a time limit's signal would.
+    const ProcessResult cut = runProcess(
+        {"bash", "-c", "ulimit -f 8 && exec \"$0\" --join v.mp4", VELMORA_BINARY}, out.path(), {},
+        60000);
+    EXPECT_NE(cut.exitCode, 0);
+    EXPECT_FALSE(std::filesystem::exists(video));
+    const ProcessResult join = velmora({"--join", "v.mp4"}, out.path());
+    ASSERT_EQ(join.exitCode, 0) << join.err;
+    EXPECT_EQ(decoded(video).size(), static_cast<std::size_t>(frameCount));
+}
+
+// A path close beside Saturn, whose rings and moons show where a frame drawn
+// first in its process once differed by a level here and there.
+std::string besideSaturn()
+{
+    return "velmora-path 1\nsize 64 64\n0 beside saturn 90 1 0.35 0.25 rate 5\n"
+           "3 beside saturn 60 0.1 0.5 1 rate 5\n";
+}
+
+TEST_F(ShardRender, A360RenderInPiecesIsTheWholeRender)
+{
+    writeFile(out.file("saturn.path"), besideSaturn());
+    const std::string path = out.file("saturn.path");
+    const auto run = [&](const std::string& output, const char* projection, const char* size,
+                         std::vector<std::string> more) {
+        std::vector<std::string> args = {"--render", path, "--output", output, "--fps", "5",
+                                         "--projection", projection, "--size", size};
+        args.insert(args.end(), more.begin(), more.end());
+        return velmora(args, out.path());
+    };
+    const struct
+    {
+        const char* projection;
+        const char* size;
+    } rows[] = {{"equirect", "512x256"}, {"fisheye", "256x256"}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.projection);
+        // Frames into folders: 16 frames, the second shard's first (9)
+        // the first its process draws.
+        const std::string one = out.file(std::string(row.projection) + "-whole");
+        const std::string pieces = out.file(std::string(row.projection) + "-pieces");
+        ASSERT_EQ(run(one, row.projection, row.size, {}).exitCode, 0);
+        for (const char* shard : {"2/2", "1/2"})
+        {
+            const ProcessResult result = run(pieces, row.projection, row.size, {"--shard", shard});
+            ASSERT_EQ(result.exitCode, 0) << result.err;
+        }
+        ASSERT_EQ(namesIn(pieces), namesIn(one));
+        for (int i = 1; i <= 16; ++i)
+            EXPECT_TRUE(readFile(frameFile(pieces, i)) == readFile(frameFile(one, i)))
+                << "frame " << i;
+    }
+
+    // A 360° video in pieces, joined, and by --jobs: the whole video's
+    // frames, and marked as 360° for players as the whole video is.
+    ASSERT_EQ(run(out.file("whole.mp4"), "equirect", "512x256", {}).exitCode, 0);
+    for (const char* shard : {"1/2", "2/2"})
+        ASSERT_EQ(run(out.file("v.mp4"), "equirect", "512x256", {"--shard", shard}).exitCode, 0);
+    const ProcessResult join = velmora({"--join", "v.mp4"}, out.path());
+    ASSERT_EQ(join.exitCode, 0) << join.err;
+    const ProcessResult jobs = run(out.file("jobs.mp4"), "equirect", "512x256", {"--jobs", "2"});
+    ASSERT_EQ(jobs.exitCode, 0) << jobs.err;
+    const std::vector<Picture> wholeFrames = decoded(out.file("whole.mp4"));
+    ASSERT_EQ(wholeFrames.size(), 16u);
+    for (const char* video : {"v.mp4", "jobs.mp4"})
+    {
+        SCOPED_TRACE(video);
+        const std::vector<Picture> frames = decoded(out.file(video));
+        ASSERT_EQ(frames.size(), wholeFrames.size());
+        for (std::size_t i = 0; i < frames.size(); ++i)
+            EXPECT_TRUE(frames[i].rgb == wholeFrames[i].rgb) << "frame " << i + 1;
+        const std::string probe = shellOutput("ffprobe -v error -select_streams v -show_streams '" +
+                                              out.file(video) + "'");
+        EXPECT_NE(probe.find("side_data_type=Spherical Mapping"), std::string::npos) << probe;
+        EXPECT_NE(probe.find("projection=equirectangular"), std::string::npos) << probe;
+    }
+}
+
 TEST_F(ShardRender, BadRangesAndJoinsAreOneLineAndWriteNothing)
 {
     // Pieces to join wrongly: a whole set, a piece of the same flight at
@@ -367,6 +533,14 @@ TEST_F(ShardRender, BadRangesAndJoinsAreOneLineAndWriteNothing)
     std::filesystem::create_directory(out.file("missing"));
     std::filesystem::copy(p1, out.file("missing/v.mp4.part-0001-of-0003"));
     std::filesystem::copy(p3, out.file("missing/v.mp4.part-0003-of-0003"));
+    // Neither a FIFO nor a device is ever opened: nothing would end the read.
+    ASSERT_EQ(::mkfifo(out.file("bad.mp4.part-0001-of-0001").c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo(out.file("fifo.mp4.part-0001-of-0001").c_str(), 0644), 0);
+    writeFile(out.file("junk.mp4.part-0001-of-0001"), "not a video at all");
+    // A piece whose frames another run wrote over, its index intact.
+    std::string bytes = readFile(p2);
+    bytes.replace(bytes.size() / 4, bytes.size() / 4, bytes.size() / 4, '\0');
+    writeFile(out.file("broken"), bytes);
 
     const struct
     {
@@ -381,9 +555,9 @@ TEST_F(ShardRender, BadRangesAndJoinsAreOneLineAndWriteNothing)
          "velmora: frames 40-42 run past the video's end: it has 41 frames\n"},
         {"shard 0 of 3", {"--shard", "0/3"}, false, "velmora: bad shard '0/3' (I/N with 1 <= I"},
         {"shard 4 of 3", {"--shard", "4/3"}, false, "velmora: bad shard '4/3' (I/N with 1 <= I"},
-        {"more shards than key intervals", {"--shard", "1/4"}, false,
-         "velmora: the video's 41 frames make 3 pieces of 20 frames (one key frame each), fewer "
-         "than 4 shards\n"},
+        {"a FIFO where the piece goes", {"--shard", "1/1"}, false,
+         "velmora: " + out.file("bad.mp4.part-0001-of-0001") + ": already exists, and is not "
+         "this piece (" + out.file("bad.mp4.part-0001-of-0001") + ": not a regular file)\n"},
         {"auto with no scheduler", {"--shard", "auto"}, false,
          "velmora: --shard auto: neither SLURM_ARRAY_TASK_ID nor JOB_COMPLETION_INDEX is set\n"},
         {"a missing piece", {"--join", "missing/v.mp4"}, true,
@@ -401,6 +575,12 @@ TEST_F(ShardRender, BadRangesAndJoinsAreOneLineAndWriteNothing)
          "velmora: frames 41-41 are in no piece (a gap after " + p2 + ")\n"},
         {"a file that is not a piece", {"--join", "j.mp4", whole->file("whole.mp4")}, true,
          "velmora: " + whole->file("whole.mp4") + ": not a piece of a render (no stamp of one)\n"},
+        {"a FIFO named like a piece", {"--join", "fifo.mp4"}, true,
+         "velmora: ./fifo.mp4.part-0001-of-0001: not a regular file\n"},
+        {"a file named like a piece that is no video", {"--join", "junk.mp4"}, true,
+         "velmora: ./junk.mp4.part-0001-of-0001: "},
+        {"a piece written over in the middle", {"--join", "j.mp4", p1, out.file("broken"), p3},
+         true, "velmora: " + out.file("broken") + ": does not decode whole ("},
         {"nothing to find", {"--join", "none.mp4"}, true,
          "velmora: no pieces of none.mp4 (none.mp4.part-0001-of-0004 and the like) in .\n"},
     };

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using Flight::FrameRange;
 
@@ -86,7 +87,7 @@ TEST(FrameRange, ShardsCoverEveryFrameOnceCutOnTheGrid)
     }
 }
 
-TEST(FrameRange, RefusesShardsThereAreNoPiecesFor)
+TEST(FrameRange, RefusesAShardThatIsNotOneOfTheCount)
 {
     const struct
     {
@@ -98,9 +99,6 @@ TEST(FrameRange, RefusesShardsThereAreNoPiecesFor)
     } rows[] = {
         {0, 3, 50, 1, "bad shard 0/3 (I/N with 1 <= I <= N)"},
         {4, 3, 50, 1, "bad shard 4/3 (I/N with 1 <= I <= N)"},
-        {1, 4, 41, 20, "the video's 41 frames make 3 pieces of 20 frames (one key frame each), "
-                       "fewer than 4 shards"},
-        {1, 6, 5, 1, "the video's 5 frames make 5 frames, fewer than 6 shards"},
     };
     for (const auto& row : rows)
     {
@@ -109,4 +107,42 @@ TEST(FrameRange, RefusesShardsThereAreNoPiecesFor)
         EXPECT_FALSE(FrameRange::shard(row.index, row.count, row.frames, row.unit, range, problem));
         EXPECT_EQ(problem, row.problem);
     }
+}
+
+TEST(FrameRange, ShardsBeyondThePiecesHaveNothingToDo)
+{
+    // The first shards take a piece each, the others none.
+    const struct
+    {
+        int count;
+        std::size_t frames;
+        std::size_t unit;
+        std::vector<std::string> ranges; // "" for nothing to do
+    } rows[] = {
+        {4, 41, 20, {"1-20", "21-40", "41-41", ""}},
+        {6, 5, 1, {"1-1", "2-2", "3-3", "4-4", "5-5", ""}},
+        {3, 20, 20, {"1-20", "", ""}},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(std::to_string(row.frames) + " frames over " + std::to_string(row.count));
+        for (int i = 1; i <= row.count; ++i)
+        {
+            FrameRange range;
+            std::string problem;
+            ASSERT_TRUE(FrameRange::shard(i, row.count, row.frames, row.unit, range, problem))
+                << problem;
+            const std::string& wanted = row.ranges[static_cast<std::size_t>(i - 1)];
+            EXPECT_EQ(range.empty(), wanted.empty()) << "shard " << i;
+            if (!wanted.empty())
+                EXPECT_EQ(range.text(), wanted) << "shard " << i;
+            else
+                EXPECT_EQ(range.size(), 0u) << "shard " << i;
+        }
+    }
+    EXPECT_EQ(FrameRange::split(41, 20),
+              "the video's 41 frames make 3 pieces of 20 frames (one key frame each)");
+    EXPECT_EQ(FrameRange::split(20, 20),
+              "the video's 20 frames make 1 piece of 20 frames (one key frame each)");
+    EXPECT_EQ(FrameRange::split(5, 1), "the video's 5 frames make 5 frames");
 }
