@@ -19,8 +19,8 @@
 // fail.
 #pragma once
 
-#include "video/FrameLanes.h"
 #include "platform/HiddenFile.h"
+#include "video/FrameLanes.h"
 #include "video/RenderStamp.h"
 #include "video/VideoCodec.h"
 #include "video/VideoOutput.h"
