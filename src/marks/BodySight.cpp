@@ -13,6 +13,8 @@ namespace GE
 ViewFrustum ViewFrustum::of(const View& view)
 {
     const auto single = [](double value) { return static_cast<float>(value); };
+    double up[3];
+    view.drawnUp(up);
     return {{{single(view.eye[0]), single(view.eye[1]), single(view.eye[2])},
              {single(view.centre[0]), single(view.centre[1]), single(view.centre[2])}},
             single(view.fieldOfView),
@@ -20,7 +22,7 @@ ViewFrustum ViewFrustum::of(const View& view)
             single(view.farPlane),
             view.target.width,
             view.target.height,
-            {single(view.up[0]), single(view.up[1]), single(view.up[2])}};
+            {single(up[0]), single(up[1]), single(up[2])}};
 }
 
 namespace

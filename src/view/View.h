@@ -38,4 +38,9 @@ struct View
     // The aspect the projection uses: the given one, or the target's
     // width over its height (a target 0 pixels high counts as 1).
     double aspectRatio() const;
+    // The up the picture is drawn with: the view's own, or, where that lies
+    // along the line of sight (looking straight up or down with +y up) or
+    // is none, the scene's -z (or +y for a sight along z), which a look-at
+    // camera can build on.
+    void drawnUp(double out[3]) const;
 };

@@ -43,11 +43,13 @@ ViewVolume::ViewVolume(const View& view)
         forward[i] = view.centre[i] - view.eye[i];
     }
     // The look-at camera's own construction: side = forward x up, and up
-    // again as side x forward. A view it cannot build (no direction, up
-    // along it) is left holding everything.
+    // again as side x forward, with the up the picture is drawn with. A
+    // view it cannot build (no direction) is left holding everything.
     if (!normalise(forward))
         return;
-    cross(forward, view.up, side);
+    double drawnUp[3];
+    view.drawnUp(drawnUp);
+    cross(forward, drawnUp, side);
     if (!normalise(side))
         return;
     cross(side, forward, up);

@@ -57,6 +57,49 @@ TEST(PathEndToEnd, TheExamplePathRendersAndItsHoldShowsSaturn)
     EXPECT_GT(start.rgb[centre], 200);
 }
 
+// The brightest channel at the centre of a PNG frame.
+int centreLevel(const std::string& file)
+{
+    const Picture picture = readPngFile(file);
+    if (picture.width <= 0)
+        return -1;
+    const std::size_t centre =
+        (static_cast<std::size_t>(picture.height / 2) * static_cast<std::size_t>(picture.width) +
+         static_cast<std::size_t>(picture.width / 2)) *
+        3;
+    return std::max({picture.rgb[centre], picture.rgb[centre + 1], picture.rgb[centre + 2]});
+}
+
+TEST(PathEndToEnd, ViewsStraightUpOrDownShowWhatTheyLookAt)
+{
+    // Each held for a second: the look-at camera's up, +y, lies along the
+    // line of sight.
+    const struct
+    {
+        const char* view;
+        int least; // the centre's brightest channel at least
+    } rows[] = {
+        {"free 0 100 0 0 0 0", 200},    // down on the Sun
+        {"free 0 -100 0 0 0 0", 200},   // up at it
+        {"beside saturn 200 0 1 0", 40}, // down on Saturn
+        {"beside saturn 200 0 -1 0", 40},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.view);
+        TempDir dir;
+        linkAssets(dir);
+        writeFile(dir.file("down.path"), std::string("velmora-path 1\nsize 160 90\n0 ") + row.view +
+                                             "\n1 " + row.view + "\n");
+        const ProcessResult result = renderOffline(
+            {"--render", dir.file("down.path"), "--output", dir.file("frames"), "--fps", "2"},
+            dir.path());
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        for (const char* frame : {"frames/frame-000001.png", "frames/frame-000003.png"})
+            EXPECT_GE(centreLevel(dir.file(frame)), row.least) << frame;
+    }
+}
+
 TEST(PathEndToEnd, AFaultyPathIsRefusedNamingItsLineAndLeavesNothing)
 {
     struct Row

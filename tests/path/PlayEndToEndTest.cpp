@@ -133,6 +133,24 @@ TEST_F(PlayEndToEnd, TheWindowEndsOnTheRendersLastView)
     EXPECT_EQ(app->wait(20000), 0);
 }
 
+TEST_F(PlayEndToEnd, AViewStraightDownShowsWhatItLooksAt)
+{
+    TempDir dir;
+    linkAssets(dir);
+    writeFile(dir.file("down.path"),
+              "velmora-path 1\nsize 320 180\n0 free 0 100 0 0 0 0\n30 free 0 100 0 0 0 0\n");
+    Launch launch;
+    launch.args = {"--size", "320x180", "--play", "down.path"};
+    AppRun app(dir.path(), server->display(), {}, launch);
+    const std::string window = app.waitForWindow();
+    ASSERT_FALSE(window.empty()) << app.errors();
+    ASSERT_TRUE(app.waitForMainLoop()) << app.errors();
+    // The Sun, straight below, at the centre.
+    EXPECT_GE(app.waitForBrightCentre(window), 200);
+    app.press("Escape", tapMs);
+    EXPECT_EQ(app.wait(20000), 0);
+}
+
 TEST_F(PlayEndToEnd, SpaceHoldsThePlaybackAndLetsItGoOn)
 {
     TempDir dir;

@@ -75,13 +75,25 @@ TEST(ViewVolume, FollowsTheEyeTheDirectionAndTheUp)
     EXPECT_TRUE(volume.mayShow(0.0, 0.0, 30.0, 1.0)) << "below it";
 }
 
+TEST(ViewVolume, AViewAlongItsUpIsBuiltOnTheUpItIsDrawnWith)
+{
+    // Straight down on the origin from (0, 100, 0), up +y: drawn with -z
+    // up, so what lies towards -z is towards the picture's top.
+    View down = forward();
+    down.eye[1] = 100.0;
+    down.centre[2] = 0.0;
+    down.aspect = 1.0;
+    const ViewVolume volume(down);
+    EXPECT_TRUE(volume.mayShow(0.0, 0.0, 0.0, 1.0));
+    EXPECT_FALSE(volume.mayShow(0.0, 200.0, 0.0, 1.0)) << "behind the eye";
+    EXPECT_FALSE(volume.mayShow(0.0, 0.0, -60.0, 1.0)) << "past the top edge, up being -z";
+    EXPECT_TRUE(volume.mayShow(0.0, 0.0, -30.0, 1.0)) << "inside it";
+}
+
 TEST(ViewVolume, ViewsItCannotBuildShowEverything)
 {
     View noDirection = forward();
     noDirection.centre[2] = 0.0;
-    View upAlongTheDirection = forward();
-    upAlongTheDirection.up[1] = 0.0;
-    upAlongTheDirection.up[2] = -1.0;
     View noAngle = forward();
     noAngle.fieldOfView = 0.0;
     struct Case
@@ -92,7 +104,6 @@ TEST(ViewVolume, ViewsItCannotBuildShowEverything)
     const Case cases[] = {
         {"no view given", ViewVolume()},
         {"the eye on the centre", ViewVolume(noDirection)},
-        {"up along the direction", ViewVolume(upAlongTheDirection)},
         {"no field of view", ViewVolume(noAngle)},
     };
     // Behind the eye of the view as it would have been.

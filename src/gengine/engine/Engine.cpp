@@ -21,6 +21,15 @@ bool isShip(std::size_t index)
     return index < GE::SceneTable::bodies().size() &&
            GE::SceneTable::body(static_cast<int>(index)).kind == GE::BodyKind::Ship;
 }
+
+// The view's look-at matrix multiplied onto the current one.
+void lookAt(const View& view)
+{
+    double up[3];
+    view.drawnUp(up);
+    gluLookAt(view.eye[0], view.eye[1], view.eye[2], view.centre[0], view.centre[1],
+              view.centre[2], up[0], up[1], up[2]);
+}
 } // namespace
 
 Engine& Engine::instance()
@@ -289,8 +298,7 @@ void Engine::drawView(const View& view)
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
-    gluLookAt(view.eye[0], view.eye[1], view.eye[2], view.centre[0], view.centre[1],
-              view.centre[2], view.up[0], view.up[1], view.up[2]);
+    lookAt(view);
     glGetFloatv(GL_MODELVIEW_MATRIX, own);
     glPopMatrix();
 
@@ -323,8 +331,7 @@ void Engine::drawScene(const View& view, const GLfloat lightView[16], GLfloat* l
     glLightfv(GL_LIGHT0, GL_POSITION, lightPosition);
 
     glLoadIdentity();
-    gluLookAt(view.eye[0], view.eye[1], view.eye[2], view.centre[0], view.centre[1],
-              view.centre[2], view.up[0], view.up[1], view.up[2]);
+    lookAt(view);
     if (loadedView != nullptr)
         glGetFloatv(GL_MODELVIEW_MATRIX, loadedView);
 
