@@ -31,6 +31,71 @@ double limitedSlope(double d0, double d1, double h0, double h1)
     return (sign(d0) + sign(d1)) *
            std::min({std::fabs(d0), std::fabs(d1), 0.5 * std::fabs(mean)});
 }
+
+double dot(const double a[3], const double b[3])
+{
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+double distance(const double a[3], const double b[3])
+{
+    const double d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+    return std::sqrt(dot(d, d));
+}
+
+// v made a unit less its part along the unit c; false when little is left.
+bool across(const double v[3], const double c[3], double out[3])
+{
+    const double along = dot(v, c);
+    for (int i = 0; i < 3; ++i)
+        out[i] = v[i] - along * c[i];
+    const double length = std::sqrt(dot(out, out));
+    if (length < 1e-9 * (std::sqrt(dot(v, v)) + 1e-300))
+        return false;
+    for (int i = 0; i < 3; ++i)
+        out[i] /= length;
+    return true;
+}
+
+// Keeps an eye on the segment's curve from `from` to `to` at least `least`
+// from the body's centre. An eye nearer is lifted out to that distance,
+// towards the side of the body the straight way between the two passes
+// (over the top, by the first keyframe's up, when it runs through the
+// centre), so the camera goes round the body instead of into it.
+void keepOutside(double eye[3], const double body[3], double least, const double from[3],
+                 const double to[3], const double up[3])
+{
+    const double offset[3] = {eye[0] - body[0], eye[1] - body[1], eye[2] - body[2]};
+    const double near = std::sqrt(dot(offset, offset));
+    if (!(least > 0.0) || near >= least)
+        return;
+    double chord[3] = {to[0] - from[0], to[1] - from[1], to[2] - from[2]};
+    const double chordLength = std::sqrt(dot(chord, chord));
+    double side[3] = {0.0, 1.0, 0.0};
+    if (chordLength > 0.0)
+    {
+        for (double& part : chord)
+            part /= chordLength;
+        const double passes[3] = {(from[0] + to[0]) / 2.0 - body[0], (from[1] + to[1]) / 2.0 - body[1],
+                                  (from[2] + to[2]) / 2.0 - body[2]};
+        const double axes[3][3] = {{1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0}};
+        if (!across(passes, chord, side) && !across(up, chord, side))
+            for (const auto& axis : axes)
+                if (across(axis, chord, side))
+                    break;
+    }
+    // Pushed the more the deeper it is, then onto the sphere of `least`:
+    // at the sphere itself nothing moves, so the curve stays continuous.
+    const double push = least - near;
+    double lifted[3];
+    for (int i = 0; i < 3; ++i)
+        lifted[i] = offset[i] + side[i] * push;
+    const double length = std::sqrt(dot(lifted, lifted));
+    if (!(length > 0.0))
+        return;
+    for (int i = 0; i < 3; ++i)
+        eye[i] = body[i] + lifted[i] * least / length;
+}
 } // namespace
 
 CameraPath::CameraPath(const PathRecord& path) : record(path)
@@ -138,7 +203,21 @@ Flight::FlightSample CameraPath::sample(double ms, const BodyPosition& bodyAt) c
         for (int c = 0; c < viewNumbers; ++c)
             mixed[c] = h00 * views[1][c] + h10 * h * slope(i, 1, c) + h01 * views[2][c] +
                        h11 * h * slope(i + 1, 2, c);
+        // A body either end stands beside: its centre is that end's centre.
+        for (int s = 1; s <= 2; ++s)
+        {
+            if (!record.keys[knots[i + s - 1].key].beside)
+                continue;
+            const double* body = views[s] + 3;
+            const double least = std::min(distance(views[1], body), distance(views[2], body));
+            keepOutside(mixed, body, least, views[1], views[2], views[1] + 6);
+        }
     }
+    // Eye and centre met (two keyframes each looking at the other's eye):
+    // the sight of the segment's first view stands for the instant.
+    if (distance(mixed, mixed + 3) < 1e-9 * (1.0 + distance(views[1], views[1] + 3)))
+        for (int c = 0; c < 3; ++c)
+            mixed[3 + c] = mixed[c] + (views[1][3 + c] - views[1][c]);
     result.eye = {static_cast<float>(mixed[0]), static_cast<float>(mixed[1]),
                   static_cast<float>(mixed[2])};
     result.centre = {static_cast<float>(mixed[3]), static_cast<float>(mixed[4]),

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using CameraPaths::CameraPath;
@@ -256,4 +257,61 @@ TEST(CameraPath, TheScenesTimeRunsAtEachKeyframesRate)
     EXPECT_EQ(path.check(3), "");
     EXPECT_EQ(CameraPath(pathOf({besideKey(0.0, 5, 10.0, 1.0, 0.0, 0.0)})).check(4),
               "a keyframe is beside body 5, the scene has 4");
+}
+
+TEST(CameraPath, GoesRoundABodyItWouldEnterAndEyeAndCentreNeverMeet)
+{
+    // Body 1 stands at (100, 0, 0), the Sun's place, body 0, at the origin;
+    // the scene is paused.
+    struct Case
+    {
+        const char* what;
+        std::vector<PathKeyframe> keys;
+        int body;     // the body the camera must keep clear of, or -1
+        double least; // and by how much
+    };
+    PathKeyframe towards = freeKey(0.0, 0.0, 0.0, 100.0);
+    towards.centre[2] = -100.0;
+    PathKeyframe back = freeKey(4.0, 0.0, 0.0, -100.0);
+    back.centre[2] = 100.0;
+    std::vector<Case> cases = {
+        {"opposite sides", {besideKey(0.0, 1, 40.0, 1, 0, 0), besideKey(4.0, 1, 40.0, -1, 0, 0)}, 1, 40.0},
+        {"opposite, up and down",
+         {besideKey(0.0, 1, 40.0, 0, 1, 0), besideKey(4.0, 1, 40.0, 0, -1, 0)}, 1, 40.0},
+        {"nearly opposite, nearer at the end",
+         {besideKey(0.0, 1, 60.0, 1, 0, 0), besideKey(4.0, 1, 40.0, -1, 0.01, 0)}, 1, 40.0},
+        {"through three keyframes",
+         {besideKey(0.0, 1, 40.0, 0, 0, 1), besideKey(2.0, 1, 50.0, 1, 0, 0),
+          besideKey(4.0, 1, 40.0, -1, 0, 0)},
+         1, 40.0},
+        {"from afar to the far side of the Sun",
+         {freeKey(0.0, 0.0, 0.0, 150.0), besideKey(4.0, 0, 30.0, 0, 0, -1)}, 0, 30.0},
+        {"each looking at the other's eye", {towards, back}, -1, 0.0},
+    };
+    for (Case& c : cases)
+    {
+        for (PathKeyframe& key : c.keys)
+            key.paused = true;
+        const CameraPath path(pathOf(c.keys));
+        Point previous = at(path, 0.0).eye;
+        double largestStep = 0.0;
+        for (double seconds = 0.0; seconds <= 4.0; seconds += 0.01)
+        {
+            const FlightSample sample = at(path, seconds);
+            if (c.body >= 0)
+            {
+                EXPECT_GE(distanceBetween(sample.eye, circling(c.body, sample.steps)), c.least - 1e-3)
+                    << c.what << " at " << seconds << " s";
+            }
+            EXPECT_GT(distanceBetween(sample.eye, sample.centre), 1e-3) << c.what << " at " << seconds << " s";
+            largestStep = std::max(largestStep, distanceBetween(previous, sample.eye));
+            previous = sample.eye;
+        }
+        // No jump: at most twice a straight run's fastest pace, well over
+        // the half circle's length over four seconds.
+        EXPECT_LT(largestStep, 2.0) << c.what;
+        for (const PathKeyframe& key : c.keys)
+            EXPECT_LT(distanceBetween(at(path, key.seconds).eye, expectedEye(key, 0.0)), 1e-3)
+                << c.what << ": passes its keyframe at " << key.seconds << " s";
+    }
 }
