@@ -290,6 +290,14 @@ int FlightRenderMode::run()
         return fail("the driver draws pictures up to " + std::to_string(largest) + "x" +
                     std::to_string(largest) + ", not " + std::to_string(width) + "x" +
                     std::to_string(height));
+    // Before anything is made for them: a narrow dome's faces can be larger
+    // than memory.
+    if (!projection.flat())
+    {
+        const std::string fine = Projections::CubeFaces::tooFine(projection, width, height, largest);
+        if (!fine.empty())
+            return fail(fine);
+    }
 
     setDefaults();
     Config::instance().update("res_x", toString(width));
@@ -333,12 +341,8 @@ int FlightRenderMode::run()
     {
         panorama = std::make_unique<Projections::PanoramaScene>(engine, projection, width, height,
                                                                 wideMarks);
-        if (panorama->cube().side() > largest || !panorama->ready(error))
-            return fail(error.empty() ? "the driver cannot draw the " +
-                                            std::to_string(panorama->cube().side()) +
-                                            " pixel faces of a " + std::to_string(width) + "x" +
-                                            std::to_string(height) + " 360° frame"
-                                      : error);
+        if (!panorama->ready(error))
+            return fail(error);
     }
     FlightScene& scene = flat != nullptr ? static_cast<FlightScene&>(*flat) : *panorama;
 

@@ -44,6 +44,28 @@ CubeFaces CubeFaces::forPicture(const Projection& projection, int width, int hei
     return CubeFaces(inner, std::max(leastMargin, inner / 32));
 }
 
+std::string CubeFaces::tooFine(const Projection& projection, int width, int height,
+                               int largestSide)
+{
+    const int side = forPicture(projection, width, height).side();
+    if (side <= largestSide)
+        return "";
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    std::string text = "a " + size + " " + projection.describe() + " frame needs faces of " +
+                       std::to_string(side) + " pixels, and the driver draws up to " +
+                       std::to_string(largestSide);
+    if (!projection.round())
+        return text;
+    // Narrower angles need finer faces: the first whole angle that fits.
+    for (int degrees = 1; degrees <= static_cast<int>(Projection::maxFisheyeDegrees); ++degrees)
+    {
+        const Projection wider(projection.kind(), degrees, projection.tilt());
+        if (forPicture(wider, width, height).side() <= largestSide)
+            return text + "; at " + size + " the narrowest that works is " + wider.option();
+    }
+    return text;
+}
+
 const FaceBasis& CubeFaces::basis(int face)
 {
     return faces[face];

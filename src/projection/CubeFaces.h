@@ -8,6 +8,8 @@
 
 #include "projection/Projection.h"
 
+#include <string>
+
 namespace Projections
 {
 
@@ -28,6 +30,12 @@ public:
     // Faces as fine at their centres as the picture is: a 360° picture
     // width x height in the projection.
     static CubeFaces forPicture(const Projection& projection, int width, int height);
+    // Nothing is made: why faces for the picture cannot be drawn with sides
+    // of at most largestSide pixels, in one line naming the narrowest whole
+    // angle of the projection's kind that can at that size; empty when they
+    // can.
+    static std::string tooFine(const Projection& projection, int width, int height,
+                               int largestSide);
 
     static const FaceBasis& basis(int face);
     int inner() const { return innerSide; }

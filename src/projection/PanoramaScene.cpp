@@ -74,7 +74,7 @@ double seconds()
 PanoramaScene::PanoramaScene(Engine& owner, const Projection& projection, int width, int height,
                              bool marks)
     : engine(owner), faces(CubeFaces::forPicture(projection, width, height)),
-      map(projection, width, height, faces), marksShown(marks),
+      map(projection, width, height, faces), marksShown(marks), projectionName(projection.describe()),
       picture(faces.side(), faces.side())
 {
     const int side = faces.side();
@@ -86,7 +86,7 @@ bool PanoramaScene::ready(std::string& error) const
     if (!picture.complete())
     {
         error = "the driver cannot make the " + std::to_string(faces.side()) + "x" +
-                std::to_string(faces.side()) + " faces of a 360° frame";
+                std::to_string(faces.side()) + " faces of a " + projectionName + " frame";
         return false;
     }
     return true;

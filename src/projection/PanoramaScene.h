@@ -54,6 +54,7 @@ private:
     CubeFaces faces;
     PanoramaMap map;
     bool marksShown;
+    std::string projectionName; // as messages name it
     PictureTarget picture; // one face at a time
     std::vector<unsigned char> facePixels; // the face last drawn
     bool warmedUp = false; // a face drawn once at the faces' size

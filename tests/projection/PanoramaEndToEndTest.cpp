@@ -11,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 namespace
 {
@@ -350,4 +352,40 @@ TEST(PanoramaEndToEnd, A360VideoCarriesBothSphericalMetadatasAloneAndJoined)
         ++frames;
     }
     EXPECT_EQ(frames, 13);
+}
+
+// A narrow dome's faces can be far larger than the driver draws, or than
+// memory: the size is judged before anything is made, in one line naming
+// the narrowest angle that works. Run with 3 GB of address space, which
+// faces made first would not fit in.
+TEST(PanoramaEndToEnd, ADomeTooNarrowForItsSizeIsRefusedBeforeAnythingIsMade)
+{
+    const struct
+    {
+        const char* projection;
+        const char* says;
+    } rows[] = {
+        {"fisheye:1", "a 1920x1920 fisheye 1° frame needs faces of 233766 pixels"},
+        {"fisheye:5", "a 1920x1920 fisheye 5° frame needs faces of 46754 pixels"},
+        {"dome:3:10", "a 1920x1920 dome 3° tilted 10° frame needs faces of 77922 pixels"},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.projection);
+        TempDir dir;
+        linkAssets(dir);
+        writeFile(dir.file("still.path"), "velmora-path 1\nsize 64 64\n0 free 0 0 150 0 0 0\n");
+        const ProcessResult result = runProcess(
+            {"sh", "-c",
+             std::string("ulimit -v 3000000 && exec env -u DISPLAY \"$0\" --render still.path "
+                         "--output out.mp4 --size 1920x1920 --projection ") +
+                 row.projection,
+             VELMORA_BINARY},
+            dir.path(), {}, 600000);
+        EXPECT_EQ(result.exitCode, 1) << result.err;
+        EXPECT_EQ(result.err.rfind(std::string("velmora: ") + row.says, 0), 0u) << result.err;
+        EXPECT_NE(result.err.find("the narrowest that works is "), std::string::npos) << result.err;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("out.mp4")));
+    }
 }
