@@ -57,17 +57,20 @@ TEST(PathEndToEnd, TheExamplePathRendersAndItsHoldShowsSaturn)
     EXPECT_GT(start.rgb[centre], 200);
 }
 
-// The brightest channel at the centre of a PNG frame.
-int centreLevel(const std::string& file)
+// The brightest channel in the middle of a PNG frame, above the ship.
+int middleLevel(const std::string& file)
 {
     const Picture picture = readPngFile(file);
-    if (picture.width <= 0)
-        return -1;
-    const std::size_t centre =
-        (static_cast<std::size_t>(picture.height / 2) * static_cast<std::size_t>(picture.width) +
-         static_cast<std::size_t>(picture.width / 2)) *
-        3;
-    return std::max({picture.rgb[centre], picture.rgb[centre + 1], picture.rgb[centre + 2]});
+    int brightest = -1;
+    for (int y = picture.height / 4; y < picture.height * 5 / 8; ++y)
+        for (int x = picture.width / 3; x < picture.width * 2 / 3; ++x)
+            for (int c = 0; c < 3; ++c)
+                brightest = std::max<int>(
+                    brightest, picture.rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) +
+                                            static_cast<std::size_t>(x)) *
+                                               3 +
+                                           static_cast<std::size_t>(c)]);
+    return brightest;
 }
 
 TEST(PathEndToEnd, ViewsStraightUpOrDownShowWhatTheyLookAt)
@@ -77,12 +80,12 @@ TEST(PathEndToEnd, ViewsStraightUpOrDownShowWhatTheyLookAt)
     const struct
     {
         const char* view;
-        int least; // the centre's brightest channel at least
+        int least; // the middle's brightest channel at least
     } rows[] = {
         {"free 0 100 0 0 0 0", 200},    // down on the Sun
         {"free 0 -100 0 0 0 0", 200},   // up at it
-        {"beside saturn 200 0 1 0", 40}, // down on Saturn
-        {"beside saturn 200 0 -1 0", 40},
+        {"beside saturn 200 0 1 0", 100}, // down on Saturn
+        {"beside saturn 200 0 -1 0", 100},
     };
     for (const auto& row : rows)
     {
@@ -96,7 +99,7 @@ TEST(PathEndToEnd, ViewsStraightUpOrDownShowWhatTheyLookAt)
             dir.path());
         ASSERT_EQ(result.exitCode, 0) << result.err;
         for (const char* frame : {"frames/frame-000001.png", "frames/frame-000003.png"})
-            EXPECT_GE(centreLevel(dir.file(frame)), row.least) << frame;
+            EXPECT_GE(middleLevel(dir.file(frame)), row.least) << frame;
     }
 }
 
