@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -39,7 +40,7 @@ const TextureSize textures[] = {
     {"stars", 4096, 2048},         {"sun", 1024, 512},           {"sun_spots", 512, 256},
     {"normal_noise", 256, 256},    {"noise", 256, 256},          {"perlin_noise", 256, 256},
     {"mercury", 512, 256},         {"venus", 1024, 512},         {"venus_lava", 512, 256},
-    {"moon", 1024, 512},           {"earth", 1024, 512},         {"earth_night", 1024, 512},
+    {"moon", 1024, 512},           {"earth", 2048, 1024},        {"earth_night", 2048, 1024},
     {"earth_clouds", 1024, 512},   {"earth_spec", 1024, 512},    {"mars", 512, 256},
     {"io", 512, 256},              {"europa", 512, 256},         {"ganymede", 1024, 512},
     {"callisto", 1024, 512},        {"jupiter", 1024, 512},       {"jupiter_blur_mask", 512, 256},
@@ -581,6 +582,18 @@ NightFigures nightFigures(const std::string& folder)
     const int height = nightInfo->height;
     const std::size_t texels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     const auto light = [&](std::size_t i) { return std::max(night[3 * i], std::max(night[3 * i + 1], night[3 * i + 2])); };
+    // The glint map may be smaller than the night map; its texel over a
+    // night texel is the one covering the same place.
+    EXPECT_EQ(dayInfo->width, width);
+    EXPECT_EQ(width % specInfo->width, 0);
+    const int specShrink = width / std::max(1, specInfo->width);
+    std::vector<unsigned char> specAt(texels);
+    for (std::size_t i = 0; i < texels; ++i)
+    {
+        const std::size_t x = i % static_cast<std::size_t>(width) / static_cast<std::size_t>(specShrink);
+        const std::size_t y = i / static_cast<std::size_t>(width) / static_cast<std::size_t>(specShrink);
+        specAt[i] = spec[3 * (y * static_cast<std::size_t>(specInfo->width) + x)];
+    }
     // Land: not open sea in the glint map, and not the white of ice.
     std::vector<char> land(texels);
     std::vector<char> water(texels);
@@ -588,10 +601,10 @@ NightFigures nightFigures(const std::string& folder)
     {
         const unsigned char* c = day + 3 * i;
         const bool ice = c[0] > 200 && c[1] > 200 && c[2] > 200;
-        land[i] = spec[3 * i] < 128 && !ice;
+        land[i] = specAt[i] < 128 && !ice;
         const bool river = land[i] && c[2] > c[0] + 12 && c[2] > c[1];
         water[i] = !land[i] && !ice ? 1 : (river ? 2 : 0);
-        if (spec[3 * i] == 255 && light(i) > 0)
+        if (specAt[i] == 255 && light(i) > 0)
             ++figures.seaTexelsLit;
     }
     // Texel steps to the nearest sea (1) and to the nearest river (2),
@@ -724,10 +737,12 @@ TEST_F(AssetGen, EarthsNightLightsLieWherePeopleWouldLive)
          "with hardly any towns under a fiftieth"},
         {"coast against inland", f.coastOverInland, 4.0, 1e9,
          "people crowd the coasts: a texel by the sea is lit several times as brightly as one deep inland"},
-        {"rivers against inland", f.riverOverInland, 2.0, 1e9,
-         "and the rivers, away from the sea too (the Nile in its desert)"},
-        {"share of light in the brightest tenth of clusters", f.brightestTenthOfClusters, 0.75, 0.95,
-         "rank-size: a few metropolitan regions hold most of the light, yet the towns add up to something"},
+        {"rivers against inland", f.riverOverInland, 1.2, 1e9,
+         "and the rivers, away from the sea too (the Nile in its desert); the real day map's bluish land "
+         "is lakes and marshes as much as rivers, which thins the figure (1.5 on the real Earth)"},
+        {"share of light in the brightest tenth of clusters", f.brightestTenthOfClusters, 0.55, 0.95,
+         "rank-size: a few metropolitan regions hold most of the light, yet the towns add up to something "
+         "(0.61 on the real Earth, whose towns of Europe, India and the eastern United States run together)"},
         {"clusters", static_cast<double>(f.clusters), 300, 1e9, "many small towns, not a few blobs"},
         {"river texels in the day map", static_cast<double>(f.riverTexels), 200, 1e9,
          "the day map draws the rivers inland, where the lights follow them"},
@@ -737,6 +752,267 @@ TEST_F(AssetGen, EarthsNightLightsLieWherePeopleWouldLive)
         EXPECT_GE(band.value, band.low) << band.figure << ": " << band.reason;
         EXPECT_LE(band.value, band.high) << band.figure << ": " << band.reason;
         std::printf("  %s: %.3f\n", band.figure, band.value);
+    }
+}
+
+// A map read back as the scene's texture unit sees it: rows bottom up
+// (row 0 the south pole), red, green, blue.
+struct MapPicture
+{
+    BitmapInfo* info = nullptr;
+    unsigned char* pixels = nullptr;
+    MapPicture(const std::string& path) { pixels = loadBitmap(path.c_str(), &info); }
+    ~MapPicture() { freeBitmap(pixels, info); }
+    MapPicture(const MapPicture&) = delete;
+    MapPicture& operator=(const MapPicture&) = delete;
+    int width() const { return info->width; }
+    int height() const { return info->height; }
+    // Every map is a chart of its body or sky: north up, 180 degrees west
+    // at the left edge, east longitude growing to the right.
+    int column(double eastLongitude) const
+    {
+        const int x = static_cast<int>(std::floor((eastLongitude / 360.0 + 0.5) * width()));
+        return ((x % width()) + width()) % width();
+    }
+    int row(double latitude) const
+    {
+        return std::clamp(static_cast<int>(std::floor((latitude / 180.0 + 0.5) * height())), 0, height() - 1);
+    }
+    const unsigned char* at(int x, int y) const
+    {
+        x = ((x % width()) + width()) % width();
+        y = std::clamp(y, 0, height() - 1);
+        return pixels + 3u * (static_cast<std::size_t>(y) * static_cast<std::size_t>(width()) + static_cast<std::size_t>(x));
+    }
+    // The mean colour over a square of texels around a place, of the given
+    // half side in degrees of latitude (at least one texel).
+    std::array<double, 3> around(double eastLongitude, double latitude, double halfDegrees) const
+    {
+        const int reach = std::max(1, static_cast<int>(halfDegrees / 180.0 * height()));
+        std::array<double, 3> sum{0.0, 0.0, 0.0};
+        int count = 0;
+        for (int dy = -reach; dy <= reach; ++dy)
+            for (int dx = -reach; dx <= reach; ++dx, ++count)
+                for (int k = 0; k < 3; ++k)
+                    sum[static_cast<std::size_t>(k)] += at(column(eastLongitude) + dx, row(latitude) + dy)[k];
+        for (double& v : sum)
+            v /= count;
+        return sum;
+    }
+};
+
+// What a place on a map must look like, as a test of its mean colour.
+enum class Look
+{
+    Sea,        // blue over red and green
+    NotSea,     // land of any kind
+    Ice,        // white
+    Sand,       // bright, red over green over blue
+    Forest,     // green over blue and red, and dark
+    Lit,        // a night map's lights
+    Unlit,      // a night map's darkness
+    Water,      // a glint map's full water
+    Dry,        // and its none
+    Dark,       // a grey map's dark regions (maria, basalt), below 40 %
+    Bright,     // and its bright ones, above 55 %
+    Reddish,    // red well over blue (Jupiter's spot, Pluto's dark belt)
+    Pale,       // bright and little coloured (Pluto's heart)
+};
+
+bool looks(Look look, const std::array<double, 3>& c)
+{
+    const double r = c[0], g = c[1], b = c[2];
+    const double light = (r + g + b) / 3.0;
+    switch (look)
+    {
+    case Look::Sea: return b > r + 25 && b > g + 5;
+    case Look::NotSea: return !(b > r + 25 && b > g + 5);
+    case Look::Ice: return std::min(r, std::min(g, b)) > 200;
+    case Look::Sand: return r > 140 && r > g && g > b && r > b + 50;
+    case Look::Forest: return g > b && g > 0.8 * r && light < 110;
+    case Look::Lit: return std::max(r, std::max(g, b)) > 60;
+    case Look::Unlit: return std::max(r, std::max(g, b)) < 12;
+    case Look::Water: return r > 200;
+    case Look::Dry: return r < 40;
+    case Look::Dark: return light < 0.4 * 255;
+    case Look::Bright: return light > 0.55 * 255;
+    case Look::Reddish: return r > b + 40 && r > g + 15;
+    case Look::Pale: return light > 0.7 * 255 && r - b < 50;
+    }
+    return false;
+}
+
+const char* lookName(Look look)
+{
+    const char* names[] = {"sea", "not sea", "ice", "sand", "forest", "lit", "unlit", "water", "dry",
+                           "dark", "bright", "reddish", "pale"};
+    return names[static_cast<int>(look)];
+}
+
+// Places people know, each on the map that must show it: the published
+// coordinates (east longitude, latitude in degrees) and how far round it
+// the look is taken (degrees of latitude).
+struct MapPlace
+{
+    const char* map;
+    const char* place;
+    double eastLongitude;
+    double latitude;
+    double halfDegrees;
+    Look look;
+};
+
+const MapPlace mapPlaces[] = {
+    {"earth", "the Pacific", -150.0, 0.0, 2.0, Look::Sea},
+    {"earth", "the Atlantic", -30.0, 30.0, 2.0, Look::Sea},
+    {"earth", "the Indian Ocean", 75.0, -20.0, 2.0, Look::Sea},
+    {"earth", "the Mediterranean", 18.0, 35.0, 0.5, Look::Sea},
+    {"earth", "the Sahara", 10.0, 23.0, 2.0, Look::Sand},
+    {"earth", "the Arabian desert", 47.0, 21.0, 1.0, Look::Sand},
+    {"earth", "the Amazon", -62.0, -4.0, 2.0, Look::Forest},
+    {"earth", "the Congo", 22.0, 0.0, 1.0, Look::Forest},
+    {"earth", "Europe", 10.0, 50.0, 1.0, Look::NotSea},
+    {"earth", "Greenland", -41.0, 74.0, 2.0, Look::Ice},
+    {"earth", "Antarctica", 0.0, -85.0, 2.0, Look::Ice},
+    {"earth_spec", "the Pacific", -150.0, 0.0, 2.0, Look::Water},
+    {"earth_spec", "the Sahara", 10.0, 23.0, 2.0, Look::Dry},
+    {"earth_spec", "Greenland", -41.0, 74.0, 2.0, Look::Dry},
+    {"earth_spec", "the Amazon", -62.0, -4.0, 2.0, Look::Dry},
+    {"earth_night", "London", -0.13, 51.51, 0.2, Look::Lit},
+    {"earth_night", "Paris", 2.35, 48.86, 0.2, Look::Lit},
+    {"earth_night", "Cairo", 31.24, 30.04, 0.2, Look::Lit},
+    {"earth_night", "Moscow", 37.62, 55.76, 0.2, Look::Lit},
+    {"earth_night", "New York", -74.0, 40.71, 0.2, Look::Lit},
+    {"earth_night", "Los Angeles", -118.24, 34.05, 0.2, Look::Lit},
+    {"earth_night", "Tokyo", 139.69, 35.69, 0.2, Look::Lit},
+    {"earth_night", "the Sahara", 10.0, 23.0, 2.0, Look::Unlit},
+    {"earth_night", "the Amazon", -62.0, -4.0, 2.0, Look::Unlit},
+    {"earth_night", "Greenland", -41.0, 74.0, 2.0, Look::Unlit},
+    {"earth_night", "Antarctica", 0.0, -85.0, 2.0, Look::Unlit},
+    {"earth_night", "the Pacific", -150.0, 0.0, 2.0, Look::Unlit},
+};
+
+TEST_F(AssetGen, MapsShowKnownPlacesWhereTheirCoordinatesPutThem)
+{
+    for (const MapPlace& p : mapPlaces)
+    {
+        const MapPicture map(first->file(std::string("textures/") + p.map + ".bmp"));
+        ASSERT_NE(map.pixels, nullptr) << p.map;
+        const std::array<double, 3> c = map.around(p.eastLongitude, p.latitude, p.halfDegrees);
+        EXPECT_TRUE(looks(p.look, c)) << p.map << ": " << p.place << " (" << p.eastLongitude << " E, " << p.latitude
+                                      << " N) should look " << lookName(p.look) << ", is " << c[0] << ", " << c[1]
+                                      << ", " << c[2];
+    }
+}
+
+// The sky map is a chart of the ecliptic of J2000. The brightest stars
+// stand where their catalogue places (J2000 right ascension and
+// declination, turned by the mean obliquity 23.4392911 degrees) put them:
+// the brightest texel of a wide window round each place is within a
+// couple of texels of it, and bright.
+TEST_F(AssetGen, BrightStarsStandAtTheirCatalogueCoordinates)
+{
+    struct Star
+    {
+        const char* name;
+        double rightAscensionHours;
+        double declinationDegrees;
+    };
+    const Star stars[] = {
+        {"Sirius", 6.0 + 45.0 / 60 + 8.917 / 3600, -(16.0 + 42.0 / 60 + 58.02 / 3600)},
+        {"Vega", 18.0 + 36.0 / 60 + 56.336 / 3600, 38.0 + 47.0 / 60 + 1.28 / 3600},
+        {"Arcturus", 14.0 + 15.0 / 60 + 39.672 / 3600, 19.0 + 10.0 / 60 + 56.67 / 3600},
+        {"Canopus", 6.0 + 23.0 / 60 + 57.110 / 3600, -(52.0 + 41.0 / 60 + 44.38 / 3600)},
+    };
+    const MapPicture sky(first->file("textures/stars.bmp"));
+    ASSERT_NE(sky.pixels, nullptr);
+    const double degree = 3.14159265358979 / 180.0;
+    const double e = 23.4392911 * degree;
+    for (const Star& star : stars)
+    {
+        const double a = star.rightAscensionHours * 15.0 * degree;
+        const double d = star.declinationDegrees * degree;
+        const double x = std::cos(d) * std::cos(a);
+        const double y = std::cos(d) * std::sin(a);
+        const double z = std::sin(d);
+        const double longitude = std::atan2(y * std::cos(e) + z * std::sin(e), x) / degree;
+        const double latitude = std::asin(-y * std::sin(e) + z * std::cos(e)) / degree;
+        const int cx = sky.column(longitude);
+        const int cy = sky.row(latitude);
+        // Columns narrow towards the poles: the window spans as much sky
+        // across as along.
+        const int rows = 40;
+        const int columns = static_cast<int>(rows / std::max(0.1, std::cos(latitude * degree)));
+        int bestX = cx;
+        int bestY = cy;
+        double best = -1.0;
+        int brightestChannel = 0;
+        for (int dy = -rows; dy <= rows; ++dy)
+            for (int dx = -columns; dx <= columns; ++dx)
+            {
+                const unsigned char* c = sky.at(cx + dx, cy + dy);
+                const double light = c[0] + c[1] + c[2];
+                if (light > best)
+                {
+                    best = light;
+                    brightestChannel = std::max(c[0], std::max(c[1], c[2]));
+                    bestX = cx + dx;
+                    bestY = cy + dy;
+                }
+            }
+        const double acrossTexels = (bestX - cx) * std::cos(latitude * degree);
+        EXPECT_LE(std::hypot(acrossTexels, bestY - cy), 2.0)
+            << star.name << " at " << longitude << ", " << latitude << " (texel " << cx << ", " << cy
+            << "), the brightest near it at texel " << bestX << ", " << bestY;
+        EXPECT_GT(brightestChannel, 200) << star.name << " is bright";
+    }
+}
+
+// The photographs and the catalogue come from Debian's packages; without
+// them, or with one damaged, the generator says which file and which
+// package, and fails, writing no map made of nothing.
+TEST(AssetGenMapData, MissingOrDamagedMapDataIsReportedAndFails)
+{
+    const std::string data = "/usr/share/xplanet";
+    const std::string photo = readFile(data + "/images/earth.jpg");
+    const std::string night = readFile(data + "/images/night.jpg");
+    const std::string stars = readFile(data + "/stars/BSC");
+    ASSERT_FALSE(photo.empty());
+    struct Case
+    {
+        const char* what;
+        std::string earth;
+        std::string lights;
+        std::string catalogue;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"no day map", "", night, stars, "images/earth.jpg"},
+        {"a day map cut short", photo.substr(0, photo.size() / 3), night, stars, "images/earth.jpg"},
+        {"a day map that is not a JPEG", "not a picture", night, stars, "images/earth.jpg"},
+        {"a night map of another size", photo, readFile(data + "/images/sun.jpg"), stars, "images/night.jpg"},
+        {"no catalogue", photo, night, "", "stars/BSC"},
+        {"a catalogue line that is not a star", photo, night, stars + "12.5 north 3\n", "stars/BSC"},
+        {"a declination past the pole", photo, night, "95.0 6.0 1.0 \"x\" 1\n", "stars/BSC"},
+    };
+    for (const Case& test : cases)
+    {
+        TempDir out;
+        TempDir mapData;
+        fs::create_directories(mapData.file("images"));
+        fs::create_directories(mapData.file("stars"));
+        if (!test.earth.empty())
+            writeFile(mapData.file("images/earth.jpg"), test.earth);
+        if (!test.lights.empty())
+            writeFile(mapData.file("images/night.jpg"), test.lights);
+        if (!test.catalogue.empty())
+            writeFile(mapData.file("stars/BSC"), test.catalogue);
+        const ProcessResult run = runProcess(
+            {VELMORA_ASSETGEN, out.path(), std::string(VELMORA_SOURCE_DIR) + "/shaders", mapData.path()}, out.path(),
+            {}, 120000);
+        EXPECT_EQ(run.exitCode, 1) << test.what << ": " << run.err;
+        EXPECT_NE(run.err.find(test.named), std::string::npos) << test.what << ": " << run.err;
+        EXPECT_NE(run.err.find("Debian package xplanet"), std::string::npos) << test.what << ": " << run.err;
     }
 }
 

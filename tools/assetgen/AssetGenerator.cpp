@@ -34,8 +34,8 @@
 
 namespace fs = std::filesystem;
 
-AssetGenerator::AssetGenerator(std::string outputFolder, std::string shaderSourceFolder)
-    : output(std::move(outputFolder)), shaderSource(std::move(shaderSourceFolder))
+AssetGenerator::AssetGenerator(std::string outputFolder, std::string shaderSourceFolder, std::string mapDataFolder)
+    : output(std::move(outputFolder)), shaderSource(std::move(shaderSourceFolder)), mapData(std::move(mapDataFolder))
 {
 }
 
@@ -106,12 +106,12 @@ bool AssetGenerator::run()
     // Each body's recipe by its name in the scene table: its textures and,
     // for rings and the ship, its model.
     const std::map<std::string, std::function<bool()>> recipes = {
-        {"background", [&] { return StarField::write(textures); }},
+        {"background", [&] { return StarField::write(textures, mapData); }},
         {"sun", [&] { return SunTextures::write(textures); }},
         {"mercury", [&] { return CrateredTextures::mercury(textures); }},
         {"venus", [&] { return SurfaceTextures::venus(textures) && SurfaceTextures::venusLava(textures); }},
         {"moon", [&] { return CrateredTextures::moon(textures); }},
-        {"earth", [&] { return EarthTextures::write(textures); }},
+        {"earth", [&] { return EarthTextures::write(textures, mapData); }},
         {"mars", [&] { return SurfaceTextures::mars(textures); }},
         {"io", [&] { return SurfaceTextures::io(textures); }},
         {"europa", [&] { return SurfaceTextures::europa(textures); }},

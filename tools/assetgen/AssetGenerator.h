@@ -7,7 +7,7 @@
 class AssetGenerator
 {
 public:
-    AssetGenerator(std::string outputFolder, std::string shaderSourceFolder);
+    AssetGenerator(std::string outputFolder, std::string shaderSourceFolder, std::string mapDataFolder);
 
     // false, with a message on standard error, if a folder or file cannot
     // be written.
@@ -23,4 +23,5 @@ private:
 
     std::string output;
     std::string shaderSource;
+    std::string mapData;
 };

@@ -14,6 +14,23 @@ Image::Image(int width, int height)
     assert(width % 4 == 0 && height > 0);
 }
 
+Image Image::shrunk(int factor) const
+{
+    assert(factor > 0 && w % factor == 0 && h % factor == 0);
+    Image small(w / factor, h / factor);
+    const float share = 1.0f / static_cast<float>(factor * factor);
+    for (int y = 0; y < small.h; ++y)
+        for (int x = 0; x < small.w; ++x)
+        {
+            Colour sum;
+            for (int dy = 0; dy < factor; ++dy)
+                for (int dx = 0; dx < factor; ++dx)
+                    sum = sum + at(x * factor + dx, y * factor + dy);
+            small.at(x, y) = sum * share;
+        }
+    return small;
+}
+
 unsigned char Image::toByte(float v)
 {
     return static_cast<unsigned char>(clamp01(v) * 255.0f + 0.5f);

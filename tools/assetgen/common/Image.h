@@ -27,6 +27,10 @@ public:
         return (static_cast<float>(index) + 0.5f) / static_cast<float>(count);
     }
 
+    // The picture a whole number of times smaller each way, each texel the
+    // mean of the block it covers.
+    Image shrunk(int factor) const;
+
     // Writes the picture as an uncompressed 24-bit BMP; false on failure.
     bool save(const std::string& path) const;
 

@@ -41,6 +41,16 @@ float SphereMap::latitude(float t)
     return pi * (t - 0.5f);
 }
 
+Vec3 SphereMap::place(float eastLongitude, float latitude)
+{
+    return direction(eastLongitude / 360.0f + 0.5f, latitude / 180.0f + 0.5f);
+}
+
+float SphereMap::eastLongitude(float s)
+{
+    return 360.0f * (s - 0.5f);
+}
+
 float SphereMap::angleBetween(Vec3 a, Vec3 b)
 {
     return std::acos(std::clamp(dot(a, b), -1.0f, 1.0f));

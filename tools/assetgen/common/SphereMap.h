@@ -41,6 +41,14 @@ public:
     static std::vector<Column> columns(int width);
     // Latitude in radians, -pi/2 at t = 0.
     static float latitude(float t);
+    // Maps are laid out as charts of their body: north up (t = 1), the
+    // prime meridian in the middle column, 180 degrees west at s = 0 and
+    // east longitude growing with s. The direction of a place given by its
+    // east longitude and latitude in degrees, and a texel column's east
+    // longitude in degrees.
+    static Vec3 place(float eastLongitude, float latitude);
+    static float eastLongitude(float s);
+
     // Angle between two unit vectors, in radians.
     static float angleBetween(Vec3 a, Vec3 b);
 

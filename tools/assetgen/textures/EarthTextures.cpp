@@ -1,11 +1,10 @@
-// EarthTextures: the land mask is computed once per texel and drives the
-// colour and the ocean mask (specular); the same pass notes for the night
-// lights how habitable each texel is, and the coasts and rivers round it
-// are weighed once the whole map is known.
+// EarthTextures: the photographs are read once, shrunk to the maps' sizes,
+// and read again for what they show: water (blue over green and red, as
+// no land is), and deserts, which keep the clouds away.
 #include "EarthTextures.h"
 
 #include "Image.h"
-#include "NightLights.h"
+#include "JpegFile.h"
 #include "Noise.h"
 #include "SphereBlur.h"
 #include "SphereMap.h"
@@ -13,13 +12,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <vector>
 
 namespace
 {
+// The photographs are 2048x1024; the day and night maps keep that, the
+// smooth maps (clouds, glint) take half.
+const int photoWidth = 2048;
+const int photoHeight = 1024;
 const int width = 1024;
 const int height = 512;
-const float seaLevel = 0.07f;
 // Where the shader finds the cloud that shades a point of the ground: the
 // cloud cover a little east and north of it, in texture coordinates.
 const float shadowShiftS = 0.0025f;
@@ -49,159 +52,119 @@ void addCloudShadow(Image& clouds)
         }
 }
 
-// Wet near the equator, dry belts near 25 degrees, wetter again at mid latitudes.
-float wetnessAt(float absLatitude, float moisture)
+// How surely a day-map colour is water: the sea is blue well above its
+// green and red, shallow seas are cyan (green close behind, red far), and
+// no land, not even ice or the shadowed tundra, is bluer than both.
+float waterShare(Colour c)
 {
-    return moisture + 0.5f * std::cos(absLatitude * 7.2f) * std::exp(-absLatitude * 1.2f) -
-           0.35f * std::exp(-std::pow((absLatitude - 0.42f) / 0.12f, 2.0f));
+    const float blueOver = c.b - std::max(c.r, c.g);
+    const float blueOverRed = c.b - 1.6f * c.r;
+    return smoothstep(0.01f, 0.05f, blueOver) * smoothstep(0.0f, 0.08f, blueOverRed);
 }
 
-Colour landColour(float latitude, float wetness, float elevation, float detail)
+// How surely it is desert: sand and red rock, bright and much redder than
+// blue, the green of any plant cover well below the red.
+float desertShare(Colour c)
+{
+    return smoothstep(0.15f, 0.3f, c.r - c.b) * smoothstep(0.4f, 0.6f, c.r) * smoothstep(0.04f, 0.12f, c.r - c.g);
+}
+
+bool readPhoto(const std::string& path, Image& photo)
+{
+    std::string error;
+    if (!JpegFile::read(path, photo, error))
+    {
+        std::fprintf(stderr, "velmora_assetgen: %s (the Debian package xplanet-images installs it)\n", error.c_str());
+        return false;
+    }
+    if (photo.width() != photoWidth || photo.height() != photoHeight)
+    {
+        std::fprintf(stderr, "velmora_assetgen: %s is %dx%d, not the %dx%d map of the whole Earth (the Debian package "
+                     "xplanet-images installs it)\n", path.c_str(),
+                     photo.width(), photo.height(), photoWidth, photoHeight);
+        return false;
+    }
+    return true;
+}
+
+// Cloud cover the climate adds or takes away at a latitude (radians): the
+// band of storms where the trade winds meet, a little north of the
+// equator, in clusters (clumps, -1 to 1, says where); the clear
+// subtropical highs near 25 degrees; the storm tracks of the westerlies
+// near 50 degrees.
+float climateCover(float latitude, float clumps)
 {
     const float absLatitude = std::fabs(latitude);
-    const Colour desert{0.78f, 0.66f, 0.46f};
-    const Colour steppe{0.55f, 0.52f, 0.32f};
-    const Colour grass{0.30f, 0.40f, 0.16f};
-    const Colour forest{0.12f, 0.24f, 0.08f};
-    const Colour taiga{0.16f, 0.22f, 0.13f};
-    const Colour tundra{0.45f, 0.42f, 0.35f};
-    const Colour rock{0.42f, 0.36f, 0.30f};
-    Colour c = mix(desert, steppe, smoothstep(-0.35f, -0.1f, wetness));
-    c = mix(c, grass, smoothstep(-0.1f, 0.1f, wetness));
-    c = mix(c, forest, smoothstep(0.15f, 0.4f, wetness) * (1.0f - smoothstep(0.8f, 1.0f, absLatitude)));
-    c = mix(c, taiga, smoothstep(0.85f, 1.0f, absLatitude));
-    c = mix(c, tundra, smoothstep(1.05f, 1.18f, absLatitude));
-    c = mix(c, rock, smoothstep(0.25f, 0.45f, elevation));
-    c = c * (0.9f + 0.2f * detail);
-    // Snow on high ground, and more of it the colder the latitude.
-    const float snowLine = 0.72f - 0.5f * smoothstep(0.8f, 1.25f, absLatitude);
-    return mix(c, Colour{0.92f, 0.93f, 0.95f}, smoothstep(snowLine, snowLine + 0.08f, elevation));
-}
-
-// How many people a place would draw, from what the day map shows of it:
-// plains and valleys over mountains, rivers even through deserts, and none
-// in the cold, on the ice or where there is no ground. Coasts and rivers
-// are added by the caller, which sees the neighbourhood.
-float habitability(float absLatitude, float wetness, float elevation, float river, float ground)
-{
-    const float warmth = 1.0f - smoothstep(0.92f, 1.12f, absLatitude);
-    const float lowland = 1.0f - smoothstep(0.05f, 0.3f, elevation);
-    // Deserts and dense rainforest are nearly empty; a river changes that.
-    const float rainforest = smoothstep(0.45f, 0.7f, wetness) * (1.0f - smoothstep(0.3f, 0.45f, absLatitude));
-    const float climate = std::max(smoothstep(-0.3f, -0.05f, wetness) * (1.0f - 0.7f * rainforest), river);
-    return ground * warmth * lowland * climate;
+    const float convergence = std::exp(-std::pow((latitude - 0.09f) / 0.08f, 2.0f));
+    const float highs = std::exp(-std::pow((absLatitude - 0.44f) / 0.12f, 2.0f));
+    const float tracks = std::exp(-std::pow((absLatitude - 0.92f) / 0.2f, 2.0f));
+    return 0.42f * convergence * smoothstep(-0.35f, 0.25f, clumps) - 0.3f * highs + 0.34f * tracks;
 }
 } // namespace
 
-bool EarthTextures::write(const std::string& folder)
+bool EarthTextures::write(const std::string& folder, const std::string& mapData)
 {
-    const Noise terrain(11);
-    const Noise climate(12);
+    Image day(4, 1);
+    Image night(4, 1);
+    if (!readPhoto(mapData + "/images/earth.jpg", day) || !readPhoto(mapData + "/images/night.jpg", night))
+        return false;
+
+    // Water, texel by texel of the day map; the glint map is its mean over
+    // each of its own texels, so the coasts come out soft.
+    const std::size_t photoTexels = static_cast<std::size_t>(photoWidth) * static_cast<std::size_t>(photoHeight);
+    std::vector<float> water(photoTexels);
+    Image waterMap(photoWidth, photoHeight);
+    for (int y = 0; y < photoHeight; ++y)
+        for (int x = 0; x < photoWidth; ++x)
+        {
+            const float share = waterShare(day.at(x, y));
+            water[static_cast<std::size_t>(y) * photoWidth + static_cast<std::size_t>(x)] = share;
+            waterMap.at(x, y) = grey(share);
+        }
+    const Image specular = waterMap.shrunk(photoWidth / width);
+
+    // The lights are the photograph's, less the faint veil its compression
+    // leaves over the dark, and none out at sea, where the shader would
+    // hide them anyway.
+    const float veil = 0.03f;
+    for (int y = 0; y < photoHeight; ++y)
+        for (int x = 0; x < photoWidth; ++x)
+        {
+            const float land = 1.0f - water[static_cast<std::size_t>(y) * photoWidth + static_cast<std::size_t>(x)];
+            const Colour c = night.at(x, y);
+            const auto lift = [&](float v) { return std::max(0.0f, v - veil) / (1.0f - veil) * land; };
+            night.at(x, y) = Colour{lift(c.r), lift(c.g), lift(c.b)};
+        }
+
+    // Deserts a little widened, so that the clouds thin out towards them.
+    const Image dayHalf = day.shrunk(photoWidth / width);
+    std::vector<float> desert(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            desert[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)] = desertShare(dayHalf.at(x, y));
+    desert = SphereBlur::apply(desert, width, height, 4.0f);
+
     const Noise weather(13);
-    const Noise people(14);
-    const Noise rivers(15);
-    Image day(width, height);
-    Image night(width, height);
     Image clouds(width, height);
-    Image specular(width, height);
-
-    // What the night map is made from, texel by texel, as the day map saw it.
-    const std::size_t texels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    std::vector<float> sea(texels);
-    std::vector<float> river(texels);
-    std::vector<float> habitable(texels);
-    NightLights::Habitat habitat;
-    habitat.width = width;
-    habitat.height = height;
-    habitat.ground.resize(texels);
-
-    SphereMap::paint(day, [&](Vec3 p, int x, int y) {
-        const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
-        const float latitude = SphereMap::latitude(day.t(y));
-        // Elevation: warped fBm, so coastlines wander instead of tracing blobs.
-        const Vec3 warp = terrain.fbm3(p * 1.2f, 2);
-        const Vec3 q = p + warp * 0.28f;
-        const float base = terrain.fbm(q * 1.3f, 6, 0.5f);
-        // Mountain chains: ridges that rise only inland.
-        const float ranges = 0.18f * smoothstep(0.1f, 0.3f, base) * terrain.ridged(q * 4.0f, 3);
-        const float elevation = base + ranges - seaLevel;
-        const float land = smoothstep(-0.004f, 0.004f, elevation);
-        const float moisture = climate.fbm(p * 2.3f + warp * 0.3f, 4);
-        const float detail = climate.at(p * 40.0f);
-        const float absLatitude = std::fabs(latitude);
-        // Polar ice: sheets over land and the sea near the poles, with ragged edges.
-        const float iceEdge = 1.3f + 0.1f * terrain.fbm(p * 5.0f, 4) - (latitude < 0.0f ? 0.1f : 0.0f);
-        const float ice = smoothstep(iceEdge - 0.02f, iceEdge + 0.02f, absLatitude);
-        const float wetness = wetnessAt(absLatitude, moisture);
-
-        // Rivers: where a warped noise crosses zero, in stretches, across
-        // the lowlands and broader towards the sea; their banks are green
-        // even in a desert.
-        const float course = std::fabs(rivers.fbm(q * 5.0f, 3));
-        const float reach = smoothstep(-0.15f, 0.05f, rivers.fbm(p * 2.2f + warp * 0.5f, 2)) *
-                            (1.0f - smoothstep(0.12f, 0.3f, elevation)) * land * (1.0f - ice);
-        const float breadth = 0.008f + 0.012f * (1.0f - smoothstep(0.0f, 0.15f, elevation));
-        const float water = reach * (1.0f - smoothstep(0.5f * breadth, breadth, course));
-        const float banks = reach * (1.0f - smoothstep(breadth, 5.0f * breadth, course));
-
-        const float depth = std::max(0.0f, -elevation);
-        const Colour shallow{0.07f, 0.25f, 0.36f};
-        const Colour deep{0.02f, 0.07f, 0.18f};
-        const Colour ocean = mix(shallow, deep, smoothstep(0.0f, 0.12f, depth));
-        Colour ground = landColour(latitude, wetness, elevation, detail);
-        ground = mix(ground, Colour{0.20f, 0.32f, 0.12f} * (0.9f + 0.2f * detail), 0.7f * banks);
-        ground = mix(ground, Colour{0.06f, 0.17f, 0.26f}, 0.85f * water);
-        Colour colour = mix(ocean, ground, land);
-        colour = mix(colour, Colour{0.93f, 0.95f, 0.98f}, ice);
-
-        // The glint map is the open ocean, the same mask the colour used.
-        specular.at(x, y) = grey((1.0f - land) * (1.0f - ice));
-
-        const float dry = land > 0.5f && ice < 0.5f ? 1.0f : 0.0f;
-        habitat.ground[i] = dry;
-        sea[i] = land > 0.5f ? 0.0f : 1.0f;
-        river[i] = water;
-        // Some lands are crowded, some nearly empty, whatever their climate.
-        const float settled = 0.2f + 1.1f * smoothstep(-0.35f, 0.35f, people.fbm(p * 2.0f, 3));
-        habitable[i] = settled * habitability(absLatitude, wetness, elevation, smoothstep(0.0f, 0.6f, banks), dry);
-
-        // Clouds: cover from a twice-warped fBm, the second, finer warp
-        // curling the edges of the fronts, stretched along the parallels
-        // where the winds blow; thin streaks combed along the same flow
-        // fray the edges, and a steep threshold leaves crisp decks and
-        // filaments instead of soft blobs. More cover in the storm belts
-        // and the tropics, less in the dry belts; white coverage on black.
+    SphereMap::paint(clouds, [&](Vec3 p, int x, int y) {
+        const float latitude = SphereMap::latitude(clouds.t(y));
+        const float dry = std::min(1.0f, 1.6f * desert[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)]);
+        // Cover from a twice-warped fBm, the second, finer warp curling the
+        // edges of the fronts, stretched along the parallels where the
+        // winds blow; thin streaks combed along the same flow fray the
+        // edges, and a steep threshold leaves crisp decks and filaments
+        // instead of soft blobs. White coverage on black.
         const Vec3 swirl = weather.fbm3(p * 1.6f, 3);
         const Vec3 wind = p + swirl * 0.45f;
         const Vec3 r = wind + weather.fbm3(wind * 6.0f, 2) * 0.07f;
         const float cover = weather.fbm(Vec3{r.x, r.y, r.z * 2.4f} * 3.2f, 6, 0.55f);
         const float streaks = weather.fbm(Vec3{r.x * 10.0f, r.y * 10.0f, r.z * 70.0f}, 3);
         const float tufts = weather.fbm(r * 30.0f, 2);
-        const float belt = 0.12f * std::exp(-std::pow((absLatitude - 0.95f) / 0.2f, 2.0f)) +
-                           0.1f * std::exp(-latitude * latitude / 0.01f) -
-                           0.1f * std::exp(-std::pow((absLatitude - 0.45f) / 0.12f, 2.0f));
-        const float value = cover + belt + 0.14f * streaks + 0.05f * tufts;
-        clouds.at(x, y) =
-            grey(smoothstep(0.1f, 0.34f, value) * (0.72f + 0.28f * smoothstep(-0.4f, 0.4f, streaks + tufts)));
-        return colour;
+        const float clumps = weather.fbm(p * 14.0f + Vec3{3.0f, 7.0f, 1.0f}, 2);
+        const float value = cover + climateCover(latitude, clumps) - 0.3f * dry + 0.14f * streaks + 0.05f * tufts;
+        return grey(smoothstep(0.16f, 0.3f, value) * (0.72f + 0.28f * smoothstep(-0.4f, 0.4f, streaks + tufts)));
     });
     addCloudShadow(clouds);
-
-    // People crowd the coasts and the rivers: the share of sea or river
-    // close by (a few texels) and in the region (some hundreds of
-    // kilometres) raise a place's draw, and deep inland it falls low.
-    const std::vector<float> seaClose = SphereBlur::apply(sea, width, height, 2.0f);
-    const std::vector<float> seaRegion = SphereBlur::apply(sea, width, height, 12.0f);
-    const std::vector<float> riverClose = SphereBlur::apply(river, width, height, 2.0f);
-    habitat.density.resize(texels);
-    for (std::size_t i = 0; i < texels; ++i)
-    {
-        const float coast = std::min(1.0f, 4.0f * seaClose[i]);
-        const float region = std::min(1.0f, 2.5f * seaRegion[i]);
-        const float bank = std::min(1.0f, 5.0f * riverClose[i]);
-        habitat.density[i] = habitable[i] * (0.06f + 0.45f * region + 0.9f * coast + 1.6f * bank);
-    }
-    NightLights::paint(habitat, 14, night);
 
     return day.save(folder + "/earth.bmp") && night.save(folder + "/earth_night.bmp") &&
            clouds.save(folder + "/earth_clouds.bmp") && specular.save(folder + "/earth_spec.bmp");

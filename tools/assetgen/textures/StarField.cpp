@@ -1,14 +1,17 @@
-// StarField: the galaxy's glow is smooth, so it is computed on a coarser
-// grid and interpolated; the stars are splatted as small Gaussians whose
-// footprint is measured by angle on the sphere, so they stay round near
-// the poles where texels crowd together.
+// StarField: the sky of the Bright Star Catalogue, in the ecliptic frame
+// of J2000, laid out as the body maps are (SphereMap): ecliptic north up,
+// longitude 180 degrees at the left edge, growing to the right. The
+// galaxy's glow is smooth, so it is computed on a coarser grid and
+// interpolated; the stars are splatted as small Gaussians whose footprint
+// is measured by angle on the sphere, so they stay round near the poles
+// where texels crowd together.
 //
 // The sky is 4096x2048, and on a virtual machine every fresh page costs a
 // fault, so it is never held whole in floats: the stars are placed first,
 // then each row is composed on its own (glow, then every star reaching the
-// row in the order the stars were placed, so each texel sums in the same
-// order whatever the thread count) and quantised straight into the bytes
-// that are written.
+// row in the catalogue's order, so each texel sums in the same order
+// whatever the thread count) and quantised straight into the bytes that
+// are written.
 #include "StarField.h"
 
 #include "Image.h"
@@ -16,10 +19,12 @@
 #include "Random.h"
 #include "RowWorkers.h"
 #include "SphereMap.h"
+#include "StarCatalogue.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -29,32 +34,88 @@ const int width = 4096;
 const int height = 2048;
 const int glowWidth = 512;
 const int glowHeight = 256;
-const int starCount = 36000;
-const float faintest = 7.5f;
 const float pi = 3.14159265f;
+// A star of this magnitude just fills a texel's byte; the faintest of the
+// catalogue (about 6.5) still reach some sixteen steps of 255.
+const float fullMagnitude = 1.5f;
 
-const Vec3 galacticPole = normalize(Vec3{0.35f, -0.45f, 0.82f});
-const Vec3 galacticCentre = normalize(cross(galacticPole, Vec3{1.0f, 0.0f, 0.0f}));
+Vec3 eclipticPlace(double rightAscension, double declination)
+{
+    double longitude = 0.0;
+    double latitude = 0.0;
+    StarCatalogue::ecliptic(rightAscension, declination, longitude, latitude);
+    return SphereMap::place(static_cast<float>(longitude), static_cast<float>(latitude));
+}
+
+// The galaxy's north pole and centre (IAU 1958 galactic frame, in J2000).
+const Vec3 galacticPole = eclipticPlace(12.857316, 27.12825);
+const Vec3 galacticCentre = eclipticPlace(17.760336, -28.93617);
 
 float galacticLatitude(Vec3 p)
 {
     return std::asin(std::max(-1.0f, std::min(1.0f, dot(p, galacticPole))));
 }
 
-Colour starColour(float u)
+// Colour indices (B-V) of the stars whose colour people know by eye, by
+// catalogue number; the rest take one drawn from the colours of the
+// bright stars as a whole, blue-white main-sequence stars and orange
+// giants the most common.
+struct KnownColour
 {
-    // Rough shares of the visible stars by colour.
-    if (u < 0.12f)
-        return {0.72f, 0.82f, 1.0f};
-    if (u < 0.35f)
-        return {0.88f, 0.92f, 1.0f};
-    if (u < 0.6f)
-        return {1.0f, 0.98f, 0.94f};
-    if (u < 0.8f)
-        return {1.0f, 0.92f, 0.76f};
-    if (u < 0.94f)
-        return {1.0f, 0.80f, 0.56f};
-    return {1.0f, 0.68f, 0.44f};
+    int number;
+    float bMinusV;
+};
+const KnownColour knownColours[] = {
+    {2491, 0.00f},  {2326, 0.15f},  {5340, 1.23f},  {5459, 0.71f}, {7001, 0.00f},  {1708, 0.80f},
+    {1713, -0.03f}, {2943, 0.42f},  {2061, 1.85f},  {472, -0.16f}, {5267, -0.23f}, {7557, 0.22f},
+    {1457, 1.54f},  {6134, 1.83f},  {5056, -0.23f}, {2990, 1.00f}, {8728, 0.09f},  {7924, 0.09f},
+    {4853, -0.23f}, {3982, -0.11f}, {2618, -0.21f}, {2891, 0.03f}, {4763, 1.59f},  {6527, -0.22f},
+    {1790, -0.22f}, {1791, -0.13f}, {1903, -0.18f}, {1948, -0.21f}, {1852, -0.22f}, {2004, -0.18f},
+    {4905, -0.02f}, {4301, 1.07f},  {4295, -0.02f}, {4554, 0.00f}, {4660, 0.08f},  {5054, 0.02f},
+    {5191, -0.19f}, {424, 0.60f},   {1017, 0.48f},  {3748, 1.44f}, {168, 1.17f},   {337, 1.58f},
+    {617, 1.15f},   {15, -0.11f},   {8308, 1.52f},  {7796, 0.67f}, {6705, 1.52f},  {6879, -0.03f},
+};
+
+float drawnColourIndex(int number)
+{
+    Random random(static_cast<std::uint64_t>(number) * 2654435761u + 7u);
+    const float pick = random.uniform();
+    const float spread = random.uniform() - 0.5f;
+    if (pick < 0.55f)
+        return -0.05f + 0.5f * spread;
+    if (pick < 0.8f)
+        return 0.55f + 0.5f * spread;
+    return 1.15f + 0.5f * spread;
+}
+
+float colourIndex(int number)
+{
+    for (const KnownColour& known : knownColours)
+        if (known.number == number)
+            return known.bMinusV;
+    return drawnColourIndex(number);
+}
+
+// The colour a star of a colour index shows, its brightest channel 1.
+Colour starColour(float bMinusV)
+{
+    struct Stop
+    {
+        float index;
+        Colour colour;
+    };
+    const Stop stops[] = {
+        {-0.33f, {0.64f, 0.74f, 1.0f}}, {0.0f, {0.80f, 0.86f, 1.0f}},  {0.3f, {0.95f, 0.95f, 1.0f}},
+        {0.6f, {1.0f, 0.96f, 0.88f}},   {1.0f, {1.0f, 0.86f, 0.68f}},  {1.5f, {1.0f, 0.76f, 0.52f}},
+        {2.0f, {1.0f, 0.66f, 0.40f}},
+    };
+    if (bMinusV <= stops[0].index)
+        return stops[0].colour;
+    for (std::size_t i = 1; i < sizeof stops / sizeof stops[0]; ++i)
+        if (bMinusV <= stops[i].index)
+            return mix(stops[i - 1].colour, stops[i].colour,
+                       (bMinusV - stops[i - 1].index) / (stops[i].index - stops[i - 1].index));
+    return stops[sizeof stops / sizeof stops[0] - 1].colour;
 }
 
 struct Star
@@ -71,44 +132,31 @@ struct Star
 float texelS(int x) { return Image::texelCentre(x, width); }
 float texelT(int y) { return Image::texelCentre(y, height); }
 
-std::vector<Star> placeStars()
+std::vector<Star> placeStars(const std::vector<CatalogueStar>& catalogue)
 {
     std::vector<Star> stars;
-    stars.reserve(starCount);
-    Random random(42);
+    stars.reserve(catalogue.size());
     const float texelAngle = pi / static_cast<float>(height);
-    while (static_cast<int>(stars.size()) < starCount)
+    for (const CatalogueStar& entry : catalogue)
     {
-        const Vec3 p = random.onSphere();
-        // Counts grow about threefold per magnitude down to the faintest.
-        const float magnitude = faintest + std::log(std::max(1e-9f, random.uniform())) / std::log(3.0f);
-        const float colourPick = random.uniform();
-        const float crowding = random.uniform();
-        if (magnitude < -1.5f)
-            continue;
-        // Faint stars crowd towards the galactic plane.
-        const float b = galacticLatitude(p);
-        if (magnitude > 4.0f && crowding > 0.45f + 0.55f * std::exp(-b * b / 0.08f))
-            continue;
         Star star;
-        star.p = p;
-        const float flux = std::pow(2.512f, -(magnitude - 1.0f));
-        // Stored values are compressed (square root) so that the faintest
-        // still show in 8 bits; the brightest grow instead of clipping.
-        const float peak = std::min(1.0f, std::sqrt(flux));
-        star.sigma = 0.6f * std::max(1.0f, std::pow(flux, 0.25f));
-        star.colour = starColour(colourPick) * peak;
+        star.p = SphereMap::place(entry.eclipticLongitude, entry.eclipticLatitude);
+        const float flux = std::pow(10.0f, -0.4f * (entry.magnitude - fullMagnitude));
+        // Stored values are compressed (flux to the power 0.6) so that the
+        // faintest still show in 8 bits; the brightest grow a little instead
+        // of clipping, and every star stays a point.
+        const float peak = std::min(1.0f, std::pow(flux, 0.6f));
+        star.sigma = 0.55f * std::max(1.0f, std::pow(4.0f * flux, 0.3f));
+        star.colour = starColour(colourIndex(entry.number)) * peak;
         star.reach = 3.0f * star.sigma * texelAngle;
-        const float latitude = std::asin(std::max(-1.0f, std::min(1.0f, p.z)));
-        star.centreS = 1.0f - std::atan2(p.x, p.y) / (2.0f * pi);
-        const float centreT = latitude / pi + 0.5f;
+        star.centreS = entry.eclipticLongitude / 360.0f + 0.5f;
+        const float centreT = entry.eclipticLatitude / 180.0f + 0.5f;
         star.y0 = std::max(0, static_cast<int>(std::floor((centreT - star.reach / pi) * height - 0.5f)));
         star.y1 = std::min(height - 1, static_cast<int>(std::ceil((centreT + star.reach / pi) * height - 0.5f)));
         stars.push_back(star);
     }
     return stars;
 }
-
 // For each row, the stars whose footprint reaches it, in the order placed:
 // row y's are starsOf[first[y]] up to starsOf[first[y + 1]].
 struct RowStars
@@ -175,8 +223,15 @@ std::vector<GlowColumn> glowColumns()
 }
 } // namespace
 
-bool StarField::write(const std::string& folder)
+bool StarField::write(const std::string& folder, const std::string& mapData)
 {
+    std::vector<CatalogueStar> catalogue;
+    std::string error;
+    if (!StarCatalogue::read(mapData + "/stars/BSC", catalogue, error))
+    {
+        std::fprintf(stderr, "velmora_assetgen: %s (the Debian package xplanet installs it)\n", error.c_str());
+        return false;
+    }
     const Noise noise(41);
     Image glow(glowWidth, glowHeight);
     SphereMap::paint(glow, [&](Vec3 p, int, int) {
@@ -192,7 +247,7 @@ bool StarField::write(const std::string& folder)
         return Colour{0.050f, 0.047f, 0.044f} * band;
     });
 
-    const std::vector<Star> stars = placeStars();
+    const std::vector<Star> stars = placeStars(catalogue);
     const RowStars rowStars = starsByRow(stars);
     const DirectionFactors factors = directionFactors();
     const float texelAngle = pi / static_cast<float>(height);

@@ -1,6 +1,6 @@
-// StarField: the sky texture for the inward background sphere: stars whose
-// numbers grow about threefold per magnitude, brightness 2.512^-m, colours
-// from blue-white to orange, over a faint band of the galaxy on black.
+// StarField: the sky texture for the inward background sphere: the stars
+// of the Bright Star Catalogue where they stand, brighter by magnitude, in
+// their colours, over the faint band of the galaxy on black.
 #pragma once
 
 #include <string>
@@ -8,5 +8,7 @@
 class StarField
 {
 public:
-    static bool write(const std::string& folder);
+    // mapData is the folder holding stars/BSC; a catalogue that cannot be
+    // read is reported on the standard error stream and gives false.
+    static bool write(const std::string& folder, const std::string& mapData);
 };
