@@ -6,10 +6,12 @@
 namespace
 {
 const GLsizei viewportSize = 1000;
-}
 
-std::vector<Point> captureVertices(const std::function<void()>& draw, float extent,
-                                   bool keepModelview)
+// Every vertex of the primitives draw emits in the feedback type given,
+// its floats from the window position on; the position is turned back
+// into eye coordinates.
+std::vector<std::vector<GLfloat>> capture(const std::function<void()>& draw, float extent, bool keepModelview,
+                                          GLenum type, int vertexFloats)
 {
     std::vector<GLfloat> buffer(4 << 20);
     GLint viewport[4] = {};
@@ -27,7 +29,7 @@ std::vector<Point> captureVertices(const std::function<void()>& draw, float exte
     // Every face counts, whichever way it turns to this projection.
     glPushAttrib(GL_ENABLE_BIT);
     glDisable(GL_CULL_FACE);
-    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D, buffer.data());
+    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), type, buffer.data());
     glRenderMode(GL_FEEDBACK);
     draw();
     const GLint count = glRenderMode(GL_RENDER);
@@ -42,11 +44,7 @@ std::vector<Point> captureVertices(const std::function<void()>& draw, float exte
 
     // Window coordinates back to eye coordinates: x, y over the viewport,
     // depth over [0, 1] with glOrtho's z flip.
-    const auto toEye = [extent](const GLfloat* v) {
-        return Point{(v[0] / viewportSize * 2.0f - 1.0f) * extent,
-                     (v[1] / viewportSize * 2.0f - 1.0f) * extent, -(v[2] * 2.0f - 1.0f) * extent};
-    };
-    std::vector<Point> points;
+    std::vector<std::vector<GLfloat>> points;
     for (GLint i = 0; i < count;)
     {
         const GLint token = static_cast<GLint>(buffer[static_cast<std::size_t>(i++)]);
@@ -63,9 +61,35 @@ std::vector<Point> captureVertices(const std::function<void()>& draw, float exte
             ++i;
             continue;
         }
-        for (GLint v = 0; v < vertices; ++v, i += 3)
-            points.push_back(toEye(&buffer[static_cast<std::size_t>(i)]));
+        for (GLint v = 0; v < vertices; ++v, i += vertexFloats)
+        {
+            const GLfloat* at = &buffer[static_cast<std::size_t>(i)];
+            std::vector<GLfloat> vertex(at, at + vertexFloats);
+            vertex[0] = (at[0] / viewportSize * 2.0f - 1.0f) * extent;
+            vertex[1] = (at[1] / viewportSize * 2.0f - 1.0f) * extent;
+            vertex[2] = -(at[2] * 2.0f - 1.0f) * extent;
+            points.push_back(vertex);
+        }
     }
+    return points;
+}
+} // namespace
+
+std::vector<Point> captureVertices(const std::function<void()>& draw, float extent, bool keepModelview)
+{
+    std::vector<Point> points;
+    for (const std::vector<GLfloat>& v : capture(draw, extent, keepModelview, GL_3D, 3))
+        points.push_back(Point{v[0], v[1], v[2]});
+    return points;
+}
+
+std::vector<TexturedPoint> captureTexturedVertices(const std::function<void()>& draw, float extent,
+                                                   bool keepModelview)
+{
+    // GL_3D_COLOR_TEXTURE: position, four colour, four texture.
+    std::vector<TexturedPoint> points;
+    for (const std::vector<GLfloat>& v : capture(draw, extent, keepModelview, GL_3D_COLOR_TEXTURE, 11))
+        points.push_back(TexturedPoint{Point{v[0], v[1], v[2]}, v[7], v[8]});
     return points;
 }
 

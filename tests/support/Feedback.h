@@ -14,5 +14,18 @@ using Point = std::array<float, 3>;
 std::vector<Point> captureVertices(const std::function<void()>& draw, float extent,
                                    bool keepModelview = false);
 
+// A vertex with the texture coordinates it carried.
+struct TexturedPoint
+{
+    Point position;
+    float s = 0.0f;
+    float t = 0.0f;
+};
+
+// The same in GL_3D_COLOR_TEXTURE feedback mode, with the texture
+// coordinates of unit 0.
+std::vector<TexturedPoint> captureTexturedVertices(const std::function<void()>& draw, float extent,
+                                                   bool keepModelview = false);
+
 // The mean of the points.
 Point centroid(const std::vector<Point>& points);

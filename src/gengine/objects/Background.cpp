@@ -49,7 +49,13 @@ void Background::draw()
     glPushMatrix();
     glTranslatef(static_cast<GLfloat>(drawn.eye[0]), static_cast<GLfloat>(drawn.eye[1]),
                  static_cast<GLfloat>(drawn.eye[2]));
-    glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
+    // The sky map is a chart of the ecliptic of J2000 (north up, longitude
+    // 0 in the middle column, growing to the right), and the scene's axes
+    // are that frame's: +y its north pole, +x the equinox, longitude 90
+    // degrees along -z. The sphere's polar axis goes to +y, and the chart's
+    // middle column, which the sphere has along its -y, to +x.
+    glRotatef(90.0f, 0.0f, 1.0f, 0.0f);
+    glRotatef(-90.0f, 1.0f, 0.0f, 0.0f);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f); // no leftover colour tints the stars
     gluSphere(quadric, skyRadius, skySlices, skyStacks);
     glPopMatrix();

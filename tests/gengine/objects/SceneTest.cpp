@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <type_traits>
@@ -335,6 +336,38 @@ TEST_F(Scene, BackgroundIsCentredOnTheEye)
     EXPECT_NEAR(centre[0], 400.0f, 2.0f);
     EXPECT_NEAR(centre[1], -50.0f, 2.0f);
     EXPECT_NEAR(centre[2], 1234.0f, 2.0f);
+}
+
+// The sky map is a chart of the ecliptic of J2000 (longitude 0 in the
+// middle column, growing to the right; north up), and the scene's frame is
+// that ecliptic's: +y its north pole, +x the equinox, longitude 90 degrees
+// along -z. Every vertex of the star sphere must stand, seen from the eye,
+// in the direction its texture coordinates chart.
+TEST_F(Scene, BackgroundShowsEachSkyTexelInItsEclipticDirection)
+{
+    View drawn;
+    GE::Background background(drawn);
+    drawn.eye[0] = 300.0;
+    drawn.eye[1] = 20.0;
+    drawn.eye[2] = -700.0;
+    const double pi = 3.14159265358979;
+    const std::vector<TexturedPoint> vertices = captureTexturedVertices([&]() { background.draw(); }, 20000.0f);
+    ASSERT_GT(vertices.size(), 20u * 20u);
+    double worst = 0.0;
+    for (const TexturedPoint& v : vertices)
+    {
+        const double longitude = 2.0 * pi * (v.s - 0.5);
+        const double latitude = pi * (v.t - 0.5);
+        const double charted[3] = {std::cos(latitude) * std::cos(longitude), std::sin(latitude),
+                                   -std::cos(latitude) * std::sin(longitude)};
+        double seen[3] = {v.position[0] - drawn.eye[0], v.position[1] - drawn.eye[1], v.position[2] - drawn.eye[2]};
+        const double length = std::sqrt(seen[0] * seen[0] + seen[1] * seen[1] + seen[2] * seen[2]);
+        double apart = 0.0;
+        for (int k = 0; k < 3; ++k)
+            apart += (seen[k] / length - charted[k]) * (seen[k] / length - charted[k]);
+        worst = std::max(worst, std::sqrt(apart));
+    }
+    EXPECT_LT(worst, 1e-3) << "a sky texel drawn away from its ecliptic direction";
 }
 
 GLint integer(GLenum name)
