@@ -36,7 +36,7 @@ const int glowWidth = 512;
 const int glowHeight = 256;
 const float pi = 3.14159265f;
 // A star of this magnitude just fills a texel's byte; the faintest of the
-// catalogue (about 6.5) still reach some sixteen steps of 255.
+// catalogue (about 6.5) still reach some twenty-five steps of 255.
 const float fullMagnitude = 1.5f;
 
 Vec3 eclipticPlace(double rightAscension, double declination)
@@ -142,10 +142,10 @@ std::vector<Star> placeStars(const std::vector<CatalogueStar>& catalogue)
         Star star;
         star.p = SphereMap::place(entry.eclipticLongitude, entry.eclipticLatitude);
         const float flux = std::pow(10.0f, -0.4f * (entry.magnitude - fullMagnitude));
-        // Stored values are compressed (flux to the power 0.6) so that the
-        // faintest still show in 8 bits; the brightest grow a little instead
-        // of clipping, and every star stays a point.
-        const float peak = std::min(1.0f, std::pow(flux, 0.6f));
+        // Stored values are compressed (square root) so that the faintest
+        // still show in 8 bits; the brightest grow a little instead of
+        // clipping, and every star stays a point.
+        const float peak = std::min(1.0f, std::sqrt(flux));
         star.sigma = 0.55f * std::max(1.0f, std::pow(4.0f * flux, 0.3f));
         star.colour = starColour(colourIndex(entry.number)) * peak;
         star.reach = 3.0f * star.sigma * texelAngle;
@@ -238,13 +238,13 @@ bool StarField::write(const std::string& folder, const std::string& mapData)
         const float b = galacticLatitude(p);
         const Vec3 q = p + noise.fbm3(p * 3.0f, 2) * 0.15f;
         const float clumps = 0.55f + 0.45f * noise.fbm(q * 6.0f, 4);
-        const float bulge = 1.0f + 1.8f * std::exp(-std::pow(SphereMap::angleBetween(p, galacticCentre), 2.0f) / 0.25f);
+        const float bulge = 1.0f + 0.4f * std::exp(-std::pow(SphereMap::angleBetween(p, galacticCentre), 2.0f) / 0.25f);
         // The dust lane: patchy, wandering, and broken in places.
         const float laneCentre = 0.04f * noise.fbm(q * 4.0f, 3);
         const float patchy = smoothstep(-0.3f, 0.3f, noise.fbm(q * 7.0f + Vec3{5.0f, 1.0f, 2.0f}, 3));
         const float lane = 1.0f - 0.6f * patchy * std::exp(-std::pow((b - laneCentre) / 0.06f, 2.0f));
         const float band = std::exp(-b * b / (0.17f * 0.17f)) * clumps * bulge * lane;
-        return Colour{0.050f, 0.047f, 0.044f} * band;
+        return Colour{0.026f, 0.0245f, 0.023f} * band;
     });
 
     const std::vector<Star> stars = placeStars(catalogue);
