@@ -6,6 +6,7 @@
 #include "flight/FlightFile.h"
 #include "scale/RenderScale.h"
 #include "video/OutputKind.h"
+#include "video/VideoFile.h"
 
 #include <cstring>
 
@@ -155,6 +156,7 @@ CommandLine::CommandLine(int argc, char* argv[])
             std::string& into = name == "--render" ? flight : (name == "--play" ? play : output);
             if (value(into) && into.empty())
                 fail("option '" + name + "' needs a file");
+            outputNamed = outputNamed || name == "--output";
         }
         else if (name == "--fps")
         {
@@ -247,6 +249,18 @@ void CommandLine::checkRender()
             fail("option '--join' takes the pieces' own size, rate and frames");
         else if (codecNamed)
             fail("option '--join' takes the pieces' own codec");
+        else if (!Flight::VideoFile::isVideo(output))
+            fail("option '--join' writes a video: '" + output + "' ends in neither .mp4 nor .mov");
+        else if (const char* other = outputNamed        ? "--output"
+                                     : projectionGiven  ? "--projection"
+                                     : marksGiven       ? "--marks"
+                                     : !data.empty()    ? "--data"
+                                     : !play.empty()    ? "--play"
+                                     : fullscreenGiven  ? "--fullscreen"
+                                     : scaleGiven       ? "--render-scale"
+                                     : targetFpsGiven   ? "--target-fps"
+                                                        : nullptr)
+            fail("option '--join' does not go with '" + std::string(other) + "'");
         else
             todo = Action::Join;
         return;

@@ -126,6 +126,7 @@ private:
     int renderFps = defaultFps;
     bool renderFpsGiven = false;
     bool marksGiven = false;
+    bool outputNamed = false; // --output itself, not --join's name
     bool marksRecorded = true;
     bool orbitsAsked = false;
     bool namesAsked = false;

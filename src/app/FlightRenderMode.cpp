@@ -52,10 +52,12 @@ namespace
 // Exit status of a render stopped by Ctrl+C, as a shell reports SIGINT.
 const int stoppedStatus = 128 + SIGINT;
 
+// The folder the program was started in; "" when it is gone (deleted
+// while a shell stood in it), where a relative path names nothing.
 std::string startFolder()
 {
     char* here = getcwd(nullptr, 0);
-    const std::string folder = here != nullptr ? here : ".";
+    const std::string folder = here != nullptr ? here : "";
     std::free(here);
     return folder;
 }
@@ -145,6 +147,10 @@ int FlightRenderMode::run()
     std::signal(SIGXFSZ, SIG_IGN);
 
     const std::string here = startFolder();
+    for (const std::string& given : {options.flightPath(), options.outputPath()})
+        if (here.empty() && !given.empty() && given[0] != '/')
+            return fail(given + ": the folder this was started in is gone; give the path from "
+                                "the root");
     const std::string flightPath = fromStartFolder(options.flightPath(), here);
     const std::string outputPath = fromStartFolder(options.outputPath(), here);
     CameraPaths::CourseFile course;

@@ -8,6 +8,7 @@
 #include "video/Shard.h"
 #include "offline/StopRequest.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -24,6 +25,8 @@ extern char** environ;
 namespace
 {
 const int stoppedStatus = 128 + SIGINT;
+// The most drawing threads llvmpipe starts, whatever it is asked for.
+const int llvmpipeThreads = 32;
 } // namespace
 
 LocalJobs::LocalJobs(const std::vector<std::string>& arguments, int jobs)
@@ -33,15 +36,14 @@ LocalJobs::LocalJobs(const std::vector<std::string>& arguments, int jobs)
 
 int LocalJobs::threadsEach(int jobs, const char* given, int cores)
 {
+    // A plain count only, as llvmpipe reads it; anything else is ignored
+    // as llvmpipe ignores it.
     int threads = cores;
-    if (given != nullptr)
-    {
-        const int read = std::atoi(given);
-        if (read > 0)
-            threads = read;
-    }
+    if (given != nullptr && given[0] != '\0' && std::strlen(given) <= 6 &&
+        std::strspn(given, "0123456789") == std::strlen(given) && std::atoi(given) > 0)
+        threads = std::atoi(given);
     const int each = threads / (jobs > 0 ? jobs : 1);
-    return each > 0 ? each : 1;
+    return std::clamp(each, 1, llvmpipeThreads);
 }
 
 int LocalJobs::usableCores()

@@ -26,8 +26,9 @@ public:
     int run(const std::string& output, Flight::StopRequest& stop);
 
     // llvmpipe threads for each of jobs processes: the threads one process
-    // would have (LP_NUM_THREADS if set, else the cores this process may
-    // run on) shared out, at least one each.
+    // would have (LP_NUM_THREADS if it is a count, else the cores this
+    // process may run on) shared out, at least one each and no more than
+    // llvmpipe starts.
     static int threadsEach(int jobs, const char* given, int cores);
     // The cores this process may run on.
     static int usableCores();

@@ -79,11 +79,24 @@ bool Shard::resolve(const Environment& environment, std::string& said, std::stri
         }
         if (environment("SLURM_ARRAY_TASK_MIN") != nullptr && !read("SLURM_ARRAY_TASK_MIN", first))
             return false;
-        if (id < first || id - first >= found)
+        // --array=1-9:2 numbers its tasks 1, 3, 5, 7 and 9.
+        int step = 1;
+        if (environment("SLURM_ARRAY_TASK_STEP") != nullptr &&
+            !read("SLURM_ARRAY_TASK_STEP", step))
+            return false;
+        step = step > 0 ? step : 1;
+        // Six digits each at most: the product is held in 64 bits.
+        const long long expectedLast = first + static_cast<long long>(found - 1) * step;
+        int last = 0;
+        if (environment("SLURM_ARRAY_TASK_MAX") != nullptr && !read("SLURM_ARRAY_TASK_MAX", last))
+            return false;
+        if (id < first || (id - first) % step != 0 || (id - first) / step >= found ||
+            (environment("SLURM_ARRAY_TASK_MAX") != nullptr && last != expectedLast))
         {
             error = "--shard auto: the job array's ids are not " + std::to_string(first) + " to " +
-                    std::to_string(first + found - 1) + " in a row (task " + std::to_string(id) +
-                    ")";
+                    std::to_string(expectedLast) +
+                    (step > 1 ? " in steps of " + std::to_string(step) : std::string(" in a row")) +
+                    " (task " + std::to_string(id) + ")";
             return false;
         }
         if (total != 0 && total != found)
@@ -92,11 +105,14 @@ bool Shard::resolve(const Environment& environment, std::string& said, std::stri
                     std::to_string(found) + " tasks";
             return false;
         }
-        number = id - first + 1;
+        number = (id - first) / step + 1;
         total = found;
         said = "shard " + std::to_string(number) + " of " + std::to_string(total) +
                " from the Slurm job array (task " + std::to_string(id) + " of " +
-               std::to_string(found) + ")";
+               (step > 1 ? std::to_string(first) + "-" + std::to_string(expectedLast) + ":" +
+                               std::to_string(step)
+                         : std::to_string(found)) +
+               ")";
     }
     else if (environment("JOB_COMPLETION_INDEX") != nullptr)
     {

@@ -1,7 +1,8 @@
 // Shard: one task of a render spread over many: the index-th of count
 // near-equal ranges of the video. The index and count are given ("3/16")
 // or read from the scheduler that started the task: a Slurm job array
-// (SLURM_ARRAY_TASK_ID, its first id and SLURM_ARRAY_TASK_COUNT) or a
+// (SLURM_ARRAY_TASK_ID counted from the array's first id in its step, and
+// SLURM_ARRAY_TASK_COUNT) or a
 // Kubernetes Indexed Job (JOB_COMPLETION_INDEX from 0, the count given as
 // "auto/16", since the job does not tell its pods).
 #pragma once

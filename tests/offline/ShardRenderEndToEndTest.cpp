@@ -513,6 +513,22 @@ TEST_F(ShardRender, A360RenderInPiecesIsTheWholeRender)
     }
 }
 
+TEST_F(ShardRender, ARelativePathNeedsTheFolderItWasStartedIn)
+{
+    // Started in a folder deleted under it, a relative output would land in
+    // the run folder while the message named "./": refused instead.
+    const std::string gone = out.file("gone");
+    std::filesystem::create_directory(gone);
+    const ProcessResult result = runProcess(
+        {"bash", "-c", "cd \"$1\" && rmdir \"$1\" && exec env -u DISPLAY \"$0\" --render \"$2\" "
+                       "--output rel.mp4 --fps 10",
+         VELMORA_BINARY, gone, flight},
+        out.path(), {}, 60000);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "velmora: rel.mp4: the folder this was started in is gone; give the "
+                          "path from the root\n");
+}
+
 TEST_F(ShardRender, BadRangesAndJoinsAreOneLineAndWriteNothing)
 {
     // Pieces to join wrongly: a whole set, a piece of the same flight at

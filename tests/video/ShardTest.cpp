@@ -60,6 +60,27 @@ TEST(Shard, TakesItsPlaceFromTheScheduler)
         // --array=1,5,9: not a run of ids this can share frames among.
         {"auto", {{"SLURM_ARRAY_TASK_ID", "9"}, {"SLURM_ARRAY_TASK_COUNT", "3"}, {"SLURM_ARRAY_TASK_MIN", "1"}},
          0, 0, "--shard auto: the job array's ids are not 1 to 3 in a row (task 9)"},
+        // --array=1-5:2: tasks 1, 3 and 5.
+        {"auto", {{"SLURM_ARRAY_TASK_ID", "1"}, {"SLURM_ARRAY_TASK_COUNT", "3"}, {"SLURM_ARRAY_TASK_MIN", "1"},
+                  {"SLURM_ARRAY_TASK_MAX", "5"}, {"SLURM_ARRAY_TASK_STEP", "2"}},
+         1, 3, "shard 1 of 3 from the Slurm job array (task 1 of 1-5:2)"},
+        {"auto", {{"SLURM_ARRAY_TASK_ID", "3"}, {"SLURM_ARRAY_TASK_COUNT", "3"}, {"SLURM_ARRAY_TASK_MIN", "1"},
+                  {"SLURM_ARRAY_TASK_MAX", "5"}, {"SLURM_ARRAY_TASK_STEP", "2"}},
+         2, 3, "shard 2 of 3 from the Slurm job array (task 3 of 1-5:2)"},
+        {"auto", {{"SLURM_ARRAY_TASK_ID", "5"}, {"SLURM_ARRAY_TASK_COUNT", "3"}, {"SLURM_ARRAY_TASK_MIN", "1"},
+                  {"SLURM_ARRAY_TASK_MAX", "5"}, {"SLURM_ARRAY_TASK_STEP", "2"}},
+         3, 3, "shard 3 of 3 from the Slurm job array (task 5 of 1-5:2)"},
+        // --array=10-40:10 from 10.
+        {"auto", {{"SLURM_ARRAY_TASK_ID", "30"}, {"SLURM_ARRAY_TASK_COUNT", "4"}, {"SLURM_ARRAY_TASK_MIN", "10"},
+                  {"SLURM_ARRAY_TASK_MAX", "40"}, {"SLURM_ARRAY_TASK_STEP", "10"}},
+         3, 4, "shard 3 of 4 from the Slurm job array (task 30 of 10-40:10)"},
+        // An id off the step, or a last id that does not fit the count.
+        {"auto", {{"SLURM_ARRAY_TASK_ID", "4"}, {"SLURM_ARRAY_TASK_COUNT", "3"}, {"SLURM_ARRAY_TASK_MIN", "1"},
+                  {"SLURM_ARRAY_TASK_MAX", "5"}, {"SLURM_ARRAY_TASK_STEP", "2"}},
+         0, 0, "--shard auto: the job array's ids are not 1 to 5 in steps of 2 (task 4)"},
+        {"auto", {{"SLURM_ARRAY_TASK_ID", "5"}, {"SLURM_ARRAY_TASK_COUNT", "3"}, {"SLURM_ARRAY_TASK_MIN", "1"},
+                  {"SLURM_ARRAY_TASK_MAX", "9"}, {"SLURM_ARRAY_TASK_STEP", "1"}},
+         0, 0, "--shard auto: the job array's ids are not 1 to 3 in a row (task 5)"},
         {"auto", {{"SLURM_ARRAY_TASK_ID", "x"}, {"SLURM_ARRAY_TASK_COUNT", "3"}}, 0, 0,
          "--shard auto: SLURM_ARRAY_TASK_ID='x' is not a number"},
     };
