@@ -260,6 +260,8 @@ int run(int argc, char* argv[])
     FrameLoop frames(engine);
     frames.install();
     engine.init({display, reshape});
+    if (options.hasDate())
+        engine.getTime().showSky(options.skyTime());
     if (playback != nullptr)
     {
         const std::string fault = played.course().check(static_cast<int>(engine.objects.size()));

@@ -122,6 +122,16 @@ CommandLine::CommandLine(int argc, char* argv[])
             else
                 fail(problem);
         }
+        else if (name == "--date")
+        {
+            std::string text;
+            if (!value(text))
+                break;
+            std::string problem;
+            dateGiven = parseDate(text, skyAt, problem);
+            if (!dateGiven)
+                fail(problem);
+        }
         else if (name == "--size")
         {
             std::string text;
@@ -346,7 +356,7 @@ bool CommandLine::parseSize(const std::string& text, int& width, int& height)
 std::string CommandLine::usage()
 {
     return "usage: velmora [--size WIDTHxHEIGHT] [--fullscreen] [--render-scale S|auto] [--target-fps N]"
-           " [--data DIR] [--play FILE] [--render FILE --output FILE [--fps N] [--marks M] [--codec C]"
+           " [--data DIR] [--date WHEN] [--play FILE] [--render FILE --output FILE [--fps N] [--marks M] [--codec C]"
            " [--projection flat|equirect|fisheye[:DEGREES]|dome[:DEGREES[:TILT]]] [--frames A-B | --shard I/N|auto | --jobs N|auto]]"
            " [--join OUTPUT.mp4 [PART...]] [--where [WHEN]] [--help] [--version]";
 }
@@ -369,6 +379,10 @@ std::string CommandLine::help()
                      "  --target-fps N       the frame rate auto holds, 1 to 1000, at most one frame\n"
                      "                       every 16 ms (default 30)\n"
                      "  --data DIR           read textures/, shaders/ and models/ from DIR\n"
+                     "  --date WHEN          the real sky at WHEN, then running on in real time: in\n"
+                     "                       the window, with --play and with --render; WHEN is\n"
+                     "                       UTC, 2027-08-02T10:07:00Z, 2027-08-02T10:07Z,\n"
+                     "                       2027-08-02 (midnight) or now, 1800 to 2200\n"
                      "  --play FILE          fly a flight recorded with r, or a camera path, in the\n"
                      "                       window at its pace; Space pauses, a flying key takes\n"
                      "                       the camera, at the end it is yours\n"

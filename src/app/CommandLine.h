@@ -82,8 +82,10 @@ public:
     // their names).
     const std::vector<std::string>& joinParts() const { return parts; }
 
-    // For ShowSky: the instant asked for (now when none was).
+    // For ShowSky: the instant asked for (now when none was); for Run and
+    // Render, the --date the sky starts at, if given.
     const Sky::SkyTime& skyTime() const { return skyAt; }
+    bool hasDate() const { return dateGiven; }
     // A date of the sky as the options take it; false, with the line
     // that names it, when it is no date the sky knows.
     static bool parseDate(const std::string& text, Sky::SkyTime& time, std::string& problem);
@@ -135,6 +137,7 @@ private:
     bool shardGiven = false;
     Flight::Shard shardOf;
     Sky::SkyTime skyAt;
+    bool dateGiven = false;
     int jobCount = 0;
     bool joining = false;
     std::vector<std::string> parts;

@@ -354,6 +354,8 @@ int FlightRenderMode::run()
 
     if (!options.marksAsRecorded())
         render.showMarks(options.orbitLines(), options.names());
+    if (options.hasDate())
+        render.showSkyFrom(options.skyTime().terrestrialDays());
     const std::string mismatch = render.check(scene);
     if (!mismatch.empty())
         return fail(flightPath + ": " + mismatch);

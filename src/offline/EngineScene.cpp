@@ -4,6 +4,7 @@
 #include "offline/EngineScene.h"
 
 #include "gengine/engine/Engine.h"
+#include "sky/SkyTime.h"
 #include "view/View.h"
 
 
@@ -31,6 +32,11 @@ bool EngineScene::ready(std::string& error) const
 int EngineScene::bodyCount() const
 {
     return static_cast<int>(engine.objects.size());
+}
+
+void EngineScene::showSky(double days)
+{
+    engine.placeSky(Sky::SkyTime::fromTerrestrialDays(days));
 }
 
 Point EngineScene::bodyPosition(int body, double steps)

@@ -39,6 +39,7 @@ public:
 
     int bodyCount() const override;
     Point bodyPosition(int body, double steps) override;
+    void showSky(double days) override;
     void draw(const FlightSample& sample, unsigned char* rgb) override;
 
 private:

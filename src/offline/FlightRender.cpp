@@ -34,6 +34,12 @@ std::string FlightRender::check(const FlightScene& scene) const
     return course.check(scene.bodyCount());
 }
 
+void FlightRender::showSkyFrom(double days)
+{
+    skyGiven = true;
+    skyStart = days;
+}
+
 void FlightRender::showMarks(bool orbits, bool names)
 {
     marksGiven = true;
@@ -80,7 +86,11 @@ FlightRender::Outcome FlightRender::run(FlightScene& scene, VideoOutput& output,
             continue;
         }
         const double drawStart = clock();
-        FlightSample sample = course.sample(FlightCourse::frameTimeMs(number - 1, fps), bodyAt);
+        const double ms = FlightCourse::frameTimeMs(number - 1, fps);
+        // The sky first: a view beside a body goes where the sky puts it.
+        if (skyGiven)
+            scene.showSky(skyStart + ms / 86400000.0);
+        FlightSample sample = course.sample(ms, bodyAt);
         if (marksGiven)
         {
             sample.orbits = orbitsGiven;

@@ -17,6 +17,10 @@ public:
     virtual int bodyCount() const = 0;
     // Where a body stands at a scene time in steps.
     virtual Point bodyPosition(int body, double steps) = 0;
+    // From now on the bodies stand where the sky of a date puts them, at
+    // days of TT since J2000, for the positions asked next and the draw;
+    // a scene without a sky ignores it.
+    virtual void showSky(double) {}
     // Draws the scene with the bodies at the sample's time seen from its
     // camera, and reads the picture into rgb: width x height RGB pixels,
     // rows bottom-up.

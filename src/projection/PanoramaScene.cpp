@@ -5,6 +5,7 @@
 #include "projection/PanoramaScene.h"
 
 #include "gengine/engine/Engine.h"
+#include "sky/SkyTime.h"
 #include "view/View.h"
 
 #include <chrono>
@@ -103,6 +104,11 @@ int PanoramaScene::facesDrawn() const
 int PanoramaScene::bodyCount() const
 {
     return static_cast<int>(engine.objects.size());
+}
+
+void PanoramaScene::showSky(double days)
+{
+    engine.placeSky(Sky::SkyTime::fromTerrestrialDays(days));
 }
 
 Flight::Point PanoramaScene::bodyPosition(int body, double steps)

@@ -42,6 +42,7 @@ public:
 
     int bodyCount() const override;
     Flight::Point bodyPosition(int body, double steps) override;
+    void showSky(double days) override;
     void draw(const Flight::FlightSample& sample, unsigned char* rgb) override;
 
     // Seconds so far spent drawing and reading back the faces, and

@@ -83,6 +83,7 @@ void Controls::act(KeyAction action)
     case KeyAction::TimeSlower: sceneTime.slower(); break;
     case KeyAction::TimeNormal: sceneTime.normal(); break;
     case KeyAction::TimeFaster: sceneTime.faster(); break;
+    case KeyAction::SkyNow: sceneTime.showSky(Sky::SkyTime::now()); break;
     case KeyAction::ToggleStatus: windowOverlay.toggleStatus(); break;
     case KeyAction::ToggleHelp: windowOverlay.toggleHelp(); break;
     case KeyAction::ScaleDown: renderScale.stepDown(); break;

@@ -58,9 +58,13 @@ std::string Overlay::statusText(const FrameStatus& status)
         status.recording ? recordedTime(status.recordedMs) + "  ·  " : "";
     const std::string rate = status.fps < 0 ? "--" : std::to_string(status.fps);
     // While paused, j, k and l still change the rate: say what it will be.
-    std::string time = "time " + status.timeRate;
+    const bool sky = !status.skyDate.empty();
+    const std::string normalRate = sky ? "real time" : "×1";
+    std::string time = (sky ? "" : "time ") + status.timeRate;
     if (status.paused)
-        time = status.timeRate == "×1" ? "paused" : "paused, " + status.timeRate + " on resume";
+        time = status.timeRate == normalRate ? "paused" : "paused, " + status.timeRate + " on resume";
+    if (sky)
+        time = status.skyDate + "  ·  " + time;
     const std::string body =
         status.followedDistance < 0.0
             ? status.body

@@ -13,7 +13,7 @@
 namespace
 {
 const std::string usageLine = "usage: velmora [--size WIDTHxHEIGHT] [--fullscreen] "
-                              "[--render-scale S|auto] [--target-fps N] [--data DIR] "
+                              "[--render-scale S|auto] [--target-fps N] [--data DIR] [--date WHEN] "
                               "[--play FILE] [--render FILE --output FILE [--fps N] [--marks M] [--codec C] "
                               "[--projection flat|equirect|fisheye[:DEGREES]|dome[:DEGREES[:TILT]]] "
                               "[--frames A-B | "

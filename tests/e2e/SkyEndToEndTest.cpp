@@ -1,5 +1,7 @@
-// The sky on a date as the real binary gives it: the --where table.
+// The sky on a date as the real binary gives it: the --where table, and
+// a --date render aimed where the table puts a planet.
 #include "AppRun.h"
+#include "VideoProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +93,79 @@ TEST(Sky, WhereWithoutADateIsNow)
         EXPECT_EQ(r.out.substr(0, 30), "# Velmora's sky at " + std::string(day) + "T");
         EXPECT_EQ(linesOf(r.out).size(), 18u);
     }
+}
+
+// A planet's line of the table: where it stands in the scene, at its
+// table radius times its distance over its mean distance, in the scene's
+// frame (+y ecliptic north, longitude 90 along -z).
+struct ScenePoint
+{
+    double x = 0, y = 0, z = 0;
+};
+
+ScenePoint sceneOf(const std::string& table, const std::string& body, double radius, double meanAu)
+{
+    std::smatch m;
+    const std::regex line("\n" + body + "  ([0-9.]+)  (-?[0-9.]+)  ([0-9.]+) au");
+    EXPECT_TRUE(std::regex_search(table, m, line)) << body;
+    const double l = std::atof(m[1].str().c_str()) * M_PI / 180.0;
+    const double b = std::atof(m[2].str().c_str()) * M_PI / 180.0;
+    const double r = radius * std::atof(m[3].str().c_str()) / meanAu;
+    return {r * std::cos(b) * std::cos(l), r * std::sin(b), -r * std::cos(b) * std::sin(l)};
+}
+
+// The brightest channel's mean over a square of side 2 * half round the
+// picture's middle.
+double middleBrightness(const Picture& p, int half)
+{
+    double sum = 0.0;
+    int count = 0;
+    for (int y = p.height / 2 - half; y < p.height / 2 + half; ++y)
+        for (int x = p.width / 2 - half; x < p.width / 2 + half; ++x)
+        {
+            const unsigned char* px = &p.rgb[(static_cast<std::size_t>(y) * p.width + x) * 3];
+            sum += std::max({px[0], px[1], px[2]});
+            ++count;
+        }
+    return sum / count;
+}
+
+TEST(Sky, ADateRenderAimedWhereTheTablePutsJupiterHasJupiterInTheMiddle)
+{
+    const std::string when = "2027-08-02T10:07:00Z";
+    const ProcessResult table = where({when});
+    ASSERT_EQ(table.exitCode, 0) << table.err;
+    // The scene's orbit radii of Earth and Jupiter, and their mean
+    // distances in au.
+    const ScenePoint earth = sceneOf(table.out, "earth", 152.0, 1.00000261);
+    const ScenePoint jupiter = sceneOf(table.out, "jupiter", 800.0, 5.20288700);
+    TempDir run;
+    linkAssets(run);
+    char path[512];
+    std::snprintf(path, sizeof path,
+                  "velmora-path 1\nsize 320 180\n0 free %.3f %.3f %.3f %.3f %.3f %.3f paused\n"
+                  "1 free %.3f %.3f %.3f %.3f %.3f %.3f paused\n",
+                  earth.x, earth.y + 4.0, earth.z, jupiter.x, jupiter.y, jupiter.z, earth.x,
+                  earth.y + 4.0, earth.z, jupiter.x, jupiter.y, jupiter.z);
+    writeFile(run.file("aim.path"), path);
+    const auto render = [&](const std::vector<std::string>& extra, const std::string& out) {
+        std::vector<std::string> argv = {"env", "-u", "DISPLAY", VELMORA_BINARY, "--render",
+                                         run.file("aim.path"), "--output", run.file(out),
+                                         "--frames", "1-1"};
+        argv.insert(argv.end(), extra.begin(), extra.end());
+        const ProcessResult r = runProcess(argv, run.path(), {}, 120000);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        return readPngFile(run.file(out + "/frame-000001.png"));
+    };
+    const Picture dated = render({"--date", when}, "dated");
+    ASSERT_EQ(dated.width, 320);
+    EXPECT_GT(middleBrightness(dated, 3), 60.0) << "Jupiter's disc in the middle";
+    // Its disc is a few pixels across: the ring from 10 to 20 pixels
+    // round the middle is sky.
+    const double ring = (middleBrightness(dated, 20) * 1600.0 - middleBrightness(dated, 10) * 400.0) / 1200.0;
+    EXPECT_LT(ring, 30.0);
+    // Without the date Jupiter is on its counter's circle, elsewhere.
+    EXPECT_LT(middleBrightness(render({}, "counted"), 3), 30.0);
 }
 
 } // namespace

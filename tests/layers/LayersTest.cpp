@@ -29,6 +29,7 @@ const std::map<std::string, int> layerHeights = {
     {"platform", 0},
     {"sky", 0},
     {"Helper", 1},
+    {"placement", 1},
     {"view", 2},
     {"scale", 2},
     {"jump", 3},

@@ -20,6 +20,8 @@
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -208,6 +210,65 @@ TEST_F(ControlsTest, TogglesAndTheRateLadder)
     EXPECT_EQ(sceneTime().describe(), "paused");
     press({'l', false});
     EXPECT_TRUE(sceneTime().isPaused()) << "a rate change keeps the pause";
+}
+
+TEST_F(ControlsTest, TBringsTheSkyOfThisMomentAndTheRatesBecomeReal)
+{
+    // A sphere in every row of the scene, so the sky has each to place.
+    std::vector<std::unique_ptr<GE::Planet>> spheres;
+    Engine& engine = Engine::instance();
+    for (const GE::SceneBody& body : GE::SceneTable::bodies())
+    {
+        spheres.push_back(std::make_unique<GE::Planet>(1.0f, body.orbitDistance, 0.01f, 0.0f));
+        engine.objects.push_back(spheres.back().get());
+    }
+    const auto earthAt = [] {
+        float p[3];
+        Engine::instance().objects[static_cast<std::size_t>(GE::SceneTable::indexOf("earth"))]->getPosition(p[0], p[1], p[2]);
+        return std::vector<float>{p[0], p[1], p[2]};
+    };
+    press({'t', false});
+    ASSERT_TRUE(sceneTime().inSky());
+    EXPECT_EQ(sceneTime().describe(), "real time");
+    const Sky::SkyTime now = Sky::SkyTime::now();
+    EXPECT_LT(std::fabs(sceneTime().skyClock()->time().terrestrialDays() - now.terrestrialDays()) * 86400.0, 5.0);
+    // Earth stands where the sky of the moment puts it, off the counter's
+    // circle of radius 152 and out of its plane.
+    std::vector<BodyPlacement> placements = Engine::instance().skyPlacements();
+    const std::vector<float> earth = earthAt();
+    const BodyPlacement& placed = placements[static_cast<std::size_t>(GE::SceneTable::indexOf("earth"))];
+    ASSERT_TRUE(placed.placed);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_FLOAT_EQ(earth[static_cast<std::size_t>(k)], placed.centre[k]);
+    EXPECT_GT(std::hypot(earth[0], earth[2]), 148.0);
+    EXPECT_LT(std::hypot(earth[0], earth[2]), 156.0);
+
+    const char* const faster[] = {"1 minute/s", "1 hour/s", "1 day/s", "1 week/s",
+                                  "1 month/s",  "1 year/s", "1 year/s"};
+    for (const char* rate : faster)
+    {
+        press({'l', false});
+        EXPECT_EQ(sceneTime().describe(), rate);
+    }
+    press({'k', false});
+    EXPECT_EQ(sceneTime().describe(), "real time");
+    const char* const slower[] = {"real time backwards", "-1 minute/s", "-1 hour/s", "-1 day/s"};
+    for (const char* rate : slower)
+    {
+        press({'j', false});
+        EXPECT_EQ(sceneTime().describe(), rate);
+    }
+    press({' ', false});
+    EXPECT_EQ(sceneTime().describe(), "paused");
+    EXPECT_EQ(sceneTime().rateText(), "-1 day/s");
+
+    // Back to the start, the bodies keep to their counters again.
+    resetAll();
+    Engine::instance().update(engineLoopNow);
+    EXPECT_FALSE(sceneTime().inSky());
+    EXPECT_FLOAT_EQ(earthAt()[1], 0.0f);
+    EXPECT_NEAR(std::hypot(earthAt()[0], earthAt()[2]), 152.0, 1e-3);
+    engine.objects.clear();
 }
 
 TEST_F(ControlsTest, BracketsStepTheRenderScaleAndEndAuto)

@@ -260,15 +260,15 @@ bool Camera::applyHeldKeys(const float viewMatrix[16])
     return quit;
 }
 
-void Camera::placeNextTo(const GE::FollowView& body, float x, float z)
+void Camera::placeNextTo(const GE::FollowView& body, float x, float y, float z)
 {
     // On the negative side the eye moves towards the plane x = 0.
     const float distance = x < 0.0f ? -body.distance : body.distance;
     view.eyeX = x - distance;
-    view.eyeY = body.eyeHeight;
+    view.eyeY = y + body.eyeHeight;
     view.eyeZ = z + body.eyeZOffset;
     view.centerX = x;
-    view.centerY = 0.0f;
+    view.centerY = y;
     view.centerZ = z;
 }
 

@@ -85,8 +85,9 @@ public:
     // view matrix the previous frame loaded (OpenGL's column order). True
     // when Escape is held: the caller ends the process.
     bool applyHeldKeys(const float viewMatrix[16]);
-    // Eye and centre next to a body standing at (x, z), from its row's view.
-    void placeNextTo(const GE::FollowView& view, float x, float z);
+    // Eye and centre next to a body standing at (x, y, z), from its row's
+    // view, its height above the body.
+    void placeNextTo(const GE::FollowView& view, float x, float y, float z);
     // One pointer event of mouse look, in window pixels; nothing while
     // following.
     void look(int x, int y);

@@ -4,7 +4,9 @@
 #include "Helper/Config.h"
 #include "gengine/engine/CameraDirector.h"
 #include "gengine/engine/FrameObserver.h"
+#include "gengine/objects/OrbitingBody.h"
 #include "gengine/objects/SceneTable.h"
+#include "sky/Ephemeris.h"
 #include "gengine/render/Shader.h"
 #include "gengine/render/Texture.h"
 
@@ -38,7 +40,19 @@ Engine& Engine::instance()
     return engine;
 }
 
-Engine::Engine() : cameraControl(camera, keyState), input(cameraControl) {}
+namespace
+{
+// The scene's bodies as the sky's placer takes them.
+std::vector<ScenePlacer::Row> placerRows()
+{
+    std::vector<ScenePlacer::Row> rows;
+    for (const GE::SceneBody& body : GE::SceneTable::bodies())
+        rows.push_back({body.name, body.orbitDistance, body.moonDistance, body.parent});
+    return rows;
+}
+} // namespace
+
+Engine::Engine() : cameraControl(camera, keyState), placer(placerRows()), input(cameraControl) {}
 
 void Engine::setScreenSize(int width, int height)
 {
@@ -82,6 +96,12 @@ FrameStatus Engine::status() const
     status.rateSteps = sceneTime.rateSteps();
     status.rateFrames = sceneTime.rateFrames();
     status.sceneSteps = sceneTime.sceneSteps();
+    if (const SkyClock* sky = sceneTime.skyClock())
+    {
+        status.skyDate = sky->time().statusText();
+        status.skyDays = sky->time().terrestrialDays();
+        status.skyRate = sky->rate();
+    }
     if (view.following && view.targetIndex >= 0 &&
         view.targetIndex < static_cast<int>(objects.size()))
     {
@@ -105,6 +125,13 @@ void Engine::resetInput()
     cameraControl.reset();
     input.reset();
     sceneTime = TimeControl();
+    // The bodies back on their counters.
+    if (skyPlaced)
+        for (GE::Object* object : objects)
+            if (auto* body = dynamic_cast<GE::OrbitingBody*>(object))
+                body->placeInSky(BodyPlacement());
+    skyPlaced = false;
+    placements.clear();
     // As before the first frame: no view loaded yet.
     const GLfloat identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     std::copy(identity, identity + 16, liveModelview);
@@ -219,6 +246,11 @@ void Engine::update(FrameClock clock)
         if (director->steer(clock(), cameraControl.state(), placed))
         {
             placeScene(placed);
+            if (sceneTime.inSky())
+            {
+                sceneTime.runSky(clock());
+                placeSky(sceneTime.skyClock()->time());
+            }
             // Where the bodies stand is where the clock goes on from once
             // the camera is the user's again.
             sceneTime.continueFrom(placed);
@@ -231,13 +263,18 @@ void Engine::update(FrameClock clock)
     // the frame: at x1 that is its one step, and at a faster rate the
     // camera stays as close beside the body as at x1 instead of trailing
     // it by the frame's whole motion. A frame without steps places it too.
+    // In the sky of a date the bodies are placed after their steps, and
+    // the camera beside them after that.
+    const bool inSky = sceneTime.inSky();
+    if (inSky)
+        sceneTime.runSky(clock());
     const int steps = sceneTime.stepsThisFrame();
     const int placingRound = steps > 1 ? steps - 1 : 0;
     const CameraState& follow = cameraControl.state();
     for (int round = 0; round == 0 || round < steps; ++round)
         for (std::size_t i = 0; i < objects.size(); ++i)
         {
-            if (round == placingRound && follow.following &&
+            if (!inSky && round == placingRound && follow.following &&
                 static_cast<int>(i) == follow.targetIndex)
                 followTarget(static_cast<int>(i));
             if (round > 0)
@@ -246,6 +283,13 @@ void Engine::update(FrameClock clock)
             if (round < steps)
                 objects[i]->update();
         }
+    if (inSky)
+    {
+        placeSky(sceneTime.skyClock()->time());
+        if (follow.following && follow.targetIndex >= 0 &&
+            follow.targetIndex < static_cast<int>(objects.size()))
+            followTarget(follow.targetIndex);
+    }
     // A jump's flight shows the way to the follow view just placed; only
     // then is the clock read.
     if (cameraControl.flying())
@@ -259,7 +303,9 @@ void Engine::followTarget(int index)
     float z = 0.0f;
     objects[static_cast<std::size_t>(index)]->getPosition(x, y, z);
 
-    cameraControl.placeNextTo(GE::SceneTable::followView(index), x, z);
+    // The counters keep every body in the plane, where the follow view
+    // stands at its own height; the sky's bodies are above and below it.
+    cameraControl.placeNextTo(GE::SceneTable::followView(index), x, sceneTime.inSky() ? y : 0.0f, z);
 }
 
 View Engine::liveView() const
@@ -392,6 +438,19 @@ void Engine::placeObject(std::size_t index, double steps)
 {
     if (GE::SceneObject* body = GE::SceneObject::of(objects[index]))
         body->setSceneTime(steps);
+}
+
+void Engine::placeSky(const Sky::SkyTime& at)
+{
+    if (!skyPlaced || at != placedAt)
+    {
+        placer.place(Sky::Ephemeris::at(at), placements);
+        placedAt = at;
+        skyPlaced = true;
+    }
+    for (std::size_t i = 0; i < objects.size() && i < placements.size(); ++i)
+        if (auto* body = dynamic_cast<GE::OrbitingBody*>(objects[i]))
+            body->placeInSky(placements[i]);
 }
 
 unsigned int Engine::createTexture(std::string path, bool mipmaps)

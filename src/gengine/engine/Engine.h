@@ -22,6 +22,9 @@
 #include "gengine/engine/SceneAdditions.h"
 #include "gengine/objects/Object.h"
 #include "gengine/objects/SceneObject.h"
+#include "placement/BodyPlacement.h"
+#include "placement/ScenePlacer.h"
+#include "sky/SkyTime.h"
 #include "view/View.h"
 #include "view/ViewVolume.h"
 #include "scale/ScaleControl.h"
@@ -84,6 +87,11 @@ public:
     void placeScene(double steps);
     // Object `index` alone where steps steps of scene time put it.
     void placeObject(std::size_t index, double steps);
+    // Every body where the sky at that moment puts it (the counters stay
+    // as they are). The same moment again costs nothing.
+    void placeSky(const Sky::SkyTime& at);
+    // Each object's placement the last placeSky made, in list order.
+    const std::vector<BodyPlacement>& skyPlacements() const { return placements; }
     unsigned int createTexture(std::string path, bool mipmaps);
 
     GLuint getSceneFramebuffer() const { return bloom.getSceneFramebuffer(); }
@@ -169,6 +177,10 @@ private:
     int screenHeight = 0;
     Camera cameraControl;
     TimeControl sceneTime;
+    ScenePlacer placer;
+    std::vector<BodyPlacement> placements;
+    bool skyPlaced = false;
+    Sky::SkyTime placedAt;
     Input input;
     SceneAdditions* additions = nullptr;
     FrameObserver* observer = nullptr;

@@ -43,6 +43,7 @@ std::vector<KeyRow> makeRows()
         {"Space", "pause or resume the planets", {character(' ', A::Pause)}},
         {"j   k   l", "time slower, ×1, faster",
          {character('j', A::TimeSlower), character('k', A::TimeNormal), character('l', A::TimeFaster)}},
+        {"t", "the real sky of this moment", {character('t', A::SkyNow)}},
         {"[   ]", "render scale down, up (ends auto)",
          {character('[', A::ScaleDown), character(']', A::ScaleUp)}},
         {"Tab", "status line on or off", {character(keyTab, A::ToggleStatus)}},

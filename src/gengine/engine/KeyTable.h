@@ -29,6 +29,7 @@ enum class KeyAction
     TimeSlower,
     TimeNormal,
     TimeFaster,
+    SkyNow,
     ScaleDown,
     ScaleUp,
     ToggleStatus,

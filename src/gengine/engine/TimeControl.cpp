@@ -27,6 +27,12 @@ int TimeControl::stepsThisFrame()
 {
     if (paused)
         return 0;
+    // The sky's clock sets the pace; the counters only drift the shaders.
+    if (sky != nullptr)
+    {
+        ++stepsTaken;
+        return 1;
+    }
     const Rung& current = ladder[rung];
     if (++framesWaited < current.frames)
         return 0;
@@ -59,17 +65,41 @@ void TimeControl::setRung(int newRung)
 
 void TimeControl::slower()
 {
-    setRung(rung - 1);
+    if (sky != nullptr)
+        sky->slower();
+    else
+        setRung(rung - 1);
 }
 
 void TimeControl::faster()
 {
-    setRung(rung + 1);
+    if (sky != nullptr)
+        sky->faster();
+    else
+        setRung(rung + 1);
 }
 
 void TimeControl::normal()
 {
-    setRung(normalRung);
+    if (sky != nullptr)
+        sky->normal();
+    else
+        setRung(normalRung);
+}
+
+void TimeControl::showSky(const Sky::SkyTime& at)
+{
+    if (sky == nullptr)
+        sky = std::make_unique<SkyClock>(at);
+    sky->setTime(at);
+    sky->normal();
+    paused = false;
+}
+
+void TimeControl::runSky(int nowMs)
+{
+    if (sky != nullptr)
+        sky->tick(nowMs, paused);
 }
 
 std::string TimeControl::describe() const
@@ -81,6 +111,8 @@ std::string TimeControl::describe() const
 
 std::string TimeControl::rateText() const
 {
+    if (sky != nullptr)
+        return sky->rateText();
     return std::string("×") + ladder[rung].label;
 }
 

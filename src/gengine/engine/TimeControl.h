@@ -2,9 +2,17 @@
 // counted in frames: at rate N a frame steps every body N times, at 1/N
 // once every N frames, and a paused frame not at all, while the camera
 // keeps flying.
+//
+// Once a date is asked for (showSky), the bodies stand where the sky of
+// that moment puts them and Space, j, k and l act on the sky's clock,
+// which runs in real time at real rates; the counters then go on a step a
+// frame, for the shaders' drift alone.
 #pragma once
 
+#include "placement/SkyClock.h"
+
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class TimeControl
@@ -21,7 +29,7 @@ public:
     void faster();
     void normal();
 
-    // "×5", "×¼", or "paused".
+    // "×5", "×¼", or "paused"; in the sky, its rate ("1 day/s").
     std::string describe() const;
     // The rate the bodies run at, or will resume at: "×5", "×¼".
     std::string rateText() const;
@@ -36,6 +44,15 @@ public:
     // clock (a playback): it counts on from there.
     void continueFrom(double steps);
 
+    // The sky at that moment from now on, running at real time.
+    void showSky(const Sky::SkyTime& at);
+    bool inSky() const { return sky != nullptr; }
+    // The sky's clock, or null before a date was asked for.
+    SkyClock* skyClock() { return sky.get(); }
+    const SkyClock* skyClock() const { return sky.get(); }
+    // The frame clock's time: the sky moves on by it unless paused.
+    void runSky(int nowMs);
+
 private:
     void setRung(int newRung);
 
@@ -43,4 +60,5 @@ private:
     bool paused = false;
     int framesWaited = 0;
     std::uint64_t stepsTaken = 0;
+    std::unique_ptr<SkyClock> sky;
 };

@@ -51,11 +51,16 @@ void Moon::draw()
     {
         textures.begin();
         glPushMatrix();
-        applyOrbit();
-        glRotatef(turned(circlingRate), 0.0f, 1.0f, 0.0f);
-        glTranslatef(moonDistance, 0.0f, 0.0f);
-        glRotatef(turned(spinRate), 0.0f, 1.0f, 0.0f);
-        glRotatef(-90.0f, 1.0f, 0.0f, 0.0f); // poles from GLU's Z onto Y; no tilt
+        if (inSky())
+            applySkyPlacement(true);
+        else
+        {
+            applyOrbit();
+            glRotatef(turned(circlingRate), 0.0f, 1.0f, 0.0f);
+            glTranslatef(moonDistance, 0.0f, 0.0f);
+            glRotatef(turned(spinRate), 0.0f, 1.0f, 0.0f);
+            glRotatef(-90.0f, 1.0f, 0.0f, 0.0f); // poles from GLU's Z onto Y; no tilt
+        }
 
         useProgram(0.0f);
 

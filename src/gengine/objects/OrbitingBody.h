@@ -5,6 +5,7 @@
 #pragma once
 
 #include "gengine/objects/ShadedObject.h"
+#include "placement/BodyPlacement.h"
 #include "gengine/matrix.h"
 
 namespace GE
@@ -20,6 +21,10 @@ public:
     // The body where steps steps from its start put it; a fraction of a
     // step turns it that far towards the next.
     void setSceneTime(double steps) override;
+    // Where the sky of a date puts the body, in place of its counter's
+    // orbit, until placed again; an unplaced placement hands it back to
+    // the counter. The counter goes on counting either way.
+    void placeInSky(const BodyPlacement& placement);
     float getOrbitDistance() const { return orbitDistance; }
     float getOrbitSpeed() const { return orbitSpeed; }
 
@@ -41,6 +46,13 @@ protected:
 
     // The orbit's turn and distance on the modelview matrix.
     void applyOrbit() const;
+    // Whether the sky of a date places the body.
+    bool inSky() const { return sky.placed; }
+    // The sky's placement on the modelview matrix: the centre, then the
+    // body's axes onto a GLU sphere's (its pole on z, its prime meridian,
+    // the middle of the map, on -y) or onto a ring mesh's (its plane
+    // normal on y).
+    void applySkyPlacement(bool sphere) const;
     // The position from the same chain on the processor: the orbit alone
     // (a planet), or then `circlingAngle` degrees about the planet and
     // `moonDistance` out (a moon).
@@ -63,6 +75,7 @@ private:
 
     float position[3] = {};
     Matrix orbitMatrix{4, 4};
+    BodyPlacement sky;
 };
 
 } // namespace GE

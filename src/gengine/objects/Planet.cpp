@@ -64,11 +64,16 @@ void Planet::draw()
     {
         textures.begin();
         glPushMatrix();
-        applyOrbit();
-        glRotatef(axialTilt, 1.0f, 0.0f, 0.0f);
-        glRotatef(turned(spinRate), 0.0f, 1.0f, 0.0f);
-        // GLU's sphere has its poles on Z; turn them onto the tilted Y axis.
-        glRotatef(-90.0f, 1.0f, 0.0f, 0.0f);
+        if (inSky())
+            applySkyPlacement(true);
+        else
+        {
+            applyOrbit();
+            glRotatef(axialTilt, 1.0f, 0.0f, 0.0f);
+            glRotatef(turned(spinRate), 0.0f, 1.0f, 0.0f);
+            // GLU's sphere has its poles on Z; turn them onto the tilted Y axis.
+            glRotatef(-90.0f, 1.0f, 0.0f, 0.0f);
+        }
 
         setUniform(useProgram(0.0f), "offset", offset.value());
 

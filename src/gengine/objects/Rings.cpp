@@ -73,9 +73,14 @@ void Rings::draw()
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         textures.begin();
         glPushMatrix();
-        applyOrbit();
-        glRotatef(axialTilt, 1.0f, 0.0f, 0.0f);
-        glRotatef(turned(spinRate), 0.0f, 1.0f, 0.0f);
+        if (inSky())
+            applySkyPlacement(false);
+        else
+        {
+            applyOrbit();
+            glRotatef(axialTilt, 1.0f, 0.0f, 0.0f);
+            glRotatef(turned(spinRate), 0.0f, 1.0f, 0.0f);
+        }
 
         setUniform(useProgram(0.0f), "offset", offset.value());
 
