@@ -1,9 +1,7 @@
 // BodySight: projection and the spheres' mutual cover.
 #include "marks/BodySight.h"
 
-#include "gengine/objects/Moon.h"
-#include "gengine/objects/Planet.h"
-#include "gengine/objects/Sun.h"
+#include "gengine/objects/BodySphere.h"
 
 #include <cmath>
 
@@ -24,20 +22,6 @@ ViewFrustum ViewFrustum::of(const View& view)
             view.target.height,
             {single(up[0]), single(up[1]), single(up[2])}};
 }
-
-namespace
-{
-float radiusOf(Object* object, BodyKind kind)
-{
-    if (kind == BodyKind::Sun)
-        return Sun::getRadius();
-    if (const Planet* planet = dynamic_cast<const Planet*>(object))
-        return planet->getRadius();
-    if (const Moon* moon = dynamic_cast<const Moon*>(object))
-        return moon->getRadius();
-    return 0.0f;
-}
-} // namespace
 
 bool BodySight::blocks(const float eye[3], const float target[3], const float centre[3],
                        float radius)
@@ -73,20 +57,14 @@ std::vector<BodySight> BodySight::of(const std::vector<Object*>& objects, const 
     const ScreenProjection projection(view.pose, view.fieldOfView, view.nearPlane, view.width,
                                       view.height, view.up);
     std::vector<BodySight> sights;
-    const std::vector<SceneBody>& rows = SceneTable::bodies();
-    for (std::size_t i = 0; i < objects.size() && i < rows.size(); ++i)
+    for (const BodySphere& sphere : BodySphere::of(objects))
     {
-        const SceneBody& row = rows[i];
-        if (row.kind != BodyKind::Sun && row.kind != BodyKind::Planet &&
-            row.kind != BodyKind::Moon)
-            continue;
         BodySight sight;
-        sight.index = row.index;
-        sight.kind = row.kind;
-        // The Sun stands at the origin and reports no position of its own.
-        if (row.kind != BodyKind::Sun)
-            objects[i]->getPosition(sight.position[0], sight.position[1], sight.position[2]);
-        sight.radius = radiusOf(objects[i], row.kind);
+        sight.index = sphere.index;
+        sight.kind = sphere.kind;
+        for (int k = 0; k < 3; ++k)
+            sight.position[k] = sphere.centre[k];
+        sight.radius = sphere.radius;
         sight.seen = projection.project(sight.position[0], sight.position[1], sight.position[2]);
         sight.distance = projection.distance(sight.position[0], sight.position[1], sight.position[2]);
         sight.discRadius = projection.pixelsPerUnit(sight.distance) * sight.radius;

@@ -423,4 +423,93 @@ TEST_F(UserInput, EscapeTappedShorterThanAFrameEndsWithZero)
     EXPECT_EQ(app->wait(30000), 0);
     EXPECT_EQ(app->signal(), 0);
 }
+
+// The brightest channel of the mean of the 9 x 9 pixels in the middle of
+// the window, where the camera flies to.
+int middleBrightness(const WindowImage& picture)
+{
+    if (picture.width < 9 || picture.height < 9)
+        return 0;
+    int sums[3] = {0, 0, 0};
+    for (int y = picture.height / 2 - 4; y <= picture.height / 2 + 4; ++y)
+        for (int x = picture.width / 2 - 4; x <= picture.width / 2 + 4; ++x)
+            for (int k = 0; k < 3; ++k)
+                sums[k] += picture.rgb[(static_cast<std::size_t>(y) * picture.width + x) * 3 + k];
+    return std::max(sums[0], std::max(sums[1], sums[2])) / 81;
+}
+
+// Held at a body at the top speed, w slows the camera and stops it just
+// above the surface: the body fills the middle of the window all the way
+// in and at rest, where before the camera passed into it (the sphere
+// vanished from inside, or the near plane cut a hole in it) and out into
+// the black beyond.
+TEST_F(UserInput, HoldingWAtABodyStopsAboveItsSurface)
+{
+    struct Case
+    {
+        const char* body;
+        // A camera path the window plays first, ending in a level view at
+        // the body's lit side, where w flies straight at it; none for the
+        // start view, which looks at the Sun.
+        const char* path;
+    };
+    const Case cases[] = {
+        {"the Sun, from the start view", ""},
+        {"Earth, from its day side",
+         "velmora-path 1\nsize 800 600\n0 beside earth 14 -1 0 0 paused\n1 beside earth 14 -1 0 0 paused\n"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.body);
+        std::unique_ptr<AppRun> app;
+        if (*c.path == '\0')
+        {
+            app = startForComparing();
+        }
+        else
+        {
+            writeFile(dir.file("approach.path"), c.path);
+            Launch launch;
+            launch.args = {"--play", dir.file("approach.path")};
+            app = std::make_unique<AppRun>(dir.path(), server->display(), std::vector<std::string>{},
+                                           launch);
+            window = app->waitForWindow();
+            ASSERT_FALSE(window.empty()) << app->errors();
+            ASSERT_TRUE(app->waitForMainLoop()) << app->errors();
+            // The path is over and the start hint gone; Space holds the
+            // planets where they are, so the body stays ahead.
+            pause(7000);
+            app->xdotool("key --delay 0 space");
+        }
+        app->xdotool("keydown equal sleep 2 keyup equal");
+        pause(500);
+        int least = 255;
+        app->xdotool("keydown w");
+        // Held until the picture stands still: the camera has stopped (or,
+        // beyond the body, sees only the stars, which stand round the eye).
+        WindowImage last = app->grab(window);
+        for (int second = 0; second < 40; ++second)
+        {
+            WindowImage now;
+            for (int sample = 0; sample < 4; ++sample)
+            {
+                pause(250);
+                now = app->grab(window);
+                least = std::min(least, middleBrightness(now));
+            }
+            const bool still = changedShare(last, now) < restingShare;
+            last = now;
+            if (still && second >= 3)
+                break;
+        }
+        app->xdotool("keyup w");
+        const int atRest = middleBrightness(app->grab(window));
+        std::printf("%s: the middle at its darkest %d, at rest %d\n", c.body, least, atRest);
+        EXPECT_GE(least, drawnBrightness) << "the middle of the window went dark";
+        EXPECT_GE(atRest, drawnBrightness);
+        EXPECT_TRUE(app->running()) << app->errors();
+        app->xdotool("key --delay 0 Escape");
+        EXPECT_EQ(app->wait(30000), 0);
+    }
+}
 } // namespace

@@ -23,7 +23,8 @@ const fs::path sourceRoot = fs::path(VELMORA_SOURCE_DIR) / "src";
 // Lower numbers are lower layers. Folders of one height are siblings and
 // do not include each other. The engine's own folders sit among the ones
 // added beside it: the view and the render scale under all of them, the
-// jump keys' flight under the camera that runs it, and the marks over the
+// jump keys' flight and the stop above a surface under the camera that
+// runs them, and the marks over the
 // engine, which draws them as additions it is handed.
 const std::map<std::string, int> layerHeights = {
     {"platform", 0},
@@ -33,6 +34,7 @@ const std::map<std::string, int> layerHeights = {
     {"view", 2},
     {"scale", 2},
     {"jump", 3},
+    {"surface", 3},
     {"gengine/render", 3},
     {"gengine", 4}, // the matrix, beside the engine's folders
     {"gengine/geometry", 4},

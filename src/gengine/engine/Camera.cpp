@@ -260,6 +260,22 @@ bool Camera::applyHeldKeys(const float viewMatrix[16])
     return quit;
 }
 
+void Camera::keepOutOf(const float before[3], const std::vector<GE::Surface>& surfaces, float aspect)
+{
+    if (view.following || flying())
+        return;
+    const float eye[3] = {view.eyeX, view.eyeY, view.eyeZ};
+    float move[3] = {};
+    for (int k = 0; k < 3; ++k)
+        move[k] = eye[k] - before[k];
+    const GE::SurfaceStop stop(
+        GE::SurfaceStop::nearPlaneClearance(view.fieldOfView, aspect, view.nearPlane));
+    // A step left as it was keeps the eye exactly where the keys put it.
+    if (stop.limit(before, move, surfaces))
+        addToEyeAndCenter(before[0] + move[0] - eye[0], before[1] + move[1] - eye[1],
+                          before[2] + move[2] - eye[2]);
+}
+
 void Camera::placeNextTo(const GE::FollowView& body, float x, float y, float z)
 {
     // On the negative side the eye moves towards the plane x = 0.

@@ -11,6 +11,9 @@
 
 #include "jump/CameraFlight.h"
 #include "gengine/objects/SceneTable.h"
+#include "surface/SurfaceStop.h"
+
+#include <vector>
 
 class PhysicalKeys;
 
@@ -85,6 +88,13 @@ public:
     // view matrix the previous frame loaded (OpenGL's column order). True
     // when Escape is held: the caller ends the process.
     bool applyHeldKeys(const float viewMatrix[16]);
+    // The free camera's step of this frame, from the eye at `before`, cut
+    // so that it stays out of the surfaces as they now stand: it slows
+    // towards one and stops just above it (see SurfaceStop). The view's
+    // aspect (width over height) sets how near its near plane reaches.
+    // Following, or on a jump's flight, the camera is placed, not flown,
+    // and nothing changes.
+    void keepOutOf(const float before[3], const std::vector<GE::Surface>& surfaces, float aspect);
     // Eye and centre next to a body standing at (x, y, z), from its row's
     // view, its height above the body.
     void placeNextTo(const GE::FollowView& view, float x, float y, float z);

@@ -5,6 +5,7 @@
 #include "gengine/engine/CameraDirector.h"
 #include "gengine/engine/FrameObserver.h"
 #include "gengine/objects/OrbitingBody.h"
+#include "gengine/objects/BodySphere.h"
 #include "gengine/objects/SceneTable.h"
 #include "sky/Ephemeris.h"
 #include "gengine/render/Shader.h"
@@ -229,6 +230,8 @@ void Engine::prepareScene()
 
 void Engine::update(FrameClock clock)
 {
+    const CameraState& start = cameraControl.state();
+    const float before[3] = {start.eyeX, start.eyeY, start.eyeZ};
     // The view matrix the previous frame loaded steers the movement keys.
     if (cameraControl.applyHeldKeys(liveModelview))
     {
@@ -290,6 +293,11 @@ void Engine::update(FrameClock clock)
             follow.targetIndex < static_cast<int>(objects.size()))
             followTarget(follow.targetIndex);
     }
+    // The keys' step is held to the bodies where this frame draws them.
+    std::vector<GE::Surface> surfaces;
+    for (const GE::BodySphere& sphere : GE::BodySphere::of(objects))
+        surfaces.push_back({{sphere.centre[0], sphere.centre[1], sphere.centre[2]}, sphere.radius});
+    cameraControl.keepOutOf(before, surfaces, static_cast<float>(liveView().aspectRatio()));
     // A jump's flight shows the way to the follow view just placed; only
     // then is the clock read.
     if (cameraControl.flying())
