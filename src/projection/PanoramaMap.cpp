@@ -16,6 +16,8 @@ PanoramaMap::PanoramaMap(const Projection& projection, int widthValue, int heigh
     taps.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     for (std::vector<Span>& rows : spans)
         rows.assign(static_cast<std::size_t>(height), Span{width, 0});
+    for (Box& box : boxes)
+        box = {side, side, 0, 0};
     const auto widen = [](Span& span, int x) {
         span.first = std::min(span.first, x);
         span.end = std::max(span.end, x + 1);
@@ -48,6 +50,11 @@ PanoramaMap::PanoramaMap(const Projection& projection, int widthValue, int heigh
             tap.upward = static_cast<std::uint8_t>(std::lround((fy - bottom) * 255.0));
             used[face] = true;
             widen(spans[face][static_cast<std::size_t>(y)], x);
+            // The four pixels read: left and bottom, and one on.
+            Box& box = boxes[face];
+            box = {std::min(box.x0, left), std::min(box.y0, bottom),
+                   std::max(box.x1, std::min(side, left + 2)),
+                   std::max(box.y1, std::min(side, bottom + 2))};
         }
 }
 

@@ -7,6 +7,7 @@
 #include "projection/CubeFaces.h"
 #include "projection/Projection.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -29,6 +30,12 @@ public:
     // what lies outside its circle black.
     void stitch(int face, const unsigned char* pixels, unsigned char* rgb) const;
     void blank(unsigned char* rgb) const;
+    // The pixels of the face the frame reads: from x, y (from the bottom
+    // left) width x height; 0 wide for a face not used.
+    int readX(int face) const { return boxes[face].x0; }
+    int readY(int face) const { return boxes[face].y0; }
+    int readWidth(int face) const { return std::max(0, boxes[face].x1 - boxes[face].x0); }
+    int readHeight(int face) const { return std::max(0, boxes[face].y1 - boxes[face].y0); }
 
 private:
     struct Tap
@@ -61,6 +68,11 @@ private:
         int end;
     };
     std::vector<Span> spans[CubeFaces::count + 1];
+    struct Box
+    {
+        int x0, y0, x1, y1; // x1 and y1 one past the last
+    };
+    Box boxes[CubeFaces::count];
 };
 
 } // namespace Projections

@@ -8,6 +8,7 @@
 #include "sky/SkyTime.h"
 #include "view/View.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -48,8 +49,9 @@ struct Frame
 
 // The view of one cube face from eye, the rest of it (field of view,
 // target, marks) as in base.
-View faceView(int face, const Vector& eye, const Frame& frame, View view)
+View faceView(int face, const Vector& eye, const Frame& frame, View view, const ViewPart& drawn)
 {
+    view.drawn = drawn;
     const FaceBasis& basis = CubeFaces::basis(face);
     const Vector towards = toScene(basis.forward, frame.right, frame.up, frame.forward);
     const Vector faceUp = toScene(basis.up, frame.right, frame.up, frame.forward);
@@ -91,6 +93,22 @@ bool PanoramaScene::ready(std::string& error) const
         return false;
     }
     return true;
+}
+
+ViewPart PanoramaScene::drawnPart(int face) const
+{
+    // What the frame reads, and the margin round it.
+    const int side = faces.side();
+    const int margin = faces.margin();
+    const int x0 = std::max(0, map.readX(face) - margin);
+    const int y0 = std::max(0, map.readY(face) - margin);
+    const int x1 = std::min(side, map.readX(face) + map.readWidth(face) + margin);
+    const int y1 = std::min(side, map.readY(face) + map.readHeight(face) + margin);
+    ViewPart part;
+    // A face read to its margins is drawn whole, as it always was.
+    if (x0 > 0 || y0 > 0 || x1 < side || y1 < side)
+        part = {x0, y0, x1 - x0, y1 - y0};
+    return part;
 }
 
 int PanoramaScene::facesDrawn() const
@@ -153,14 +171,14 @@ void PanoramaScene::draw(const Flight::FlightSample& sample, unsigned char* rgb)
     for (int i = 0; !warmedUp && i < CubeFaces::count; ++i)
         if (map.uses(i))
         {
-            engine.drawView(faceView(i, eye, frame, base));
+            engine.drawView(faceView(i, eye, frame, base, drawnPart(i)));
             warmedUp = true;
         }
     for (int i = 0; i < CubeFaces::count; ++i)
     {
         if (!map.uses(i))
             continue;
-        engine.drawView(faceView(i, eye, frame, base));
+        engine.drawView(faceView(i, eye, frame, base, drawnPart(i)));
         picture.readRgb(facePixels.data());
         const double drawn = seconds();
         map.stitch(i, facePixels.data(), rgb);

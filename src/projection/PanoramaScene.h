@@ -11,6 +11,7 @@
 #include "projection/CubeFaces.h"
 #include "projection/PanoramaMap.h"
 #include "projection/Projection.h"
+#include "view/View.h"
 
 #include <GL/glew.h>
 
@@ -51,6 +52,9 @@ public:
     double stitchingSeconds() const { return stitching; }
 
 private:
+    // The part of the face the frame needs drawn.
+    ViewPart drawnPart(int face) const;
+
     Engine& engine;
     CubeFaces faces;
     PanoramaMap map;

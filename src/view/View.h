@@ -14,6 +14,15 @@ struct ViewTarget
     int height = 0;
 };
 
+// A part of a target, in pixels from its bottom left; 0 wide: the whole.
+struct ViewPart
+{
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
 struct View
 {
     double eye[3] = {0.0, 0.0, 0.0};
@@ -34,6 +43,11 @@ struct View
     // and orbit lines over the finished picture.
     bool farPoints = false;
     bool orbitLines = false;
+    // Where the scene's bodies are drawn, the rest left clear: a 360°
+    // frame's face is drawn only where the frame reads it, and as far
+    // again as its margin for the post-process to spread from. At scale 1
+    // only.
+    ViewPart drawn;
 
     // The aspect the projection uses: the given one, or the target's
     // width over its height (a target 0 pixels high counts as 1).

@@ -399,11 +399,21 @@ void Engine::drawScene(const View& view, const GLfloat lightView[16], GLfloat* l
         glViewport(0, 0, bloom.getSizes().sceneWidth, bloom.getSizes().sceneHeight);
     }
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // After the clear, which the scissor would hold to the part too.
+    const bool inPart = view.drawn.width > 0 && !scaled;
+    if (inPart)
+    {
+        glPushAttrib(GL_SCISSOR_BIT);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(view.drawn.x, view.drawn.y, view.drawn.width, view.drawn.height);
+    }
     for (std::size_t i = 0; i < objects.size(); ++i)
         if (view.ship || !isShip(i))
             objects[i]->draw();
     if (view.farPoints && additions != nullptr)
         additions->drawIntoScene(objects, view);
+    if (inPart)
+        glPopAttrib();
     if (scaled)
         glPopAttrib();
 }
@@ -433,7 +443,13 @@ void Engine::prepareTargets(const View& view)
 
 void Engine::postProcess(const View& view)
 {
-    bloom.run(view.target.width, view.target.height, view.target.framebuffer);
+    if (view.drawn.width > 0)
+    {
+        const int part[4] = {view.drawn.x, view.drawn.y, view.drawn.width, view.drawn.height};
+        bloom.runInPart(view.target.width, view.target.height, view.target.framebuffer, part);
+    }
+    else
+        bloom.run(view.target.width, view.target.height, view.target.framebuffer);
 }
 
 void Engine::placeScene(double steps)

@@ -261,7 +261,25 @@ void Bloom::run(int screenWidth, int screenHeight, GLuint target)
     glDisable(GL_TEXTURE_2D);
 }
 
-void Bloom::runSixPasses(int screenWidth, int screenHeight, GLuint target)
+void Bloom::runInPart(int screenWidth, int screenHeight, GLuint target, const int part[4])
+{
+    if (scaled())
+    {
+        run(screenWidth, screenHeight, target);
+        return;
+    }
+    glEnable(GL_TEXTURE_2D);
+    glDisable(GL_TEXTURE_GEN_S);
+    glDisable(GL_TEXTURE_GEN_T);
+    runSixPasses(screenWidth, screenHeight, target, part);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_TEXTURE_2D);
+}
+
+void Bloom::runSixPasses(int screenWidth, int screenHeight, GLuint target, const int* part)
 {
     struct Pass
     {
@@ -284,6 +302,15 @@ void Bloom::runSixPasses(int screenWidth, int screenHeight, GLuint target)
     // Below scale 1 the passes draw without the depth test: a quad over a
     // cleared target needs none, and at these sizes the test and the depth
     // clears are a share of the post-process worth saving.
+    // The half-size passes' part covers every half-size pixel the full
+    // part touches. Pushed first: the sixth pass gives the viewport back.
+    if (part != nullptr)
+    {
+        glPushAttrib(GL_SCISSOR_BIT);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(part[0] / 2, part[1] / 2, (part[0] + part[2] + 1) / 2 - part[0] / 2,
+                  (part[1] + part[3] + 1) / 2 - part[1] / 2);
+    }
     glPushAttrib(scaled() ? GL_VIEWPORT_BIT | GL_ENABLE_BIT : GL_VIEWPORT_BIT);
     const GLbitfield clearMask =
         scaled() ? GL_COLOR_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
@@ -298,6 +325,8 @@ void Bloom::runSixPasses(int screenWidth, int screenHeight, GLuint target)
     for (int pass = 1; pass <= 6; ++pass)
     {
         const Pass& step = passes[pass - 1];
+        if (part != nullptr && pass == 6)
+            glScissor(part[0], part[1], part[2], part[3]);
         if (pass < 6)
         {
             glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, step.framebuffer);
@@ -325,6 +354,8 @@ void Bloom::runSixPasses(int screenWidth, int screenHeight, GLuint target)
     }
     shader.unbind();
     if (scaled())
+        glPopAttrib();
+    if (part != nullptr)
         glPopAttrib();
 }
 

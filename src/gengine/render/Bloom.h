@@ -63,6 +63,11 @@ public:
     // window's framebuffer 0 unless another is given (an off-screen picture
     // of that size).
     void run(int width, int height, GLuint target = 0);
+    // The same within a part of the picture only (x, y from the bottom
+    // left, width x height), at scale 1: the passes leave the rest as it
+    // was. Exact there as far in from the part's edges as the passes
+    // reach (about ten pixels).
+    void runInPart(int width, int height, GLuint target, const int part[4]);
 
     // The colour format of the scene and bloom targets the next
     // createRenderTargets makes: 16-bit floats unless the driver cannot
@@ -102,7 +107,8 @@ public:
 private:
     void buildScaledPrograms();
     void deleteRenderTargets();
-    void runSixPasses(int screenWidth, int screenHeight, GLuint target);
+    void runSixPasses(int screenWidth, int screenHeight, GLuint target,
+                      const int* part = nullptr);
     void runScaledPasses();
     void useProgram(int pass);
     void upscaleInto(int screenWidth, int screenHeight);

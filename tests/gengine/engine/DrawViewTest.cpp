@@ -138,3 +138,51 @@ TEST_F(Views, TheShipRidesOnlyInTheViewsThatAskForIt)
     EXPECT_NE(picture.pixels(), shipShown);
 }
 } // namespace
+
+// A view drawn only in a part of its target (as a 360° frame's faces are,
+// where the frame reads them) is the whole view there, byte for byte, as
+// far in from the part's edges as the post-process spreads light (the
+// 16 pixels a face's margin holds at least); the Sun's glow crosses the
+// parts' edges. Odd corners and sides make the half-size passes round.
+TEST_F(Views, AViewDrawnInAPartIsTheWholeViewThere)
+{
+    Engine& engine = Engine::instance();
+    const double eye[3] = {0.0, 0.0, 150.0};
+    const double besideTheSun[3] = {40.0, 0.0, 0.0};
+    Target square(200, 200);
+    View whole = viewOf(eye, besideTheSun, square);
+    whole.ship = false;
+    engine.placeScene(1234.5);
+    engine.drawView(whole);
+    const std::vector<unsigned char> all = square.pixels();
+
+    const int reach = 16;
+    const ViewPart parts[] = {{100, 0, 100, 200}, {37, 51, 101, 77}, {0, 0, 63, 199}};
+    for (const ViewPart& part : parts)
+    {
+        SCOPED_TRACE(std::to_string(part.x) + "," + std::to_string(part.y) + " " +
+                     std::to_string(part.width) + "x" + std::to_string(part.height));
+        View inPart = whole;
+        inPart.drawn = part;
+        engine.drawView(inPart);
+        const std::vector<unsigned char> drawn = square.pixels();
+        int differing = 0;
+        for (int y = part.y + reach; y < part.y + part.height - reach; ++y)
+            for (int x = part.x + reach; x < part.x + part.width - reach; ++x)
+                for (int c = 0; c < 3; ++c)
+                {
+                    const std::size_t at = static_cast<std::size_t>((y * 200 + x) * 3 + c);
+                    differing += drawn[at] != all[at] ? 1 : 0;
+                }
+        EXPECT_EQ(differing, 0);
+        EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+        GLint viewport[4] = {};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        EXPECT_EQ(viewport[2], 800);
+        EXPECT_EQ(viewport[3], 600);
+    }
+    // The whole view again, after the parts, is what it was.
+    engine.drawView(whole);
+    EXPECT_EQ(square.pixels(), all);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
