@@ -165,6 +165,7 @@ Flight::FlightSample CameraPath::sample(double ms, const BodyPosition& bodyAt) c
         std::clamp(ms / 1000.0, 0.0, knots.back().seconds - start);
     const double at = start + seconds;
     Flight::FlightSample result;
+    result.ms = seconds * 1000.0;
     result.steps = stepsAt(seconds);
 
     std::size_t i = 0;

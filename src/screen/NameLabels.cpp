@@ -193,6 +193,14 @@ std::vector<NameLabels::Shown> NameLabels::shown() const
     return names;
 }
 
+void NameLabels::standAtOnce(const std::vector<PlacedName>& placed)
+{
+    states.clear();
+    for (const PlacedName& name : placed)
+        states[name.body] = {name, 1.0f};
+    lastMs = -1;
+}
+
 void NameLabels::clear()
 {
     states.clear();

@@ -70,6 +70,9 @@ public:
         float opacity;
     };
     std::vector<Shown> shown() const;
+    // Exactly the names in `placed`, each wholly shown, whatever stood
+    // before.
+    void standAtOnce(const std::vector<PlacedName>& placed);
     // Forget every name at once (the names were switched off).
     void clear();
 

@@ -293,8 +293,12 @@ void Overlay::drawNames(const FrameStatus& status, const std::vector<GE::BodySig
         candidate.textHeight = renderer.ascent() + renderer.descent();
         candidates.push_back(candidate);
     }
-    names.step(screen::NameLabels::declutter(candidates, status.width, status.height),
-               status.nowMs);
+    const std::vector<screen::PlacedName> placed =
+        screen::NameLabels::declutter(candidates, status.width, status.height);
+    if (namesAlone)
+        names.standAtOnce(placed);
+    else
+        names.step(placed, status.nowMs);
     for (const screen::NameLabels::Shown& shown : names.shown())
         drawHaloText(shown.name.rect.left, shown.name.rect.bottom + renderer.descent(),
                      GE::SceneTable::bodyName(shown.name.body), shown.opacity);

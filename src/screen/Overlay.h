@@ -25,7 +25,8 @@ public:
 
     void toggleStatus() { statusShown = !statusShown; }
     // Only the bodies' names from now on, as a video shows them: no status
-    // line, no hint.
+    // line, no hint, and each name standing whole from the frame it is
+    // placed in, so that a frame depends on its own instant alone.
     void showNamesAlone()
     {
         namesAlone = true;

@@ -408,6 +408,37 @@ TEST_F(FlightEndToEnd, MarksShowAsRecordedUnlessToldOtherwise)
               0.002);
 }
 
+// With --marks names, every frame of a flight or a path shows the names,
+// the first one too: a frame does not wait for names to fade in.
+TEST_F(FlightEndToEnd, NamesShowInEveryFrameOfAFlightAndOfAPath)
+{
+    writeFile(out.file("plain.flight"), "velmora-flight 1\nsize 240 135\n"
+                                        "0 0 20 260 0 0 0 free 1 1 100\n"
+                                        "1000 0 20 250 0 0 0 free 1 1 110\n");
+    writeFile(out.file("plain.path"), "velmora-path 1\nsize 240 135\n0 free 0 20 260 0 0 0\n"
+                                      "1 free 0 20 250 0 0 0\n");
+    for (const char* course : {"plain.flight", "plain.path"})
+    {
+        SCOPED_TRACE(course);
+        for (const char* marks : {"none", "names"})
+        {
+            const ProcessResult result =
+                renderOffline({"--render", out.file(course), "--output", out.file(std::string(course) + "." + marks),
+                               "--fps", "4", "--marks", marks},
+                              out.path());
+            ASSERT_EQ(result.exitCode, 0) << marks << ": " << result.err;
+        }
+        const std::string none = out.file(std::string(course) + ".none");
+        const std::string named = out.file(std::string(course) + ".names");
+        ASSERT_EQ(entryCount(named), 5u);
+        for (int number = 1; number <= 5; ++number)
+            EXPECT_GT(shareDifferent(readPngFile(frameFile(named, number)),
+                                     readPngFile(frameFile(none, number)), 40),
+                      0.002)
+                << "frame " << number;
+    }
+}
+
 // The largest scene time a flight holds is placed at once: the bodies'
 // counters and offsets are worked out where stepping would take hours.
 TEST_F(FlightEndToEnd, TheLargestSceneTimeRendersAtOnce)
