@@ -5,6 +5,8 @@
 // frame saw.
 #include "flight/FlightFile.h"
 
+#include "platform/Printable.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -141,9 +143,9 @@ std::string parseFrame(const std::string& line, int version, const FlightFrame* 
 
     std::int64_t anyMs = 0;
     if (!readCount(w[0], std::numeric_limits<std::int64_t>::max() / 10, anyMs))
-        return "time '" + w[0] + "' is not a whole number of ms up to a day";
+        return "time '" + printable(w[0]) + "' is not a whole number of ms up to a day";
     if (anyMs > FlightFile::maxMs)
-        return "time '" + w[0] + "' is past a day" + pastTheBound;
+        return "time '" + printable(w[0]) + "' is past a day" + pastTheBound;
     frame.ms = anyMs;
     if (previous != nullptr && frame.ms < previous->ms)
         return "time goes back";
@@ -156,20 +158,20 @@ std::string parseFrame(const std::string& line, int version, const FlightFrame* 
             return std::string(names[i]) + " is not a finite number";
 
     if (w[7] != "free" && w[7] != "follow")
-        return "follow state '" + w[7] + "' is neither free nor follow";
+        return "follow state '" + printable(w[7]) + "' is neither free nor follow";
     frame.following = w[7] == "follow";
     if (!readInt(w[8], FlightFile::maxBody, frame.body))
-        return "body '" + w[8] + "' is not a number from 0 to " +
+        return "body '" + printable(w[8]) + "' is not a number from 0 to " +
                std::to_string(FlightFile::maxBody);
     if (!readRate(w[9], frame))
-        return "rate '" + w[9] + "' is not paused, N or 1/N with N from 1 to " +
+        return "rate '" + printable(w[9]) + "' is not paused, N or 1/N with N from 1 to " +
                std::to_string(FlightFile::maxRate);
     if (!readDouble(w[10], frame.steps) || frame.steps < 0.0 || frame.steps > FlightFile::maxSteps)
-        return "steps '" + w[10] + "' is not a finite number from 0 to 1e13";
+        return "steps '" + printable(w[10]) + "' is not a finite number from 0 to 1e13";
     if (previous != nullptr && frame.steps < previous->steps)
         return "steps go back";
     if (fields == frameFields && !FlightFile::readMarks(w[11], frame.orbits, frame.names))
-        return "marks '" + w[11] + "' are not none, orbits, names or both";
+        return "marks '" + printable(w[11]) + "' are not none, orbits, names or both";
     return "";
 }
 
@@ -188,7 +190,8 @@ bool parseHeader(const std::string& first, const std::string& second, FlightReco
             versionRead = known;
     if (versionRead == 0)
     {
-        error = "flight format version '" + version.items[1] + "', this program reads versions " +
+        error = "flight format version '" + printable(version.items[1]) +
+                "', this program reads versions " +
                 std::to_string(oldestVersion) + " to " + std::to_string(FlightFile::version);
         return false;
     }

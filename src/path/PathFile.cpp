@@ -6,6 +6,7 @@
 #include "flight/FlightFile.h"
 #include "gengine/objects/SceneTable.h"
 #include "platform/FileBytes.h"
+#include "platform/Printable.h"
 
 #include <cerrno>
 #include <cmath>
@@ -21,6 +22,13 @@ namespace CameraPaths
 namespace
 {
 const char* const magic = "velmora-path";
+
+// Where the text begins after a UTF-8 byte-order mark, as editors on some
+// systems write one.
+std::size_t afterByteOrderMark(const std::string& text)
+{
+    return text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+}
 
 std::vector<std::string> wordsOf(const std::string& line)
 {
@@ -102,7 +110,7 @@ public:
             return fail(std::string("missing ") + what);
         const std::string word = take();
         if (!readNumber(word, value))
-            return fail(std::string(what) + " '" + word + "' is not a number");
+            return fail(std::string(what) + " '" + printable(word) + "' is not a number");
         if (value < min || value > max)
             return fail(std::string(what) + " " + word + " is out of range (" + formatNumber(min) +
                         " to " + formatNumber(max) + ")");
@@ -178,7 +186,7 @@ std::string parseKey(const std::vector<std::string>& words, const PathKeyframe* 
         const std::string name = reader.take();
         key.body = GE::SceneTable::indexOf(name);
         if (key.body < 0)
-            return "unknown body '" + name + "'";
+            return "unknown body '" + printable(name) + "'";
         const GE::BodyKind kind = GE::SceneTable::body(key.body).kind;
         if (kind == GE::BodyKind::Background || kind == GE::BodyKind::Ship)
             return "'" + name + "' is not a body to stand beside";
@@ -240,25 +248,30 @@ std::string parseKey(const std::vector<std::string>& words, const PathKeyframe* 
                 return reader.fault();
         }
         else
-            return "unknown word '" + word + "'";
+            return "unknown word '" + printable(word) + "'";
     }
     return "";
 }
 
-bool parseHeader(const std::vector<std::string>& first, const std::vector<std::string>& second,
-                 PathRecord& record, std::string& error)
+// The format's first line: its name and the version this program reads.
+bool checkFirstLine(const std::vector<std::string>& first, std::string& error)
 {
     if (first.size() != 2 || first[0] != magic)
     {
-        error = "line 1: not a path file (it begins with 'velmora-path 1')";
+        error = "not a path file (it begins with 'velmora-path 1')";
         return false;
     }
     if (first[1] != std::to_string(PathFile::version))
     {
-        error = "line 1: path format version '" + first[1] + "', this program reads version " +
+        error = "path format version '" + printable(first[1]) + "', this program reads version " +
                 std::to_string(PathFile::version);
         return false;
     }
+    return true;
+}
+
+bool parseHeader(const std::vector<std::string>& second, PathRecord& record, std::string& error)
+{
     if (second.size() != 3 || second[0] != "size" ||
         !readWhole(second[1], PathFile::maxSide, record.width) ||
         !readWhole(second[2], PathFile::maxSide, record.height))
@@ -314,11 +327,11 @@ std::string PathFile::line(const PathKeyframe& key)
 bool PathFile::parse(const std::string& text, PathRecord& record, std::string& error)
 {
     record = PathRecord();
-    std::vector<std::string> first;
+    bool named = false;
     bool sized = false;
     bool started = false;
     std::size_t number = 0;
-    for (std::size_t at = 0; at < text.size(); )
+    for (std::size_t at = afterByteOrderMark(text); at < text.size();)
     {
         std::size_t end = text.find('\n', at);
         if (end == std::string::npos)
@@ -332,21 +345,22 @@ bool PathFile::parse(const std::string& text, PathRecord& record, std::string& e
         }
         const std::vector<std::string> words = wordsOf(text.substr(at, end - at));
         at = end + 1;
-        if (number == 1)
-        {
-            first = words;
-            if (first.size() != 2 || first[0] != magic)
-            {
-                error = "line 1: not a path file (it begins with 'velmora-path 1')";
-                return false;
-            }
-            continue;
-        }
         if (words.empty())
             continue;
+        // Blank and comment lines may come before the format's line too.
+        if (!named)
+        {
+            if (!checkFirstLine(words, error))
+            {
+                error = lineNumber + ": " + error;
+                return false;
+            }
+            named = true;
+            continue;
+        }
         if (!sized)
         {
-            if (!parseHeader(first, words, record, error))
+            if (!parseHeader(words, record, error))
             {
                 if (error.compare(0, 5, "line ") != 0)
                     error = lineNumber + ": " + error;
@@ -383,7 +397,7 @@ bool PathFile::parse(const std::string& text, PathRecord& record, std::string& e
         }
         record.keys.push_back(key);
     }
-    if (number == 0)
+    if (!named)
     {
         error = "empty file, not a path";
         return false;
@@ -430,11 +444,25 @@ bool PathFile::isPath(const std::string& path)
     const int file = GE::FileBytes::openRegular(path.c_str(), Flight::FlightFile::maxFileBytes, size);
     if (file < 0)
         return false;
-    const std::size_t length = std::strlen(magic);
-    unsigned char start[16] = {};
-    const bool read = size >= length && GE::FileBytes::readExactly(file, start, length);
+    // The first line with words says: blank lines and comments may stand
+    // before it, as far as the first 64 KiB.
+    std::string start(std::min<std::size_t>(size, 64 * 1024), '\0');
+    const bool read = GE::FileBytes::readExactly(file, reinterpret_cast<unsigned char*>(&start[0]),
+                                                 start.size());
     ::close(file);
-    return read && std::memcmp(start, magic, length) == 0;
+    if (!read)
+        return false;
+    for (std::size_t at = afterByteOrderMark(start); at < start.size();)
+    {
+        std::size_t end = start.find('\n', at);
+        if (end == std::string::npos)
+            end = start.size();
+        const std::vector<std::string> words = wordsOf(start.substr(at, end - at));
+        if (!words.empty())
+            return words[0] == magic;
+        at = end + 1;
+    }
+    return false;
 }
 
 } // namespace CameraPaths

@@ -2,6 +2,7 @@
 // faulty path is refused in one line that names the line the fault is on.
 #include "path/PathFile.h"
 
+#include "TestFiles.h"
 #include "TestName.h"
 #include "gengine/objects/SceneTable.h"
 
@@ -102,6 +103,40 @@ TEST(PathFile, CommentsBlankLinesAndTheRateGoingOn)
     EXPECT_EQ(record.startSteps, 0.0);
 }
 
+// Blank lines and comments may come first, and a UTF-8 byte-order mark:
+// the file is still a path, and reads.
+TEST(PathFile, TheFormatsLineMayFollowAByteOrderMarkBlanksAndComments)
+{
+    const struct
+    {
+        const char* what;
+        std::string before;
+    } rows[] = {
+        {"nothing", ""},
+        {"a byte-order mark", "\xEF\xBB\xBF"},
+        {"a comment line", "# over Saturn\n"},
+        {"blank lines", "\n  \t\n\r\n"},
+        {"leading blanks", "   "},
+        {"all of them", "\xEF\xBB\xBF\n# made by hand\n\n\t"},
+    };
+    TempDir dir;
+    for (const auto& row : rows)
+    {
+        const std::string text = row.before + header + firstKey;
+        PathRecord record;
+        std::string error;
+        EXPECT_TRUE(PathFile::parse(text, record, error)) << row.what << ": " << error;
+        EXPECT_EQ(record.keys.size(), 1u) << row.what;
+        writeFile(dir.file("p.path"), text);
+        EXPECT_TRUE(PathFile::isPath(dir.file("p.path"))) << row.what;
+    }
+    for (const char* other : {"velmora-flight 1\nsize 800 600\n", "# velmora-path 1\n", "\xEF\xBB"})
+    {
+        writeFile(dir.file("p.path"), other);
+        EXPECT_FALSE(PathFile::isPath(dir.file("p.path"))) << other;
+    }
+}
+
 struct BadPath
 {
     const char* what;
@@ -131,6 +166,19 @@ INSTANTIATE_TEST_SUITE_P(
         BadPath{"a flight", "velmora-flight 1\nsize 800 600\n", "line 1: not a path file"},
         BadPath{"another version", "velmora-path 2\nsize 800 600\n" + firstKey,
                 "line 1: path format version '2'"},
+        BadPath{"another version alone", "velmora-path 2\n", "line 1: path format version '2'"},
+        BadPath{"another version after a comment", "# old\nvelmora-path 3\n",
+                "line 2: path format version '3'"},
+        BadPath{"a NUL byte in a word", header + std::string("0 free 0 0 150 0 0 0 sl\0w\n", 26),
+                "line 3: unknown word 'sl\\x00w'"},
+        BadPath{"an escape sequence", header + "0 free 0 0 150 0 0 0 \x1B[2Jgone\n",
+                "line 3: unknown word '\\x1B[2Jgone'"},
+        BadPath{"a control and a broken character", header + "0 beside s\x07t\xC3rn 40 1 0 0\n",
+                "line 3: unknown body 's\\x07t\\xC3rn'"},
+        BadPath{"a C1 control", header + "0 beside sat\xC2\x9Burn 40 1 0 0\n",
+                "line 3: unknown body 'sat\\xC2\\x9Burn'"},
+        BadPath{"text in UTF-8 kept", header + "0 beside s\xC3\xA4turn\\ 40 1 0 0\n",
+                "line 3: unknown body 's\xC3\xA4turn\\\\'"},
         BadPath{"no size", "velmora-path 1\n" + firstKey, "line 2: expected 'size WIDTH HEIGHT'"},
         BadPath{"size too large", "velmora-path 1\nsize 20000 600\n" + firstKey,
                 "line 2: expected 'size"},
