@@ -158,11 +158,15 @@ int run(int argc, char* argv[])
         const std::string start = here != nullptr ? here : ".";
         std::free(here);
         std::string error;
-        if (!played.read(FlightRenderMode::fromStartFolder(options.playPath(), start), error))
+        const std::string file = FlightRenderMode::fromStartFolder(options.playPath(), start);
+        if (!played.read(file, error))
         {
             std::fprintf(stderr, "velmora: %s\n", error.c_str());
             return 1;
         }
+        const std::string cut = played.cutShortWarning(file, "played");
+        if (!cut.empty())
+            std::fprintf(stderr, "velmora: %s\n", cut.c_str());
     }
     // Before the log: log.txt belongs in the folder the program runs in.
     RunFolder folder(RunFolder::ofThisProcess(options.dataFolder()));

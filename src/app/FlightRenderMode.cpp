@@ -157,9 +157,9 @@ int FlightRenderMode::run()
     std::string error;
     if (!course.read(flightPath, error, [&stop] { return stop.asked(); }))
         return error == FlightFile::stoppedReading ? stoppedEarly() : fail(error);
-    if (!course.cutShort().empty())
-        std::fprintf(stderr, "velmora: %s: %s; the %zu frames before it are rendered\n",
-                     flightPath.c_str(), course.cutShort().c_str(), course.frameLines());
+    const std::string cut = course.cutShortWarning(flightPath, "rendered");
+    if (!cut.empty())
+        std::fprintf(stderr, "velmora: %s\n", cut.c_str());
     const Projections::Projection& projection = options.projection();
     int width = course.width();
     int height = course.height();

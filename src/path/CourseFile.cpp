@@ -36,6 +36,14 @@ bool CourseFile::read(const std::string& file, std::string& error,
     return true;
 }
 
+std::string CourseFile::cutShortWarning(const std::string& file, const std::string& done) const
+{
+    if (flight.cutShort.empty())
+        return "";
+    return file + ": " + flight.cutShort + "; the " + std::to_string(flight.frames.size()) +
+           " frames before it are " + done;
+}
+
 bool CourseFile::recordsMarks() const
 {
     for (const Flight::FlightFrame& frame : flight.frames)

@@ -32,10 +32,10 @@ public:
     const Flight::FlightCourse& course() const { return *made; }
     int width() const { return sizeWidth; }
     int height() const { return sizeHeight; }
-    // A flight whose end was bad: where the reading stopped and why, and
-    // the frames kept before it; "" for a whole file.
-    const std::string& cutShort() const { return flight.cutShort; }
-    std::size_t frameLines() const { return flight.frames.size(); }
+    // For a flight whose end was bad, the line that says of the file where
+    // the reading stopped and why, and that the frames kept before it are
+    // done ("rendered", "played"); empty for a whole file.
+    std::string cutShortWarning(const std::string& file, const std::string& done) const;
     // Whether a flight had orbit lines or names on (recordsMarks) and
     // names on (recordsNames) in any frame; a path records neither.
     bool recordsMarks() const;

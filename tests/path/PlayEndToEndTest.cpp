@@ -151,6 +151,28 @@ TEST_F(PlayEndToEnd, AViewStraightDownShowsWhatItLooksAt)
     EXPECT_EQ(app.wait(20000), 0);
 }
 
+// As --render does, --play says a flight's end is cut off, and plays the
+// frames before it.
+TEST_F(PlayEndToEnd, ACutOffFlightIsPlayedWithAWarning)
+{
+    TempDir dir;
+    linkAssets(dir);
+    writeFile(dir.file("cut.flight"), flightOf(1500) + "3000 0 0 14");
+    Launch launch;
+    launch.args = {"--size", "320x180", "--play", "cut.flight"};
+    AppRun app(dir.path(), server->display(), {}, launch);
+    const std::string window = app.waitForWindow();
+    ASSERT_FALSE(window.empty()) << app.errors();
+    ASSERT_TRUE(app.waitForMainLoop()) << app.errors();
+    EXPECT_NE(app.errors().find(dir.file("cut.flight") +
+                                ": line 5 is cut off: the file is truncated; the 2 frames before "
+                                "it are played\n"),
+              std::string::npos)
+        << app.errors();
+    app.press("Escape", tapMs);
+    EXPECT_EQ(app.wait(20000), 0);
+}
+
 TEST_F(PlayEndToEnd, SpaceHoldsThePlaybackAndLetsItGoOn)
 {
     TempDir dir;
