@@ -24,6 +24,11 @@ struct FlightSample
     // The marks the screen showed: orbit lines, names.
     bool orbits = false;
     bool names = false;
+    // How the scene's time runs here: rateSteps body steps every
+    // rateFrames live frames, unless it stands still.
+    bool paused = false;
+    int rateSteps = 1;
+    int rateFrames = 1;
 };
 
 class FlightCourse

@@ -84,6 +84,9 @@ FlightSample FlightTimeline::sample(double ms, const BodyPosition& bodyAt) const
     // A mark switched on shows from the frame it was switched on in.
     result.orbits = from.orbits;
     result.names = from.names;
+    result.paused = from.paused;
+    result.rateSteps = from.rateSteps;
+    result.rateFrames = from.rateFrames;
     if (index + 1 >= flight.frames.size())
         return result;
 

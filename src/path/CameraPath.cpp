@@ -129,12 +129,19 @@ std::string CameraPath::check(int bodyCount) const
     return "";
 }
 
-double CameraPath::stepsAt(double seconds) const
+std::size_t CameraPath::keyAt(double seconds) const
 {
     const double at = record.keys.front().seconds + seconds;
     std::size_t k = 0;
     while (k + 1 < record.keys.size() && record.keys[k + 1].seconds <= at)
         ++k;
+    return k;
+}
+
+double CameraPath::stepsAt(double seconds) const
+{
+    const double at = record.keys.front().seconds + seconds;
+    const std::size_t k = keyAt(seconds);
     const double since = std::max(0.0, at - record.keys[k].seconds);
     return keySteps[k] + stepsPerSecond(record.keys[k]) * since;
 }
@@ -167,6 +174,10 @@ Flight::FlightSample CameraPath::sample(double ms, const BodyPosition& bodyAt) c
     Flight::FlightSample result;
     result.ms = seconds * 1000.0;
     result.steps = stepsAt(seconds);
+    const PathKeyframe& running = record.keys[keyAt(seconds)];
+    result.paused = running.paused;
+    result.rateSteps = running.rateSteps;
+    result.rateFrames = running.rateFrames;
 
     std::size_t i = 0;
     while (i + 2 < knots.size() && knots[i + 1].seconds <= at)

@@ -41,6 +41,8 @@ public:
 
     // The scene's time in steps at seconds since the first keyframe.
     double stepsAt(double seconds) const;
+    // The keyframe whose rate runs at seconds since the first keyframe.
+    std::size_t keyAt(double seconds) const;
 
 private:
     // A point the curve passes: a keyframe's time, or the end of its hold.

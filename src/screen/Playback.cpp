@@ -45,6 +45,7 @@ bool Playback::steer(int nowMs, CameraState& view, double& steps)
         event = Event::Ended;
     }
     const Flight::FlightSample sample = course.sample(played, bodyPosition);
+    steered = sample;
     view.following = false;
     view.eyeX = sample.eye.x;
     view.eyeY = sample.eye.y;
@@ -54,6 +55,13 @@ bool Playback::steer(int nowMs, CameraState& view, double& steps)
     view.centerZ = sample.centre.z;
     steps = sample.steps;
     return true;
+}
+
+void Playback::sceneRate(bool& isPaused, int& rateSteps, int& rateFrames) const
+{
+    isPaused = steered.paused || paused();
+    rateSteps = steered.rateSteps;
+    rateFrames = steered.rateFrames;
 }
 
 void Playback::handBack()

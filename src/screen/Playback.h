@@ -30,12 +30,14 @@ public:
 
     bool steer(int nowMs, CameraState& view, double& steps) override;
     void handBack() override;
+    // The course's rate where it was last steered; paused while held.
+    void sceneRate(bool& paused, int& rateSteps, int& rateFrames) const override;
 
     // Space: the playback stops where it is, or goes on from there; taken
     // at the next frame.
     void togglePause() { pauseToggled = !pauseToggled; }
     // Still flying the camera (or not begun).
-    bool steering() const { return !finished; }
+    bool steering() const override { return !finished; }
     bool paused() const { return pausedAtMs >= 0; }
     // Milliseconds of the course flown so far.
     double playedMs() const { return played; }
@@ -51,5 +53,6 @@ private:
     int startMs = 0;
     int pausedAtMs = -1;
     double played = 0.0;
+    Flight::FlightSample steered; // the last sample flown
     Event event = Event::None;
 };

@@ -18,4 +18,9 @@ public:
     // A key the camera flies with was pressed: the camera is the user's
     // from this frame on.
     virtual void handBack() = 0;
+    // Still flying the camera (or not begun).
+    virtual bool steering() const = 0;
+    // While it steers, how the bodies' time runs in the frame it last
+    // steered: rateSteps body steps every rateFrames frames, unless paused.
+    virtual void sceneRate(bool& paused, int& rateSteps, int& rateFrames) const = 0;
 };

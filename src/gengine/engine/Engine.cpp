@@ -96,6 +96,12 @@ FrameStatus Engine::status() const
     status.targetIndex = view.targetIndex;
     status.rateSteps = sceneTime.rateSteps();
     status.rateFrames = sceneTime.rateFrames();
+    // A playback runs the bodies at its course's rate, not the clock's.
+    if (director != nullptr && director->steering())
+    {
+        director->sceneRate(status.paused, status.rateSteps, status.rateFrames);
+        status.timeRate = TimeControl::rateText(status.rateSteps, status.rateFrames);
+    }
     status.sceneSteps = sceneTime.sceneSteps();
     if (const SkyClock* sky = sceneTime.skyClock())
     {

@@ -116,6 +116,16 @@ std::string TimeControl::rateText() const
     return std::string("×") + ladder[rung].label;
 }
 
+std::string TimeControl::rateText(int steps, int frames)
+{
+    for (const Rung& known : ladder)
+        if (known.steps == steps && known.frames == frames)
+            return std::string("×") + known.label;
+    if (frames <= 1)
+        return "×" + std::to_string(steps);
+    return "×" + std::to_string(steps) + "/" + std::to_string(frames);
+}
+
 int TimeControl::rateSteps() const
 {
     return ladder[rung].steps;

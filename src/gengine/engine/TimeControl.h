@@ -33,6 +33,8 @@ public:
     std::string describe() const;
     // The rate the bodies run at, or will resume at: "×5", "×¼".
     std::string rateText() const;
+    // The same words for steps every frames frames: "×5", "×½", "×1/3".
+    static std::string rateText(int steps, int frames);
     // Steps per frame as a fraction: steps every frames frames.
     int rateSteps() const;
     int rateFrames() const;

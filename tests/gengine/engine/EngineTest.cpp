@@ -3,6 +3,7 @@
 #include "EngineLoop.h"
 #include "gengine/objects/Background.h"
 #include "Helper/Config.h"
+#include "gengine/engine/CameraDirector.h"
 #include "gengine/engine/Engine.h"
 #include "gengine/objects/Moon.h"
 #include "gengine/objects/Planet.h"
@@ -302,6 +303,56 @@ TEST_F(EngineFixture, InitWorksInItsFixedOrder)
     const auto clear = std::find(calls.begin(), calls.end(), "glClear(colour, depth)");
     ASSERT_NE(clear, calls.end()) << "init clears the frame";
     EXPECT_EQ(std::vector<std::string>(calls.begin(), clear + 1), expected);
+}
+
+// A director that runs the bodies at a rate of its own.
+class RateDirector : public CameraDirector
+{
+public:
+    bool steer(int, CameraState&, double&) override { return false; }
+    void handBack() override {}
+    bool steering() const override { return flying; }
+    void sceneRate(bool& isPaused, int& steps, int& frames) const override
+    {
+        isPaused = paused;
+        steps = rateSteps;
+        frames = rateFrames;
+    }
+    bool flying = true;
+    bool paused = false;
+    int rateSteps = 1;
+    int rateFrames = 1;
+};
+
+TEST_F(EngineFixture, TheStatusTellsTheRateOfWhatSteersTheBodies)
+{
+    Engine& engine = Engine::instance();
+    RateDirector director;
+    engine.setDirector(&director);
+    const struct
+    {
+        bool flying;
+        bool paused;
+        int steps;
+        int frames;
+        const char* rate;
+        bool pausedShown;
+    } rows[] = {
+        {true, false, 5, 1, "×5", false},   {true, false, 1, 4, "×¼", false},
+        {true, false, 1, 3, "×1/3", false}, {true, false, 7, 1, "×7", false},
+        {true, true, 2, 1, "×2", true},     {false, true, 5, 1, "×1", false}, // handed back: the clock's
+    };
+    for (const auto& row : rows)
+    {
+        director.flying = row.flying;
+        director.paused = row.paused;
+        director.rateSteps = row.steps;
+        director.rateFrames = row.frames;
+        const FrameStatus status = engine.status();
+        EXPECT_EQ(status.timeRate, row.rate) << row.steps << "/" << row.frames;
+        EXPECT_EQ(status.paused, row.pausedShown) << row.steps << "/" << row.frames;
+    }
+    engine.setDirector(nullptr);
 }
 
 TEST_F(EngineFixture, PointerStartsAtTheWindowCentre)
