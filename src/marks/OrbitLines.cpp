@@ -35,9 +35,29 @@ double distance(const ScenePoint& p, const float eye[3])
     const double dz = static_cast<double>(p[2]) - eye[2];
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
+// A loop of the sky of a date, about the Sun or its planet as it stands.
+void drawTrueOrbit(const OrbitLoop& loop, const std::vector<Object*>& objects, const float eye[3],
+                   const Tint& colour)
+{
+    if (loop.points.empty())
+        return;
+    float centre[3] = {0.0f, 0.0f, 0.0f};
+    if (loop.around >= 0 && static_cast<std::size_t>(loop.around) < objects.size())
+        objects[static_cast<std::size_t>(loop.around)]->getPosition(centre[0], centre[1], centre[2]);
+    glBegin(GL_LINE_LOOP);
+    for (const std::array<float, 3>& p : loop.points)
+    {
+        const ScenePoint at = {p[0] + centre[0], p[1] + centre[1], p[2] + centre[2]};
+        glColor4f(colour.red, colour.green, colour.blue,
+                  lineOpacity * OrbitPath::fade(distance(at, eye), loop.radius));
+        glVertex3f(at[0], at[1], at[2]);
+    }
+    glEnd();
+}
 } // namespace
 
-void OrbitLines::draw(const std::vector<Object*>& objects, const float eye[3], const Hiding& hiding)
+void OrbitLines::draw(const std::vector<Object*>& objects, const float eye[3], const Hiding& hiding,
+                      const std::vector<OrbitLoop>* trueOrbits)
 {
     GLint program = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &program);
@@ -69,6 +89,12 @@ void OrbitLines::draw(const std::vector<Object*>& objects, const float eye[3], c
         const SceneBody& body = bodies[i];
         if (!OrbitPath::hasPath(body))
             continue;
+        if (trueOrbits != nullptr)
+        {
+            if (i < trueOrbits->size())
+                drawTrueOrbit((*trueOrbits)[i], objects, eye, body.tint);
+            continue;
+        }
         const unsigned int count = counterOf(objects[i]);
         const OrbitPath path = OrbitPath::of(body);
         const std::vector<ScenePoint> loop =

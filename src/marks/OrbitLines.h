@@ -8,6 +8,8 @@
 // the body's centre.
 #pragma once
 
+#include "placement/OrbitLoop.h"
+
 #include "gengine/objects/Object.h"
 
 #include <GL/glew.h>
@@ -33,7 +35,10 @@ public:
     // at its current counter, faded for the eye at `eye`, hidden as
     // `hiding` says. Expects the scene's projection and view; leaves all GL
     // state as it found it.
-    static void draw(const std::vector<Object*>& objects, const float eye[3], const Hiding& hiding);
+    // With true orbits (the sky of a date), each body's own loop instead,
+    // about the Sun or its planet's centre as it stands.
+    static void draw(const std::vector<Object*>& objects, const float eye[3], const Hiding& hiding,
+                     const std::vector<OrbitLoop>* trueOrbits = nullptr);
 
     static const int planetSegments = 720;
     static const int moonSegments = 180;

@@ -54,5 +54,6 @@ void SceneMarks::drawOrbitLines(const std::vector<GE::Object*>& objects,
     // Drawn over, the picture is left bound, as the engine expects.
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, pictureFramebuffer);
     GE::OrbitLines::draw(objects, view.pose.eye,
-                         {linesProgram.getProgram(), sceneDepth.texture(), view.width, view.height});
+                         {linesProgram.getProgram(), sceneDepth.texture(), view.width, view.height},
+                         trueOrbits);
 }

@@ -31,6 +31,7 @@ public:
 
     bool intoScene() const override { return pointsShown(); }
     bool overPicture() const override { return orbitsShown(); }
+    void useOrbits(const std::vector<OrbitLoop>* loops) override { trueOrbits = loops; }
     void drawIntoScene(const std::vector<GE::Object*>& objects, const View& view) override;
     void drawOverPicture(const std::vector<GE::Object*>& objects, const View& view,
                          GLuint sceneFramebuffer, int sceneWidth, int sceneHeight) override;
@@ -60,4 +61,5 @@ private:
     bool linesProgramBuilt = false;
     bool linesProgramLinked = false;
     GE::SceneDepth sceneDepth;
+    const std::vector<OrbitLoop>* trueOrbits = nullptr;
 };

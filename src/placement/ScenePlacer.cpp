@@ -2,6 +2,7 @@
 // parents first.
 #include "placement/ScenePlacer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -31,6 +32,54 @@ int skyBodyNamed(const char* name)
     return -1;
 }
 
+// The Sun's gravitational parameter, au^3 / day^2 (the Gaussian constant
+// squared).
+const double sunMu = 0.01720209895 * 0.01720209895;
+
+// The osculating ellipse through r with velocity v about mu, from r round
+// the way it goes, at `scale` scene units an au.
+std::vector<std::array<float, 3>> ellipse(const Sky::Vector& r, const Sky::Vector& v, double mu,
+                                          double scale, int segments, float& size)
+{
+    const Sky::Vector h = r.cross(v);
+    const Sky::Vector e = v.cross(h) * (1.0 / mu) - r.unit();
+    const double eccentricity = std::min(e.length(), 0.99);
+    const double p = h.dot(h) / mu;
+    // Angles from the body's own place, so the loop starts on it.
+    const Sky::Vector x = r.unit();
+    const Sky::Vector y = h.unit().cross(x);
+    const double nu0 = eccentricity > 1e-9 ? std::atan2(e.unit().cross(x).dot(h.unit()), e.unit().dot(x)) : 0.0;
+    std::vector<std::array<float, 3>> points;
+    points.reserve(static_cast<std::size_t>(segments));
+    for (int k = 0; k < segments; ++k)
+    {
+        const double turn = 2.0 * M_PI * k / segments;
+        const double radius = p / (1.0 + eccentricity * std::cos(nu0 + turn)) * scale;
+        float at[3];
+        ScenePlacer::toScene((x * std::cos(turn) + y * std::sin(turn)) * radius, at);
+        points.push_back({at[0], at[1], at[2]});
+    }
+    size = static_cast<float>(p / (1.0 - eccentricity * eccentricity) * scale);
+    return points;
+}
+
+// The circle of that radius through r's direction in the plane of r and v.
+std::vector<std::array<float, 3>> circle(const Sky::Vector& r, const Sky::Vector& v, double radius,
+                                         int segments)
+{
+    const Sky::Vector x = r.unit();
+    const Sky::Vector y = r.cross(v).unit().cross(x);
+    std::vector<std::array<float, 3>> points;
+    for (int k = 0; k < segments; ++k)
+    {
+        const double turn = 2.0 * M_PI * k / segments;
+        float at[3];
+        ScenePlacer::toScene((x * std::cos(turn) + y * std::sin(turn)) * radius, at);
+        points.push_back({at[0], at[1], at[2]});
+    }
+    return points;
+}
+
 void axesInto(const Sky::Orientation& axes, BodyPlacement& p)
 {
     ScenePlacer::toScene(axes.pole, p.pole);
@@ -57,6 +106,33 @@ double ScenePlacer::meanDistance(Sky::Body body)
         if (m.body == body)
             return m.au;
     return 0.0;
+}
+
+void ScenePlacer::orbits(const Sky::SkyState& sky, const Sky::SkyState& later, double days,
+                         int planetSegments, int moonSegments, std::vector<OrbitLoop>& loops) const
+{
+    loops.assign(entries.size(), OrbitLoop());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+    {
+        const Entry& e = entries[i];
+        if (e.body < 0)
+            continue;
+        const Sky::Body body = static_cast<Sky::Body>(e.body);
+        const Sky::Vector r = sky.of(body).position;
+        const Sky::Vector v = (later.of(body).position - r) * (1.0 / days);
+        OrbitLoop& loop = loops[i];
+        if (e.row.parent >= 0)
+        {
+            loop.around = e.row.parent;
+            loop.radius = std::fabs(e.row.moonDistance);
+            loop.points = circle(r, v, loop.radius, moonSegments);
+            continue;
+        }
+        const double mean = meanDistance(body);
+        if (mean <= 0.0)
+            continue;
+        loop.points = ellipse(r, v, sunMu, std::fabs(e.row.orbitDistance) / mean, planetSegments, loop.radius);
+    }
 }
 
 void ScenePlacer::place(const Sky::SkyState& sky, std::vector<BodyPlacement>& placements) const

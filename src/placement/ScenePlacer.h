@@ -9,6 +9,7 @@
 #pragma once
 
 #include "placement/BodyPlacement.h"
+#include "placement/OrbitLoop.h"
 #include "sky/SkyState.h"
 
 #include <vector>
@@ -30,6 +31,14 @@ public:
     // Every row's placement at the sky's instant; a row the sky does not
     // place (the background, the ship) is left unplaced.
     void place(const Sky::SkyState& sky, std::vector<BodyPlacement>& placements) const;
+
+    // Each row's orbit line: a planet's the ellipse of its osculating
+    // orbit at the sky's instant, scaled as its place is; a moon's the
+    // circle of its scene distance in the plane it truly circles in. The
+    // motion comes from the sky `later` days later. Rows without an
+    // orbit get an empty loop.
+    void orbits(const Sky::SkyState& sky, const Sky::SkyState& later, double days,
+                int planetSegments, int moonSegments, std::vector<OrbitLoop>& loops) const;
 
     // A vector of the sky's frame (ecliptic, J2000) in the scene's.
     static void toScene(const Sky::Vector& v, float out[3]);

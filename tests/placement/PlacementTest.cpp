@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -110,6 +111,62 @@ TEST(ScenePlacer, PlanetsAtTheirRadiusTimesTrueOverMeanDistanceMoonsAtTheirOwn)
         float saturnPole[3];
         ScenePlacer::toScene(sky.of(Sky::Body::Saturn).axes.pole, saturnPole);
         EXPECT_FLOAT_EQ(p[5].pole[1], saturnPole[1]);
+    }
+}
+
+TEST(ScenePlacer, OrbitLinesRunThroughTheBodiesAlongTheirTrueOrbits)
+{
+    const ScenePlacer placer({
+        {"sun", 0, 0, -1},
+        {"mercury", 69.8f, 0, -1},
+        {"earth", 152.0f, 0, -1},
+        {"moon", 0, 3.0f, 2},
+        {"pluto", 6000.0f, 0, -1},
+        {"saturn_rings", 0, 0, -1},
+    });
+    const Sky::SkyTime t = at("2027-08-02T10:07Z");
+    const Sky::SkyState sky = Sky::Ephemeris::at(t);
+    std::vector<BodyPlacement> placements;
+    placer.place(sky, placements);
+    std::vector<OrbitLoop> loops;
+    placer.orbits(sky, Sky::Ephemeris::at(t.later(864.0)), 0.01, 720, 180, loops);
+    ASSERT_EQ(loops.size(), 6u);
+    EXPECT_TRUE(loops[0].points.empty()) << "the Sun has no orbit";
+    EXPECT_TRUE(loops[5].points.empty()) << "nor has a ring system";
+    // Each loop starts at the body and goes round about what it circles.
+    for (std::size_t row : {1u, 2u, 4u})
+    {
+        ASSERT_EQ(loops[row].points.size(), 720u);
+        EXPECT_EQ(loops[row].around, -1);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(loops[row].points[0][static_cast<std::size_t>(k)], placements[row].centre[k],
+                        1e-3 * length(placements[row].centre));
+    }
+    ASSERT_EQ(loops[3].points.size(), 180u);
+    EXPECT_EQ(loops[3].around, 2);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(loops[3].points[0][static_cast<std::size_t>(k)],
+                    placements[3].centre[k] - placements[2].centre[k], 1e-3);
+    // How far in and out, and how far above and below the ecliptic: the
+    // orbits' eccentricities (Mercury 0.206, Pluto 0.249) and
+    // inclinations (Mercury 7.0, Pluto 17.1 degrees, the Moon 5.1).
+    const struct
+    {
+        std::size_t row;
+        double eccentricity, inclination;
+    } shapes[] = {{1, 0.206, 7.0}, {2, 0.0167, 0.0}, {4, 0.249, 17.1}, {3, 0.0, 5.15}};
+    for (const auto& shape : shapes)
+    {
+        double nearest = 1e30, farthest = 0.0, highest = 0.0;
+        for (const auto& p : loops[shape.row].points)
+        {
+            const double r = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+            nearest = std::min(nearest, r);
+            farthest = std::max(farthest, r);
+            highest = std::max(highest, std::asin(std::fabs(p[1]) / r) * 180.0 / M_PI);
+        }
+        EXPECT_NEAR((farthest - nearest) / (farthest + nearest), shape.eccentricity, 0.01) << shape.row;
+        EXPECT_NEAR(highest, shape.inclination, 0.3) << shape.row;
     }
 }
 

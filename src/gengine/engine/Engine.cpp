@@ -139,6 +139,8 @@ void Engine::resetInput()
                 body->placeInSky(BodyPlacement());
     skyPlaced = false;
     placements.clear();
+    orbitLoops.clear();
+    orbitsDay = -1e9;
     // As before the first frame: no view loaded yet.
     const GLfloat identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     std::copy(identity, identity + 16, liveModelview);
@@ -428,6 +430,21 @@ void Engine::drawOverPicture(const View& view)
 {
     if (!view.orbitLines || additions == nullptr)
         return;
+    if (skyPlaced)
+    {
+        // Worked out for the day, so a frame's lines follow from its own
+        // instant; the motion from a quarter of an hour on.
+        const double day = std::floor(placedAt.terrestrialDays());
+        if (day != orbitsDay)
+        {
+            const double step = 0.01;
+            placer.orbits(Sky::Ephemeris::at(Sky::SkyTime::fromTerrestrialDays(day)),
+                          Sky::Ephemeris::at(Sky::SkyTime::fromTerrestrialDays(day + step)), step,
+                          OrbitLoop::planetPoints, OrbitLoop::moonPoints, orbitLoops);
+            orbitsDay = day;
+        }
+    }
+    additions->useOrbits(skyPlaced ? &orbitLoops : nullptr);
     // The scene target may be smaller than the picture (the render scale).
     additions->drawOverPicture(objects, view, bloom.getSceneFramebuffer(),
                                bloom.getSizes().sceneWidth, bloom.getSizes().sceneHeight);

@@ -181,6 +181,9 @@ private:
     std::vector<BodyPlacement> placements;
     bool skyPlaced = false;
     Sky::SkyTime placedAt;
+    // The true orbit lines of the sky's day placedAt falls in.
+    std::vector<OrbitLoop> orbitLoops;
+    double orbitsDay = -1e9;
     Input input;
     SceneAdditions* additions = nullptr;
     FrameObserver* observer = nullptr;

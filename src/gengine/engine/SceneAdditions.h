@@ -5,6 +5,7 @@
 
 #include "gengine/objects/Object.h"
 #include "gengine/render/DriverFeatures.h"
+#include "placement/OrbitLoop.h"
 #include "view/View.h"
 
 #include <GL/glew.h>
@@ -25,6 +26,9 @@ public:
     // (sceneWidth x sceneHeight, smaller than the picture below scale 1).
     virtual void drawOverPicture(const std::vector<GE::Object*>& objects, const View& view,
                                  GLuint sceneFramebuffer, int sceneWidth, int sceneHeight) = 0;
+    // In the sky of a date, each object's true orbit line, in list order,
+    // for the next drawOverPicture; null: the lines follow the counters.
+    virtual void useOrbits(const std::vector<OrbitLoop>*) {}
 
 protected:
     ~SceneAdditions() = default;
