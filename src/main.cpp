@@ -145,7 +145,7 @@ int run(int argc, char* argv[])
     case CommandLine::Action::Render:
         return FlightRenderMode(options).run();
     case CommandLine::Action::Join:
-        return JoinMode(options.outputPath(), options.joinParts()).run();
+        return JoinMode(options.outputPath(), options.joinParts(), options.audioPath()).run();
     case CommandLine::Action::Run:
         break;
     }

@@ -217,6 +217,11 @@ CommandLine::CommandLine(int argc, char* argv[])
                 fail("option '--join' needs a file");
             joining = true;
         }
+        else if (name == "--audio")
+        {
+            if (value(audio) && audio.empty())
+                fail("option '--audio' needs a file");
+        }
         else if (name == "--data")
         {
             if (value(data) && data.empty())
@@ -292,6 +297,8 @@ void CommandLine::checkRender()
             fail("option '--projection' goes with '--render'");
         else if (codecNamed)
             fail("option '--codec' goes with '--render'");
+        else if (!audio.empty())
+            fail("option '--audio' goes with '--render' or '--join'");
         else if (marksGiven)
             fail("option '--marks' goes with '--render'");
         return;
@@ -303,6 +310,8 @@ void CommandLine::checkRender()
         fail("option '--render' needs '--output FILE'");
     else if (!container.empty())
         fail(container);
+    else if (!audio.empty() && !Flight::OutputKind::isVideo(output))
+        fail("option '--audio' goes with a video (FILE.mp4 or FILE.mov), not PNG files");
     else if (fullscreenGiven)
         fail("option '--fullscreen' does not go with '--render'");
     // A video is drawn at its own size, and as slowly as every frame needs.
@@ -356,9 +365,10 @@ bool CommandLine::parseSize(const std::string& text, int& width, int& height)
 std::string CommandLine::usage()
 {
     return "usage: velmora [--size WIDTHxHEIGHT] [--fullscreen] [--render-scale S|auto] [--target-fps N]"
-           " [--data DIR] [--date WHEN] [--play FILE] [--render FILE --output FILE [--fps N] [--marks M] [--codec C]"
+           " [--data DIR] [--date WHEN] [--play FILE] [--render FILE --output FILE [--fps N] [--marks M]"
+           " [--codec C] [--audio FILE]"
            " [--projection flat|equirect|fisheye[:DEGREES]|dome[:DEGREES[:TILT]]] [--frames A-B | --shard I/N|auto | --jobs N|auto]]"
-           " [--join OUTPUT.mp4 [PART...]] [--where [WHEN]] [--help] [--version]";
+           " [--join OUTPUT.mp4 [PART...] [--audio FILE]] [--where [WHEN]] [--help] [--version]";
 }
 
 std::string CommandLine::help()
@@ -396,6 +406,9 @@ std::string CommandLine::help()
                      "  --codec C            h264 (default for .mp4), hevc (tagged hvc1), prores\n"
                      "                       (422 HQ, default for .mov) or prores:4444; ProRes\n"
                      "                       only in a .mov\n"
+                     "  --audio FILE         a soundtrack (WAV, FLAC, MP3, Ogg...) as AAC in the\n"
+                     "                       video, cut to its length; a shorter one ends early;\n"
+                     "                       with --join, put with the joined video\n"
                      "  --fps N              video frames a second, 1 to 240 (default 30)\n"
                      "  --marks M            orbit lines and names in the video: recorded (as o\n"
                      "                       and p were while flying, the default), none,\n"

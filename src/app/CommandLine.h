@@ -63,6 +63,8 @@ public:
     // output's ending asks for).
     const Flight::VideoCodec& codec() const { return videoCodec; }
     bool codecGiven() const { return codecNamed; }
+    // For Render into a video and for Join: a sound file for it, or "".
+    const std::string& audioPath() const { return audio; }
     // For Run: a flight or path to fly in the window (--play), or empty.
     const std::string& playPath() const { return play; }
     static const int defaultFps = 30;
@@ -121,6 +123,7 @@ private:
     std::string flight;
     std::string output;
     std::string play;
+    std::string audio;
     Projections::Projection shape;
     bool projectionGiven = false;
     Flight::VideoCodec videoCodec;

@@ -15,6 +15,7 @@
 #include "video/Mp4Output.h"
 #include "video/RenderStamp.h"
 #include "video/SegmentJoin.h"
+#include "video/Soundtrack.h"
 #include "video/Shard.h"
 #include "offline/RenderProgress.h"
 #include "offline/StopRequest.h"
@@ -147,14 +148,18 @@ int FlightRenderMode::run()
     std::signal(SIGXFSZ, SIG_IGN);
 
     const std::string here = startFolder();
-    for (const std::string& given : {options.flightPath(), options.outputPath()})
+    for (const std::string& given :
+         {options.flightPath(), options.outputPath(), options.audioPath()})
         if (here.empty() && !given.empty() && given[0] != '/')
             return fail(given + ": the folder this was started in is gone; give the path from "
                                 "the root");
+    std::string error;
     const std::string flightPath = fromStartFolder(options.flightPath(), here);
     const std::string outputPath = fromStartFolder(options.outputPath(), here);
+    const std::string audioPath = fromStartFolder(options.audioPath(), here);
+    if (!audioPath.empty() && !Soundtrack::check(audioPath, error))
+        return fail(error);
     CameraPaths::CourseFile course;
-    std::string error;
     if (!course.read(flightPath, error, [&stop] { return stop.asked(); }))
         return error == FlightFile::stoppedReading ? stoppedEarly() : fail(error);
     const std::string cut = course.cutShortWarning(flightPath, "rendered");
@@ -210,7 +215,10 @@ int FlightRenderMode::run()
             arguments.insert(arguments.end(), {"--projection", projection.option()});
         if (options.codecGiven())
             arguments.insert(arguments.end(), {"--codec", options.codec().word()});
-        return LocalJobs(arguments, jobs).run(outputPath, stop);
+        LocalJobs local(arguments, jobs);
+        if (!audioPath.empty())
+            local.addSoundtrack(audioPath);
+        return local.run(outputPath, stop);
     }
 
     // Which frames this process makes, and under which name.
@@ -368,6 +376,8 @@ int FlightRenderMode::run()
     RenderProgress progress(stderr, isatty(STDERR_FILENO) != 0, render.range().size());
     if (projection.kind() == Projections::Projection::Kind::Equirect)
         output->markEquirectangular();
+    if (!audioPath.empty() && !piece)
+        output->addSoundtrack(audioPath);
     const double start = steadySeconds();
     const FlightRender::Outcome outcome = render.run(scene, *output, progress, stop, steadySeconds);
     if (outcome == FlightRender::Outcome::Failed)

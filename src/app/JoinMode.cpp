@@ -3,12 +3,14 @@
 #include "app/JoinMode.h"
 
 #include "video/SegmentJoin.h"
+#include "video/Soundtrack.h"
 
 #include <chrono>
 #include <cstdio>
 
-JoinMode::JoinMode(const std::string& outputPath, const std::vector<std::string>& partPaths)
-    : output(outputPath), parts(partPaths)
+JoinMode::JoinMode(const std::string& outputPath, const std::vector<std::string>& partPaths,
+                   const std::string& soundPath)
+    : output(outputPath), parts(partPaths), sound(soundPath)
 {
 }
 
@@ -17,6 +19,14 @@ int JoinMode::run()
     const auto start = std::chrono::steady_clock::now();
     Flight::SegmentJoin join(output);
     std::string error;
+    // Refused before anything is read or written.
+    if (!sound.empty() && !Flight::Soundtrack::check(sound, error))
+    {
+        std::fprintf(stderr, "velmora: %s\n", error.c_str());
+        return 1;
+    }
+    if (!sound.empty())
+        join.addSoundtrack(sound);
     if (parts.empty())
     {
         if (!join.findParts(error))

@@ -10,10 +10,13 @@
 class JoinMode
 {
 public:
-    JoinMode(const std::string& output, const std::vector<std::string>& parts);
+    // sound: a sound file to put with the video, or "".
+    JoinMode(const std::string& output, const std::vector<std::string>& parts,
+             const std::string& sound = "");
     int run();
 
 private:
     std::string output;
     std::vector<std::string> parts;
+    std::string sound;
 };

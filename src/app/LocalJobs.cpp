@@ -138,6 +138,8 @@ int LocalJobs::run(const std::string& output, Flight::StopRequest& stop)
     for (int i = 1; i <= count; ++i)
         parts.push_back(Flight::Shard::partName(output, i, count));
     join.useParts(parts);
+    if (!sound.empty())
+        join.addSoundtrack(sound);
     std::string error;
     if (!join.run(error))
     {

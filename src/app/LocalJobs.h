@@ -24,6 +24,8 @@ public:
     // status: 0, 1 (a shard or the join failed, said on the standard
     // error) or 130 (stopped; pieces of a video are not kept).
     int run(const std::string& output, Flight::StopRequest& stop);
+    // A sound file the join puts with the video (the shards take none).
+    void addSoundtrack(const std::string& path) { sound = path; }
 
     // llvmpipe threads for each of jobs processes: the threads one process
     // would have (LP_NUM_THREADS if it is a count, else the cores this
@@ -36,4 +38,5 @@ public:
 private:
     std::vector<std::string> base;
     int count;
+    std::string sound;
 };

@@ -6,6 +6,7 @@
 #include "video/Mp4Output.h"
 
 #include "platform/HiddenFile.h"
+#include "video/Soundtrack.h"
 #include "video/SphericalXml.h"
 #include "video/VideoFile.h"
 #include "video/VideoLibraries.h"
@@ -66,6 +67,11 @@ Mp4Output::Mp4Output(const std::string& path, int widthValue, int heightValue, i
     : filePath(path), hidden(path), width(widthValue), height(heightValue), fps(fpsValue),
       kind(codecValue), quickTime(VideoFile::isQuickTime(path))
 {
+}
+
+void Mp4Output::addSoundtrack(const std::string& path)
+{
+    sound = std::make_unique<Soundtrack>(path);
 }
 
 void Mp4Output::asPiece(const RenderStamp& given)
@@ -330,6 +336,8 @@ bool Mp4Output::setUp(std::string& error)
     const int* const bt709 = av->sws_getCoefficients(SWS_CS_ITU709);
     av->sws_setColorspaceDetails(converter, bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
 
+    if (sound != nullptr && !piece && !sound->addTo(format, error))
+        return false;
     if (piece)
         av->av_dict_set(&format->metadata, "comment", stamp.text().c_str(), 0);
     if ((code = av->avio_open(&format->pb, partPath.c_str(), AVIO_FLAG_WRITE)) < 0)
@@ -377,7 +385,11 @@ bool Mp4Output::encodeFrame(const unsigned char* rgb, std::string& error)
     picture->pict_type = nextPts == 0 || index % keyInterval(fps) == 0 ? AV_PICTURE_TYPE_I
                                                                         : AV_PICTURE_TYPE_NONE;
     picture->pts = nextPts++;
-    return encode(picture, error);
+    if (!encode(picture, error))
+        return false;
+    // The sound as far as the pictures so far, so the two lie together.
+    return sound == nullptr || piece ||
+           sound->writeUntil(static_cast<double>(nextPts) / fps, error);
 }
 
 bool Mp4Output::encode(const AVFrame* frame, std::string& error)
@@ -411,6 +423,8 @@ bool Mp4Output::finish(std::string& error)
     if (!headerWritten)
         return failed("nothing to finish", 0, error);
     if (!lane->drain(error) || !encode(nullptr, error))
+        return false;
+    if (sound != nullptr && !piece && !sound->finish(static_cast<double>(nextPts) / fps, error))
         return false;
     int code = av->av_write_trailer(format);
     if (code < 0)

@@ -38,6 +38,7 @@ struct SwsContext;
 namespace Flight
 {
 
+class Soundtrack;
 class VideoLibraries;
 
 class Mp4Output : public VideoOutput
@@ -58,6 +59,7 @@ public:
     // The video stream carries the spherical-video mapping.
     void markEquirectangular() override { equirectangular = true; }
     void markTopBottom() override { topBottom = true; }
+    void addSoundtrack(const std::string& path) override;
 
     // The sides of the video for a picture of width x height.
     static int videoSide(int side) { return side & ~1; }
@@ -102,6 +104,7 @@ private:
     bool headerWritten = false;
     bool equirectangular = false;
     bool topBottom = false;
+    std::unique_ptr<Soundtrack> sound; // while open, when asked for
     std::int64_t nextPts = 0;
     const VideoLibraries* av = nullptr; // opened with the file
     AVFormatContext* format = nullptr;

@@ -7,6 +7,7 @@
 #include "video/Mp4Output.h"
 #include "video/VideoFile.h"
 #include "video/Shard.h"
+#include "video/Soundtrack.h"
 #include "video/SphericalXml.h"
 
 #include "platform/HiddenFile.h"
@@ -18,6 +19,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <map>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -439,6 +441,9 @@ bool SegmentJoin::write(const VideoLibraries& av, const std::vector<Piece>& piec
     const AVRational frameTime = {1, pieces.front().stamp.fps};
     bool spherical = false;
     bool topBottom = false;
+    std::unique_ptr<Soundtrack> sound;
+    if (!soundPath.empty())
+        sound = std::make_unique<Soundtrack>(soundPath);
     // Decode time stamps run on with the longest delay of any piece; a
     // piece of less delay decodes that much earlier, its pictures shown
     // when they were.
@@ -481,6 +486,8 @@ bool SegmentJoin::write(const VideoLibraries& av, const std::vector<Piece>& piec
             stream->avg_frame_rate = AVRational{pieces.front().stamp.fps, 1};
             if ((code = av.avio_open(&out->pb, path.c_str(), AVIO_FLAG_WRITE)) < 0)
                 return fail("cannot open", code);
+            if (sound != nullptr && !sound->addTo(out, error))
+                return fail(error, 0);
             // The index before the pictures, as in a video made whole.
             AVDictionary* muxing = nullptr;
             av.av_dict_set(&muxing, "movflags", "+faststart", 0);
@@ -510,10 +517,16 @@ bool SegmentJoin::write(const VideoLibraries& av, const std::vector<Piece>& piec
                 packet->dts += offset - earlier;
             packet->stream_index = stream->index;
             packet->pos = -1;
+            const double until =
+                static_cast<double>(packet->dts + packet->duration) * stream->time_base.num /
+                stream->time_base.den;
             code = av.av_interleaved_write_frame(out, packet);
             if (code < 0)
                 return fail("cannot write", code);
             ++copied;
+            // The sound as far as the pictures so far.
+            if (sound != nullptr && !sound->writeUntil(until, error))
+                return fail(error, 0);
         }
         if (code != AVERROR_EOF)
             return fail("cannot read " + pieces[p].path, code);
@@ -521,6 +534,9 @@ bool SegmentJoin::write(const VideoLibraries& av, const std::vector<Piece>& piec
             return fail(pieces[p].path + " holds fewer frames than its header says", 0);
         joined += copied;
     }
+    const double seconds = static_cast<double>(joined) / pieces.front().stamp.fps;
+    if (sound != nullptr && !sound->finish(seconds, error))
+        return fail(error, 0);
     if ((code = av.av_write_trailer(out)) < 0)
         return fail("cannot write", code);
     av.avio_flush(out->pb);

@@ -34,6 +34,8 @@ public:
     // The pieces given, in any order.
     void useParts(const std::vector<std::string>& paths) { parts = paths; }
     const std::vector<std::string>& partPaths() const { return parts; }
+    // A sound file for the joined video, cut to its length (Soundtrack).
+    void addSoundtrack(const std::string& path) { soundPath = path; }
 
     // Checks every piece, then writes the output (never over a file).
     bool run(std::string& error);
@@ -65,6 +67,7 @@ private:
 
     std::string output;
     std::vector<std::string> parts;
+    std::string soundPath;
     std::size_t joined = 0;
 };
 

@@ -64,21 +64,35 @@ bool VideoLibraries::load(std::string& error)
     const std::string codecFile = fileName("avcodec", LIBAVCODEC_VERSION_MAJOR);
     const std::string formatFile = fileName("avformat", LIBAVFORMAT_VERSION_MAJOR);
     const std::string scaleFile = fileName("swscale", LIBSWSCALE_VERSION_MAJOR);
+    const std::string resampleFile = fileName("swresample", LIBSWRESAMPLE_VERSION_MAJOR);
     void* util = openLibrary(utilFile, error);
     void* codec = util != nullptr ? openLibrary(codecFile, error) : nullptr;
     void* format = codec != nullptr ? openLibrary(formatFile, error) : nullptr;
     void* scale = format != nullptr ? openLibrary(scaleFile, error) : nullptr;
-    if (scale == nullptr)
+    void* resample = scale != nullptr ? openLibrary(resampleFile, error) : nullptr;
+    if (resample == nullptr)
         return false;
     // The handles stay open to the end of the process: what they hand out
     // is used until then.
-    return find(util, utilFile, "av_dict_free", av_dict_free, error) &&
+    return find(util, utilFile, "av_audio_fifo_alloc", av_audio_fifo_alloc, error) &&
+           find(util, utilFile, "av_audio_fifo_free", av_audio_fifo_free, error) &&
+           find(util, utilFile, "av_audio_fifo_read", av_audio_fifo_read, error) &&
+           find(util, utilFile, "av_audio_fifo_size", av_audio_fifo_size, error) &&
+           find(util, utilFile, "av_audio_fifo_write", av_audio_fifo_write, error) &&
+           find(util, utilFile, "av_channel_layout_copy", av_channel_layout_copy, error) &&
+           find(util, utilFile, "av_channel_layout_default", av_channel_layout_default, error) &&
+           find(util, utilFile, "av_channel_layout_uninit", av_channel_layout_uninit, error) &&
+           find(util, utilFile, "av_dict_free", av_dict_free, error) &&
            find(util, utilFile, "av_dict_get", av_dict_get, error) &&
            find(util, utilFile, "av_dict_set", av_dict_set, error) &&
            find(util, utilFile, "av_frame_alloc", av_frame_alloc, error) &&
            find(util, utilFile, "av_frame_free", av_frame_free, error) &&
            find(util, utilFile, "av_frame_get_buffer", av_frame_get_buffer, error) &&
            find(util, utilFile, "av_frame_make_writable", av_frame_make_writable, error) &&
+           find(util, utilFile, "av_frame_unref", av_frame_unref, error) &&
+           find(util, utilFile, "av_samples_alloc_array_and_samples",
+                av_samples_alloc_array_and_samples, error) &&
+           find(util, utilFile, "av_freep", av_freep, error) &&
            find(util, utilFile, "av_free", av_free, error) &&
            find(util, utilFile, "av_image_check_size", av_image_check_size, error) &&
            find(util, utilFile, "av_log_get_level", av_log_get_level, error) &&
@@ -110,6 +124,7 @@ bool VideoLibraries::load(std::string& error)
            find(codec, codecFile, "avcodec_receive_packet", avcodec_receive_packet, error) &&
            find(codec, codecFile, "avcodec_send_frame", avcodec_send_frame, error) &&
            find(codec, codecFile, "avcodec_send_packet", avcodec_send_packet, error) &&
+           find(format, formatFile, "av_find_best_stream", av_find_best_stream, error) &&
            find(format, formatFile, "av_interleaved_write_frame", av_interleaved_write_frame,
                 error) &&
            find(format, formatFile, "av_read_frame", av_read_frame, error) &&
@@ -120,6 +135,8 @@ bool VideoLibraries::load(std::string& error)
            find(format, formatFile, "avformat_alloc_output_context2",
                 avformat_alloc_output_context2, error) &&
            find(format, formatFile, "avformat_close_input", avformat_close_input, error) &&
+           find(format, formatFile, "avformat_find_stream_info", avformat_find_stream_info,
+                error) &&
            find(format, formatFile, "avformat_free_context", avformat_free_context, error) &&
            find(format, formatFile, "avformat_new_stream", avformat_new_stream, error) &&
            find(format, formatFile, "avformat_open_input", avformat_open_input, error) &&
@@ -127,6 +144,11 @@ bool VideoLibraries::load(std::string& error)
            find(format, formatFile, "avio_closep", avio_closep, error) &&
            find(format, formatFile, "avio_flush", avio_flush, error) &&
            find(format, formatFile, "avio_open", avio_open, error) &&
+           find(resample, resampleFile, "swr_alloc_set_opts2", swr_alloc_set_opts2, error) &&
+           find(resample, resampleFile, "swr_convert", swr_convert, error) &&
+           find(resample, resampleFile, "swr_free", swr_free, error) &&
+           find(resample, resampleFile, "swr_get_out_samples", swr_get_out_samples, error) &&
+           find(resample, resampleFile, "swr_init", swr_init, error) &&
            find(scale, scaleFile, "sws_freeContext", sws_freeContext, error) &&
            find(scale, scaleFile, "sws_getCoefficients", sws_getCoefficients, error) &&
            find(scale, scaleFile, "sws_getContext", sws_getContext, error) &&

@@ -1,4 +1,5 @@
-// VideoLibraries: libavformat, libavcodec, libswscale and libavutil,
+// VideoLibraries: libavformat, libavcodec, libswscale, libswresample and
+// libavutil,
 // opened the first time a video is written or read instead of with the
 // program. A session in the window never touches a video, and the four
 // libraries with the hundred and more they bring cost every session about
@@ -12,12 +13,15 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/audio_fifo.h>
+#include <libavutil/channel_layout.h>
 #include <libavutil/error.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/log.h>
 #include <libavutil/opt.h>
 #include <libavutil/spherical.h>
 #include <libavutil/stereo3d.h>
+#include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
 
@@ -38,6 +42,14 @@ public:
     std::string text(int code) const;
 
     // libavutil
+    decltype(&::av_audio_fifo_alloc) av_audio_fifo_alloc = nullptr;
+    decltype(&::av_audio_fifo_free) av_audio_fifo_free = nullptr;
+    decltype(&::av_audio_fifo_read) av_audio_fifo_read = nullptr;
+    decltype(&::av_audio_fifo_size) av_audio_fifo_size = nullptr;
+    decltype(&::av_audio_fifo_write) av_audio_fifo_write = nullptr;
+    decltype(&::av_channel_layout_copy) av_channel_layout_copy = nullptr;
+    decltype(&::av_channel_layout_default) av_channel_layout_default = nullptr;
+    decltype(&::av_channel_layout_uninit) av_channel_layout_uninit = nullptr;
     decltype(&::av_dict_free) av_dict_free = nullptr;
     decltype(&::av_dict_get) av_dict_get = nullptr;
     decltype(&::av_dict_set) av_dict_set = nullptr;
@@ -45,6 +57,9 @@ public:
     decltype(&::av_frame_free) av_frame_free = nullptr;
     decltype(&::av_frame_get_buffer) av_frame_get_buffer = nullptr;
     decltype(&::av_frame_make_writable) av_frame_make_writable = nullptr;
+    decltype(&::av_frame_unref) av_frame_unref = nullptr;
+    decltype(&::av_samples_alloc_array_and_samples) av_samples_alloc_array_and_samples = nullptr;
+    decltype(&::av_freep) av_freep = nullptr;
     decltype(&::av_free) av_free = nullptr;
     decltype(&::av_image_check_size) av_image_check_size = nullptr;
     decltype(&::av_log_get_level) av_log_get_level = nullptr;
@@ -75,6 +90,7 @@ public:
     decltype(&::avcodec_send_frame) avcodec_send_frame = nullptr;
     decltype(&::avcodec_send_packet) avcodec_send_packet = nullptr;
     // libavformat
+    decltype(&::av_find_best_stream) av_find_best_stream = nullptr;
     decltype(&::av_interleaved_write_frame) av_interleaved_write_frame = nullptr;
     decltype(&::av_read_frame) av_read_frame = nullptr;
     decltype(&::av_stream_add_side_data) av_stream_add_side_data = nullptr;
@@ -83,6 +99,7 @@ public:
     decltype(&::av_write_trailer) av_write_trailer = nullptr;
     decltype(&::avformat_alloc_output_context2) avformat_alloc_output_context2 = nullptr;
     decltype(&::avformat_close_input) avformat_close_input = nullptr;
+    decltype(&::avformat_find_stream_info) avformat_find_stream_info = nullptr;
     decltype(&::avformat_free_context) avformat_free_context = nullptr;
     decltype(&::avformat_new_stream) avformat_new_stream = nullptr;
     decltype(&::avformat_open_input) avformat_open_input = nullptr;
@@ -90,6 +107,12 @@ public:
     decltype(&::avio_closep) avio_closep = nullptr;
     decltype(&::avio_flush) avio_flush = nullptr;
     decltype(&::avio_open) avio_open = nullptr;
+    // libswresample
+    decltype(&::swr_alloc_set_opts2) swr_alloc_set_opts2 = nullptr;
+    decltype(&::swr_convert) swr_convert = nullptr;
+    decltype(&::swr_free) swr_free = nullptr;
+    decltype(&::swr_get_out_samples) swr_get_out_samples = nullptr;
+    decltype(&::swr_init) swr_init = nullptr;
     // libswscale
     decltype(&::sws_freeContext) sws_freeContext = nullptr;
     decltype(&::sws_getCoefficients) sws_getCoefficients = nullptr;

@@ -39,6 +39,9 @@ public:
     virtual void markEquirectangular() {}
     // ... and each is two of them, the left eye's above the right's.
     virtual void markTopBottom() {}
+    // A sound file to go with a video, cut to its length, before open.
+    // Pictures and pieces of a video take none (a join adds it).
+    virtual void addSoundtrack(const std::string& path) { (void)path; }
 };
 
 } // namespace Flight

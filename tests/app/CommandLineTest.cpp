@@ -440,6 +440,13 @@ const EncodingCase encodingCases[] = {
     {{"--codec", "hevc"}, Action::BadUsage, "option '--codec' goes with '--render'"},
     {{"--join", "v.mp4", "--codec", "hevc"}, Action::BadUsage,
      "option '--join' takes the pieces' own codec"},
+    {{"--render", "a.path", "--output", "v.mp4", "--audio", "song.flac"}, Action::Render, ""},
+    {{"--join", "v.mp4", "--audio=song.flac"}, Action::Join, ""},
+    {{"--render", "a.path", "--output", "frames", "--audio", "song.flac"}, Action::BadUsage,
+     "option '--audio' goes with a video (FILE.mp4 or FILE.mov), not PNG files"},
+    {{"--audio", "song.flac"}, Action::BadUsage, "option '--audio' goes with '--render' or '--join'"},
+    {{"--render", "a.path", "--output", "v.mp4", "--audio", ""}, Action::BadUsage,
+     "option '--audio' needs a file"},
 };
 } // namespace
 
