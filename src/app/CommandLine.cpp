@@ -8,6 +8,8 @@
 #include "video/OutputKind.h"
 #include "video/VideoFile.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace
@@ -217,6 +219,26 @@ CommandLine::CommandLine(int argc, char* argv[])
                 fail("option '--join' needs a file");
             joining = true;
         }
+        else if (name == "--stereo")
+        {
+            std::string text;
+            if (!value(text))
+                break;
+            const std::string mode = "top-bottom";
+            stereoGiven = text.compare(0, mode.size(), mode) == 0;
+            if (stereoGiven && text.size() > mode.size())
+            {
+                const std::string number = text.substr(mode.size() + 1);
+                char* end = nullptr;
+                separation = std::strtod(number.c_str(), &end);
+                stereoGiven = text[mode.size()] == ':' && !number.empty() &&
+                              end == number.c_str() + number.size() && separation > 0.0 &&
+                              separation <= maxSeparation;
+            }
+            if (!stereoGiven)
+                fail("bad stereo '" + text + "' (top-bottom, or top-bottom:SEPARATION above 0 and "
+                     "up to 10000 scene units)");
+        }
         else if (name == "--audio")
         {
             if (value(audio) && audio.empty())
@@ -299,6 +321,8 @@ void CommandLine::checkRender()
             fail("option '--codec' goes with '--render'");
         else if (!audio.empty())
             fail("option '--audio' goes with '--render' or '--join'");
+        else if (stereoGiven)
+            fail("option '--stereo' goes with '--render'");
         else if (marksGiven)
             fail("option '--marks' goes with '--render'");
         return;
@@ -310,6 +334,11 @@ void CommandLine::checkRender()
         fail("option '--render' needs '--output FILE'");
     else if (!container.empty())
         fail(container);
+    else if (stereoGiven && shape.kind() != Projections::Projection::Kind::Equirect)
+        fail("option '--stereo' goes with '--projection equirect'");
+    else if (stereoGiven && sizeGiven && sizeHeight % 2 != 0)
+        fail("a top-bottom stereo frame is two eyes of one height: " + std::to_string(sizeWidth) +
+             "x" + std::to_string(sizeHeight) + " is not an even height");
     else if (!audio.empty() && !Flight::OutputKind::isVideo(output))
         fail("option '--audio' goes with a video (FILE.mp4 or FILE.mov), not PNG files");
     else if (fullscreenGiven)
@@ -331,6 +360,15 @@ void CommandLine::checkRender()
              (framesGiven ? "--frames" : "--shard") + "'");
     else
         todo = Action::Render;
+}
+
+std::string CommandLine::stereoText() const
+{
+    if (separation <= 0.0)
+        return "top-bottom";
+    char text[60];
+    std::snprintf(text, sizeof text, "top-bottom:%.17g", separation);
+    return text;
 }
 
 void CommandLine::fail(const std::string& what)
@@ -366,7 +404,7 @@ std::string CommandLine::usage()
 {
     return "usage: velmora [--size WIDTHxHEIGHT] [--fullscreen] [--render-scale S|auto] [--target-fps N]"
            " [--data DIR] [--date WHEN] [--play FILE] [--render FILE --output FILE [--fps N] [--marks M]"
-           " [--codec C] [--audio FILE]"
+           " [--codec C] [--audio FILE] [--stereo top-bottom[:SEPARATION]]"
            " [--projection flat|equirect|fisheye[:DEGREES]|dome[:DEGREES[:TILT]]] [--frames A-B | --shard I/N|auto | --jobs N|auto]]"
            " [--join OUTPUT.mp4 [PART...] [--audio FILE]] [--where [WHEN]] [--help] [--version]";
 }
@@ -406,6 +444,11 @@ std::string CommandLine::help()
                      "  --codec C            h264 (default for .mp4), hevc (tagged hvc1), prores\n"
                      "                       (422 HQ, default for .mov) or prores:4444; ProRes\n"
                      "                       only in a .mov\n"
+                     "  --stereo top-bottom[:SEPARATION]  with equirect, a stereo 360° video for\n"
+                     "                       headsets, left eye on top (4096x4096 unless --size):\n"
+                     "                       each direction seen from an eye on a circle of that\n"
+                     "                       diameter; by default the nearest any body comes\n"
+                     "                       gets 0.75° of disparity\n"
                      "  --audio FILE         a soundtrack (WAV, FLAC, MP3, Ogg...) as AAC in the\n"
                      "                       video, cut to its length; a shorter one ends early;\n"
                      "                       with --join, put with the joined video\n"

@@ -65,6 +65,13 @@ public:
     bool codecGiven() const { return codecNamed; }
     // For Render into a video and for Join: a sound file for it, or "".
     const std::string& audioPath() const { return audio; }
+    // For Render: --stereo top-bottom[:SEPARATION], a stereo 360° video
+    // for headsets; separation 0 when the program is to choose it.
+    bool stereo() const { return stereoGiven; }
+    double stereoSeparation() const { return separation; }
+    // The option's words, as given to the shards.
+    std::string stereoText() const;
+    static constexpr double maxSeparation = 10000.0;
     // For Run: a flight or path to fly in the window (--play), or empty.
     const std::string& playPath() const { return play; }
     static const int defaultFps = 30;
@@ -124,6 +131,8 @@ private:
     std::string output;
     std::string play;
     std::string audio;
+    bool stereoGiven = false;
+    double separation = 0.0;
     Projections::Projection shape;
     bool projectionGiven = false;
     Flight::VideoCodec videoCodec;

@@ -27,6 +27,7 @@
 #include "marks/SceneMarks.h"
 #include "path/CourseFile.h"
 #include "projection/PanoramaScene.h"
+#include "projection/StereoScene.h"
 #include "screen/Overlay.h"
 #include "view/View.h"
 #include "gengine/render/DriverFeatures.h"
@@ -169,6 +170,9 @@ int FlightRenderMode::run()
     int width = course.width();
     int height = course.height();
     projection.defaultSize(width, height);
+    // Two eyes of 4096x2048, as headsets play them.
+    if (options.stereo())
+        height = width = 4096;
     if (options.hasSize())
     {
         width = options.width();
@@ -215,6 +219,8 @@ int FlightRenderMode::run()
             arguments.insert(arguments.end(), {"--projection", projection.option()});
         if (options.codecGiven())
             arguments.insert(arguments.end(), {"--codec", options.codec().word()});
+        if (options.stereo())
+            arguments.insert(arguments.end(), {"--stereo", options.stereoText()});
         LocalJobs local(arguments, jobs);
         if (!audioPath.empty())
             local.addSoundtrack(audioPath);
@@ -263,7 +269,9 @@ int FlightRenderMode::run()
                                           : "\ncodec " + options.codec().word();
         stamp.flight = RenderStamp::fingerprint(fileBytes(flightPath) + "\nmarks " + marksText() +
                                                 "\nprojection " + projection.option() +
-                                                codecLine);
+                                                codecLine +
+                                                (options.stereo() ? "\nstereo " + options.stereoText()
+                                                                  : std::string()));
         stamp.width = width;
         stamp.height = height;
         stamp.fps = fps;
@@ -335,7 +343,17 @@ int FlightRenderMode::run()
     labels.showNamesAlone();
     std::unique_ptr<EngineScene> flat;
     std::unique_ptr<Projections::PanoramaScene> panorama;
-    if (!wide)
+    std::unique_ptr<Projections::StereoScene> stereo;
+    if (options.stereo())
+    {
+        stereo = std::make_unique<Projections::StereoScene>(engine, width, height, wideMarks);
+        if (!stereo->ready(error))
+            return fail(error);
+        stereo->useSeparation(options.stereoSeparation() > 0.0
+                                  ? options.stereoSeparation()
+                                  : stereo->separationFor(course.course(), render.frameCount(), fps));
+    }
+    else if (!wide)
     {
         if (anyNames)
             labels.prepareText(height);
@@ -358,7 +376,9 @@ int FlightRenderMode::run()
         if (!panorama->ready(error))
             return fail(error);
     }
-    FlightScene& scene = flat != nullptr ? static_cast<FlightScene&>(*flat) : *panorama;
+    FlightScene& scene = flat != nullptr       ? static_cast<FlightScene&>(*flat)
+                         : stereo != nullptr ? static_cast<FlightScene&>(*stereo)
+                                             : *panorama;
 
     if (!options.marksAsRecorded())
         render.showMarks(options.orbitLines(), options.names());
@@ -376,6 +396,8 @@ int FlightRenderMode::run()
     RenderProgress progress(stderr, isatty(STDERR_FILENO) != 0, render.range().size());
     if (projection.kind() == Projections::Projection::Kind::Equirect)
         output->markEquirectangular();
+    if (stereo != nullptr)
+        output->markTopBottom();
     if (!audioPath.empty() && !piece)
         output->addSoundtrack(audioPath);
     const double start = steadySeconds();
@@ -399,6 +421,16 @@ int FlightRenderMode::run()
         std::snprintf(split, sizeof split, ", %s from %d faces of %d pixels (%.1f s) stitched (%.1f s)",
                       projection.describe().c_str(), panorama->facesDrawn(),
                       panorama->cube().side(), panorama->facesSeconds(), panorama->stitchingSeconds());
+        said += split;
+    }
+    if (stereo != nullptr)
+    {
+        char split[160];
+        std::snprintf(split, sizeof split,
+                      ", stereo top-bottom %g apart from %d tiles of %d pixels an eye (%.1f s) "
+                      "stitched (%.1f s)",
+                      stereo->separation(), stereo->layout().count(), stereo->layout().side(),
+                      stereo->tilesSeconds(), stereo->stitchingSeconds());
         said += split;
     }
     if (piece)

@@ -1,8 +1,8 @@
-// PanoramaScene: the camera's frame is the flat view's own (up is the
-// sample's, +y but where a path rolls it), so a 360° frame's centre shows
-// what the flat frame shows. Looking straight up or down, where +y gives no
-// frame, the scene's -z stands in for up.
+// PanoramaScene: the camera's frame is the flat view's own (CameraFrame),
+// so a 360° frame's centre shows what the flat frame shows.
 #include "projection/PanoramaScene.h"
+
+#include "projection/CameraFrame.h"
 
 #include "gengine/engine/Engine.h"
 #include "sky/SkyTime.h"
@@ -17,54 +17,14 @@ namespace Projections
 
 namespace
 {
-struct Vector
-{
-    double x, y, z;
-};
-
-Vector cross(const Vector& a, const Vector& b)
-{
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
-Vector normalised(const Vector& v)
-{
-    const double length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-    return length > 0.0 ? Vector{v.x / length, v.y / length, v.z / length} : Vector{0, 0, -1};
-}
-
-// A direction in the camera's frame, in the scene's.
-Vector toScene(const Direction& d, const Vector& right, const Vector& up, const Vector& forward)
-{
-    return {d.x * right.x + d.y * up.x + d.z * forward.x,
-            d.x * right.y + d.y * up.y + d.z * forward.y,
-            d.x * right.z + d.y * up.z + d.z * forward.z};
-}
-
-// The camera's frame in the scene: its right, up and forward.
-struct Frame
-{
-    Vector right, up, forward;
-};
-
-// The view of one cube face from eye, the rest of it (field of view,
-// target, marks) as in base.
-View faceView(int face, const Vector& eye, const Frame& frame, View view, const ViewPart& drawn)
+// The view of one cube face from the sample's eye, the rest of it (field
+// of view, target, marks) as in base.
+View faceView(int face, const CameraFrame& frame, const double eye[3], View view,
+              const ViewPart& drawn)
 {
     view.drawn = drawn;
     const FaceBasis& basis = CubeFaces::basis(face);
-    const Vector towards = toScene(basis.forward, frame.right, frame.up, frame.forward);
-    const Vector faceUp = toScene(basis.up, frame.right, frame.up, frame.forward);
-    view.eye[0] = eye.x;
-    view.eye[1] = eye.y;
-    view.eye[2] = eye.z;
-    view.centre[0] = eye.x + towards.x;
-    view.centre[1] = eye.y + towards.y;
-    view.centre[2] = eye.z + towards.z;
-    view.up[0] = faceUp.x;
-    view.up[1] = faceUp.y;
-    view.up[2] = faceUp.z;
-    return view;
+    return frame.view(eye, basis.forward, basis.up, view);
 }
 
 double seconds()
@@ -141,16 +101,9 @@ Flight::Point PanoramaScene::bodyPosition(int body, double steps)
 void PanoramaScene::draw(const Flight::FlightSample& sample, unsigned char* rgb)
 {
     const double start = seconds();
-    const Vector eye = {sample.eye.x, sample.eye.y, sample.eye.z};
-    const Vector forward = normalised(
-        {sample.centre.x - eye.x, sample.centre.y - eye.y, sample.centre.z - eye.z});
-    Vector right = cross(forward, {sample.up.x, sample.up.y, sample.up.z});
-    if (std::sqrt(right.x * right.x + right.y * right.y + right.z * right.z) < 1e-6)
-        right = cross(forward, {0.0, 0.0, -1.0});
-    right = normalised(right);
-    const Vector up = cross(right, forward);
-
-    const Frame frame = {right, up, forward};
+    const CameraFrame frame(sample);
+    double eye[3];
+    frame.eyeAt({0.0, 0.0, 0.0}, eye);
     View base;
     base.fieldOfView = faces.fieldOfView();
     base.aspect = 1.0;
@@ -171,14 +124,14 @@ void PanoramaScene::draw(const Flight::FlightSample& sample, unsigned char* rgb)
     for (int i = 0; !warmedUp && i < CubeFaces::count; ++i)
         if (map.uses(i))
         {
-            engine.drawView(faceView(i, eye, frame, base, drawnPart(i)));
+            engine.drawView(faceView(i, frame, eye, base, drawnPart(i)));
             warmedUp = true;
         }
     for (int i = 0; i < CubeFaces::count; ++i)
     {
         if (!map.uses(i))
             continue;
-        engine.drawView(faceView(i, eye, frame, base, drawnPart(i)));
+        engine.drawView(faceView(i, frame, eye, base, drawnPart(i)));
         picture.readRgb(facePixels.data());
         const double drawn = seconds();
         map.stitch(i, facePixels.data(), rgb);

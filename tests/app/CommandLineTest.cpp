@@ -447,6 +447,29 @@ const EncodingCase encodingCases[] = {
     {{"--audio", "song.flac"}, Action::BadUsage, "option '--audio' goes with '--render' or '--join'"},
     {{"--render", "a.path", "--output", "v.mp4", "--audio", ""}, Action::BadUsage,
      "option '--audio' needs a file"},
+    {{"--render", "a.path", "--output", "v.mp4", "--projection", "equirect", "--stereo",
+      "top-bottom"},
+     Action::Render, ""},
+    {{"--render", "a.path", "--output", "v.mp4", "--projection", "equirect",
+      "--stereo=top-bottom:0.25", "--size", "2048x2048"},
+     Action::Render, ""},
+    {{"--render", "a.path", "--output", "v.mp4", "--stereo", "top-bottom"}, Action::BadUsage,
+     "option '--stereo' goes with '--projection equirect'"},
+    {{"--render", "a.path", "--output", "v.mp4", "--projection", "equirect", "--stereo",
+      "side-by-side"},
+     Action::BadUsage,
+     "bad stereo 'side-by-side' (top-bottom, or top-bottom:SEPARATION above 0 and up to 10000 "
+     "scene units)"},
+    {{"--render", "a.path", "--output", "v.mp4", "--projection", "equirect", "--stereo",
+      "top-bottom:0"},
+     Action::BadUsage,
+     "bad stereo 'top-bottom:0' (top-bottom, or top-bottom:SEPARATION above 0 and up to 10000 "
+     "scene units)"},
+    {{"--render", "a.path", "--output", "v.mp4", "--projection", "equirect", "--stereo",
+      "top-bottom", "--size", "1024x1023"},
+     Action::BadUsage,
+     "a top-bottom stereo frame is two eyes of one height: 1024x1023 is not an even height"},
+    {{"--stereo", "top-bottom"}, Action::BadUsage, "option '--stereo' goes with '--render'"},
 };
 } // namespace
 

@@ -315,43 +315,123 @@ TEST(PanoramaEndToEnd, A360VideoCarriesBothSphericalMetadatasAloneAndJoined)
     {
         const char* name;
         std::vector<std::string> more;
-    } rows[] = {{"alone.mp4", {}}, {"joined.mp4", {"--jobs", "2"}}};
+        bool stereo;
+    } rows[] = {{"alone.mp4", {"--size", "256x128"}, false},
+                {"joined.mp4", {"--size", "256x128", "--jobs", "2"}, false},
+                {"stereo.mp4", {"--size", "256x256", "--stereo", "top-bottom"}, true},
+                {"stereo-joined.mp4",
+                 {"--size", "256x256", "--stereo", "top-bottom", "--jobs", "2"},
+                 true}};
     for (const auto& row : rows)
     {
         const std::string video = dir.file(row.name);
         std::vector<std::string> args = {"env", "-u", "DISPLAY", VELMORA_BINARY, "--render",
                                           dir.file("move.path"), "--output", video,
-                                          "--projection", "equirect", "--size", "256x128",
-                                          "--fps", "4"};
+                                          "--projection", "equirect", "--fps", "4"};
         args.insert(args.end(), row.more.begin(), row.more.end());
         const ProcessResult result = runProcess(args, dir.path(), {}, 600000);
         ASSERT_EQ(result.exitCode, 0) << row.name << ": " << result.err;
         const Spherical found = sphericalOf(video);
         EXPECT_TRUE(found.mapping) << row.name;
-        EXPECT_EQ(found.stereoMode, 0) << row.name;
+        EXPECT_EQ(found.stereoMode, row.stereo ? 1 : 0) << row.name;
+        const std::string probe =
+            shellOutput("ffprobe -v error -select_streams v -show_streams '" + video + "'");
+        EXPECT_NE(probe.find(row.stereo ? "type=top and bottom" : "type=2D"), std::string::npos)
+            << row.name << ":\n" << probe;
         EXPECT_NE(found.xml.find("<GSpherical:Spherical>true</GSpherical:Spherical>"),
                   std::string::npos)
             << row.name << ": " << found.xml;
         EXPECT_NE(found.xml.find("<GSpherical:ProjectionType>equirectangular<"), std::string::npos)
             << row.name;
-        EXPECT_EQ(found.xml.find("StereoMode"), std::string::npos) << row.name;
+        EXPECT_EQ(found.xml.find("<GSpherical:StereoMode>top-bottom</GSpherical:StereoMode>") !=
+                      std::string::npos,
+                  row.stereo)
+            << row.name;
     }
-    std::string error;
-    EXPECT_EQ(VideoProbe::countFrames(dir.file("joined.mp4"), error), 13) << error;
-    VideoProbe alone;
-    VideoProbe joined;
-    ASSERT_TRUE(alone.open(dir.file("alone.mp4"))) << alone.error();
-    ASSERT_TRUE(joined.open(dir.file("joined.mp4"))) << joined.error();
-    Picture a;
-    Picture b;
-    int frames = 0;
-    while (alone.next(a))
+    for (const char* kind : {"", "stereo-"})
     {
-        ASSERT_TRUE(joined.next(b)) << "frame " << frames + 1;
-        ASSERT_TRUE(a.rgb == b.rgb) << "frame " << frames + 1;
-        ++frames;
+        std::string error;
+        EXPECT_EQ(VideoProbe::countFrames(dir.file(std::string(kind) + "joined.mp4"), error), 13)
+            << error;
+        VideoProbe alone;
+        VideoProbe joined;
+        ASSERT_TRUE(alone.open(dir.file(kind[0] != '\0' ? "stereo.mp4" : "alone.mp4")))
+            << alone.error();
+        ASSERT_TRUE(joined.open(dir.file(std::string(kind) + "joined.mp4"))) << joined.error();
+        Picture a;
+        Picture b;
+        int frames = 0;
+        while (alone.next(a))
+        {
+            ASSERT_TRUE(joined.next(b)) << kind << "frame " << frames + 1;
+            ASSERT_TRUE(a.rgb == b.rgb) << kind << "frame " << frames + 1;
+            ++frames;
+        }
+        EXPECT_EQ(frames, 13);
     }
-    EXPECT_EQ(frames, 13);
+}
+
+namespace
+{
+// Where the near body at the middle of an eye is: the mean place of its
+// lit pixels within 100 of the middle, rows from the top.
+Core bodyIn(const Picture& frame, int top)
+{
+    Core core;
+    const int middleX = frame.width / 2;
+    const int middleY = top + frame.height / 4;
+    for (int y = middleY - 100; y < middleY + 100; ++y)
+        for (int x = middleX - 100; x < middleX + 100; ++x)
+            if (brightest(frame, x, y) > 40)
+            {
+                core.x += x + 0.5;
+                core.y += y + 0.5 - top;
+                ++core.count;
+            }
+    if (core.count > 0)
+    {
+        core.x /= core.count;
+        core.y /= core.count;
+    }
+    return core;
+}
+} // namespace
+
+// Omni-directional stereo: the Earth 12 units off, looked at, stands
+// further right for the left eye (on top) than for the right one, on the
+// same rows; the far sky, drawn round each eye, is the same in both.
+TEST(PanoramaEndToEnd, AStereoFramesEyesDifferSidewaysForANearBodyAndNotInTheSky)
+{
+    TempDir dir;
+    linkAssets(dir);
+    writeFile(dir.file("near.path"),
+              "velmora-path 1\nsize 64 64\n0 beside earth 12 0.3 0.1 1 paused\n");
+    const ProcessResult result =
+        runProcess({"env", "-u", "DISPLAY", VELMORA_BINARY, "--render", dir.file("near.path"),
+                    "--output", dir.file("frames"), "--projection", "equirect", "--stereo",
+                    "top-bottom:0.5", "--size", "1024x1024"},
+                   dir.path(), {}, 600000);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const Picture frame = readPngFile(dir.file("frames/frame-000001.png"));
+    ASSERT_EQ(frame.height, 1024);
+    const Core left = bodyIn(frame, 0);
+    const Core right = bodyIn(frame, 512);
+    ASSERT_GT(left.count, 200);
+    ASSERT_GT(right.count, 200);
+    // 0.5 apart at 12 units: 2.4°, 6.8 pixels of 1024 round.
+    EXPECT_NEAR(left.x - right.x, 1024.0 * 0.5 / 12.0 / (2.0 * M_PI), 2.0);
+    EXPECT_NEAR(left.y, right.y, 0.3);
+    // Below 30° south nothing is near: the halves agree pixel for pixel.
+    long differ = 0;
+    long lit = 0;
+    for (int y = 342; y < 512; ++y)
+        for (int x = 0; x < 1024; ++x)
+        {
+            differ += step(frame, x, y, x, y + 512) != 0 ? 1 : 0;
+            lit += brightest(frame, x, y) > 20 ? 1 : 0;
+        }
+    EXPECT_GT(lit, 50) << "no stars to compare";
+    EXPECT_EQ(differ, 0);
 }
 
 // A narrow dome's faces can be far larger than the driver draws, or than
