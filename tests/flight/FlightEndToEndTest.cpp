@@ -524,26 +524,43 @@ TEST_F(FlightEndToEnd, CtrlCLeavesAVideoThatPlays)
     longFlight.frames.push_back(later);
     const std::string path = out.file("long.flight");
     writeFlight(path, longFlight);
-    const std::string video = out.file("cut.mp4");
 
-    std::vector<std::string> args = {"env", "-u", "DISPLAY", VELMORA_BINARY, "--render", path,
-                                     "--output", video, "--size", "160x90"};
-    std::vector<char*> argv;
-    for (std::string& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    pid_t child = -1;
-    ASSERT_EQ(posix_spawnp(&child, "env", nullptr, nullptr, argv.data(), environ), 0);
-    std::this_thread::sleep_for(std::chrono::seconds(8));
-    kill(child, SIGINT);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 130);
-    std::string error;
-    const int frames = VideoProbe::countFrames(video, error);
-    EXPECT_GT(frames, 5) << error;
-    EXPECT_LT(frames, 18000);
+    // The PNG files are written several at once behind the drawing: those
+    // handed over when the request comes are finished, so the folder holds
+    // whole frames from the first on and nothing else.
+    for (const std::string name : {"cut.mp4", "cut-frames"})
+    {
+        SCOPED_TRACE(name);
+        const std::string output = out.file(name);
+        std::vector<std::string> args = {"env", "-u", "DISPLAY", VELMORA_BINARY, "--render", path,
+                                         "--output", output, "--size", "160x90"};
+        std::vector<char*> argv;
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        pid_t child = -1;
+        ASSERT_EQ(posix_spawnp(&child, "env", nullptr, nullptr, argv.data(), environ), 0);
+        std::this_thread::sleep_for(std::chrono::seconds(8));
+        kill(child, SIGINT);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 130);
+        if (std::filesystem::is_directory(output))
+        {
+            const std::size_t files = static_cast<std::size_t>(std::distance(
+                std::filesystem::directory_iterator(output), std::filesystem::directory_iterator()));
+            EXPECT_GT(files, 5u);
+            for (std::size_t i = 1; i <= files; ++i)
+                ASSERT_EQ(readPngFile(frameFile(output, static_cast<int>(i))).width, 160)
+                    << "frame " << i << " of " << files << " is not whole";
+            continue;
+        }
+        std::string error;
+        const int frames = VideoProbe::countFrames(output, error);
+        EXPECT_GT(frames, 5) << error;
+        EXPECT_LT(frames, 18000);
+    }
 }
 
 // A request to stop is answered while a long flight is still being read,
