@@ -233,6 +233,27 @@ int FlightRenderMode::run()
     const bool piece = options.hasFrames() || options.hasShard();
     RenderStamp stamp;
     std::string piecePath = outputPath;
+    // What the pieces and the frames of this render say of it. The marks
+    // asked for change the pictures as much as the flight. Pieces of
+    // another codec would not join: a codec other than H.264 is part of
+    // the render.
+    const auto stampOf = [&](const FrameRange& frames) {
+        const std::string codecLine = options.codec().kind() == VideoCodec::Kind::H264
+                                          ? ""
+                                          : "\ncodec " + options.codec().word();
+        RenderStamp made;
+        made.flight = RenderStamp::fingerprint(
+            fileBytes(flightPath) + "\nmarks " + marksText() + "\nprojection " +
+            projection.option() + codecLine +
+            (options.stereo() ? "\nstereo " + options.stereoText() : std::string()));
+        made.width = width;
+        made.height = height;
+        made.fps = fps;
+        made.first = frames.first();
+        made.last = frames.last();
+        made.total = render.frameCount();
+        return made;
+    };
     if (piece)
     {
         FrameRange range = options.frames();
@@ -261,23 +282,7 @@ int FlightRenderMode::run()
         else if (!range.fits(render.frameCount(), error))
             return fail(error);
         render.only(range);
-        // The marks asked for change the pictures as much as the flight.
-        // Pieces of another codec would not join: a codec other than
-        // H.264 is part of the render.
-        const std::string codecLine = options.codec().kind() == VideoCodec::Kind::H264
-                                          ? ""
-                                          : "\ncodec " + options.codec().word();
-        stamp.flight = RenderStamp::fingerprint(fileBytes(flightPath) + "\nmarks " + marksText() +
-                                                "\nprojection " + projection.option() +
-                                                codecLine +
-                                                (options.stereo() ? "\nstereo " + options.stereoText()
-                                                                  : std::string()));
-        stamp.width = width;
-        stamp.height = height;
-        stamp.fps = fps;
-        stamp.first = range.first();
-        stamp.last = range.last();
-        stamp.total = render.frameCount();
+        stamp = stampOf(range);
         // A task run again after its piece was finished has nothing to do.
         RenderStamp there;
         if (video && ::access(piecePath.c_str(), F_OK) == 0)
@@ -400,6 +405,8 @@ int FlightRenderMode::run()
         output->markTopBottom();
     if (!audioPath.empty() && !piece)
         output->addSoundtrack(audioPath);
+    if (!piece)
+        output->stampFrames(stampOf(FrameRange::whole(render.frameCount())));
     const double start = steadySeconds();
     const FlightRender::Outcome outcome = render.run(scene, *output, progress, stop, steadySeconds);
     if (outcome == FlightRender::Outcome::Failed)

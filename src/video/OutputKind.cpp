@@ -44,6 +44,7 @@ std::unique_ptr<VideoOutput> OutputKind::forPiece(const std::string& output,
     }
     auto folder = std::make_unique<PngFolderOutput>(path, piece.width, piece.height, piece.total);
     folder->asPiece(piece.first);
+    folder->stampFrames(piece);
     return folder;
 }
 

@@ -2,6 +2,7 @@
 // the rows goes to it bottom-up as it is, not turned over.
 #include "video/PngFolderOutput.h"
 
+#include "platform/HiddenFile.h"
 #include "platform/PngFile.h"
 
 #include <algorithm>
@@ -44,6 +45,40 @@ void PngFolderOutput::asPiece(std::size_t first)
     next = first;
 }
 
+void PngFolderOutput::stampFrames(const RenderStamp& render)
+{
+    stamped = true;
+    stamp = render;
+}
+
+std::string PngFolderOutput::stampOf(std::size_t number) const
+{
+    RenderStamp frame = stamp;
+    frame.first = number;
+    frame.last = number;
+    return frame.text();
+}
+
+bool PngFolderOutput::ofThisRender(const std::string& path, std::size_t number,
+                                   std::string& error) const
+{
+    if (!stamped)
+        return true;
+    RenderStamp there;
+    if (!RenderStamp::parse(PngFile::comment(path), there))
+    {
+        error = path + ": not a frame of a render (no stamp of one)";
+        return false;
+    }
+    if (!there.sameRender(stamp) || there.first != number || there.last != number)
+    {
+        error = path + " is from another render (" + there.renderText() + ", not " +
+                stamp.renderText() + ")";
+        return false;
+    }
+    return true;
+}
+
 bool PngFolderOutput::complete(const std::string& path)
 {
     // The IEND chunk: no data, and its fixed CRC.
@@ -58,8 +93,15 @@ bool PngFolderOutput::complete(const std::string& path)
 
 bool PngFolderOutput::alreadyHas(std::size_t number)
 {
-    if (!piece || number != next || !complete(folder + "/" + frameName(number, expected)))
+    const std::string path = folder + "/" + frameName(number, expected);
+    if (!piece || number != next)
         return false;
+    if (!complete(path))
+    {
+        // Half a frame under its number, as earlier versions could leave.
+        ::unlink(path.c_str());
+        return false;
+    }
     // What a run stopped while writing it again left behind.
     ::unlink((folder + "/." + frameName(number, expected) + ".unfinished").c_str());
     ++next;
@@ -105,10 +147,19 @@ bool PngFolderOutput::open(std::string& error)
     struct stat status = {};
     if (cause == EEXIST && ::stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
     {
-        if (::access(folder.c_str(), W_OK | X_OK) == 0)
-            return true;
-        error = folder + ": " + std::strerror(errno);
-        return false;
+        if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        {
+            error = folder + ": " + std::strerror(errno);
+            return false;
+        }
+        // Frames of another flight, path or size are never mixed in.
+        for (std::size_t number = 1; piece && number <= expected; ++number)
+        {
+            const std::string path = folder + "/" + frameName(number, expected);
+            if (complete(path) && !ofThisRender(path, number, error))
+                return false;
+        }
+        return true;
     }
     error = folder + ": " +
             (cause == EEXIST ? std::string("is a file, not a folder for PNG frames (a video "
@@ -134,43 +185,30 @@ bool PngFolderOutput::addFrame(const unsigned char* rgb, std::string& error)
 bool PngFolderOutput::writeFrame(std::size_t number, const unsigned char* rgb, std::string& error)
 {
     const std::string path = folder + "/" + frameName(number, expected);
-    // A piece writes under a name of its own and renames when the file is
-    // whole, so a frame under its number is always complete, whichever of
-    // the pieces sharing the folder stops when.
-    const std::string writing = piece ? folder + "/." + frameName(number, expected) + ".unfinished"
-                                      : path;
-    const int fd = ::open(writing.c_str(),
-                          O_WRONLY | O_CREAT | O_CLOEXEC | (piece ? O_TRUNC : O_EXCL), 0644);
+    HiddenFile writing(path);
+    const int fd = writing.create(error);
     if (fd < 0)
-    {
-        error = path + ": " + (errno == EEXIST ? std::string("already exists")
-                                               : std::string(std::strerror(errno)));
         return false;
-    }
-    std::size_t entry = 0;
-    {
-        std::lock_guard<std::mutex> lock(writtenMutex);
-        entry = written.size();
-        written.push_back(writing);
-    }
     // The rows come bottom-up: start at the last and walk back.
     const std::ptrdiff_t rowBytes = static_cast<std::ptrdiff_t>(width) * 3;
     const unsigned char* top = rgb + (height - 1) * rowBytes;
-    if (!PngFile::write(fd, width, height, top, -rowBytes, error))
+    if (!PngFile::write(fd, width, height, top, -rowBytes, error,
+                        stamped ? stampOf(number) : std::string()))
     {
         error = path + ": " + error;
         return false;
     }
-    if (piece)
+    if (!writing.place(error))
     {
-        if (std::rename(writing.c_str(), path.c_str()) != 0)
-        {
-            error = path + ": " + std::strerror(errno);
+        // A run of the same piece sharing the folder finished it first.
+        std::string unused;
+        if (!piece || !complete(path) || !ofThisRender(path, number, unused))
             return false;
-        }
-        std::lock_guard<std::mutex> lock(writtenMutex);
-        written[entry] = path;
+        error.clear();
+        return true;
     }
+    std::lock_guard<std::mutex> lock(writtenMutex);
+    written.push_back(path);
     return true;
 }
 
@@ -187,8 +225,11 @@ void PngFolderOutput::discard()
     std::string ignored;
     if (lanes != nullptr)
         lanes->drain(ignored);
+    // A piece's frames are whole and of this render: they stay for the next
+    // run, and for any other run that has already counted them.
     for (const std::string& path : written)
-        ::unlink(path.c_str());
+        if (!piece)
+            ::unlink(path.c_str());
     written.clear();
     if (madeFolder)
         ::rmdir(folder.c_str());

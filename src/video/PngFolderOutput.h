@@ -3,9 +3,17 @@
 // is made if it is not there; a frame's file is never written over one that
 // is.
 //
+// Every frame is written under a hidden name of its writer's own and takes
+// its number only once whole, never over a frame that came there
+// meanwhile, so a frame under its number is always complete, whichever run
+// sharing the folder stops when or how. A stamped render's frames carry the
+// render's stamp, as a piece of a video does.
+//
 // A piece of a longer render numbers its frames as the whole video does, so
 // any number of pieces can share one folder; it keeps the complete frames
-// an earlier run of it left and replaces the ones it left half-written.
+// an earlier run of it left and replaces the ones it left half-written,
+// refuses a folder holding frames of another render, and never removes a
+// complete frame, which another run may already count on.
 //
 // The files are compressed on threads of their own while the next frames
 // are drawn, several at once where the cores allow, each under the number
@@ -14,6 +22,7 @@
 #pragma once
 
 #include "video/FrameLanes.h"
+#include "video/RenderStamp.h"
 #include "video/VideoOutput.h"
 
 #include <memory>
@@ -42,11 +51,19 @@ public:
 
     // Frames from number first on, as a piece of a longer render.
     void asPiece(std::size_t first);
+    // Every frame carries the render's stamp (its own number as its frames).
+    void stampFrames(const RenderStamp& render) override;
     bool alreadyHas(std::size_t number) override;
     // Whether the file holds a PNG to its end (its closing chunk).
     static bool complete(const std::string& path);
 
 private:
+    // The stamp of frame number.
+    std::string stampOf(std::size_t number) const;
+    // Whether the complete frame at path is of this render, with the
+    // reason in error when not.
+    bool ofThisRender(const std::string& path, std::size_t number, std::string& error) const;
+
     std::string folder;
     int width;
     int height;
@@ -56,8 +73,9 @@ private:
     bool finished = false;
     bool piece = false;
     std::size_t next = 1; // the number of the next frame added
-    // Every file the frames were written to, under their own names or,
-    // while a piece writes them, the unfinished ones; lanes add to it.
+    bool stamped = false;
+    RenderStamp stamp;
+    // Every frame this run gave its number; lanes add to it.
     std::mutex writtenMutex;
     std::vector<std::string> written;
     std::unique_ptr<FrameLanes> lanes; // from open on

@@ -3,6 +3,8 @@
 // half-made is left behind.
 #pragma once
 
+#include "video/RenderStamp.h"
+
 #include <cstddef>
 #include <string>
 
@@ -37,6 +39,10 @@ public:
     // The frames are equirectangular 360° pictures: a video says so in the
     // metadata players read, before open. Pictures need nothing.
     virtual void markEquirectangular() {}
+    // Each picture carries the render's stamp, as a video's piece does, so
+    // that a folder of another render's pictures is never resumed into. A
+    // video needs nothing.
+    virtual void stampFrames(const RenderStamp& render) { (void)render; }
     // ... and each is two of them, the left eye's above the right's.
     virtual void markTopBottom() {}
     // A sound file to go with a video, cut to its length, before open.

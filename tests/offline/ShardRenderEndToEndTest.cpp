@@ -513,6 +513,43 @@ TEST_F(ShardRender, A360RenderInPiecesIsTheWholeRender)
     }
 }
 
+TEST_F(ShardRender, PngRunsSharingAFolderKeepEachOthersFrames)
+{
+    // A piece that fails part of the way (its frame 5's name is taken by a
+    // folder) keeps the whole frames it made: another run may count them.
+    const std::string folder = out.file("frames");
+    std::filesystem::create_directories(folder + "/frame-000005.png");
+    const ProcessResult failed = render(folder, {"--shard", "1/3"});
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_EQ(std::count(failed.err.begin(), failed.err.end(), '\n'), 1) << failed.err;
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_TRUE(readFile(frameFile(folder, i)) == readFile(frameFile(whole->file("whole"), i)))
+            << "frame " << i;
+    std::filesystem::remove(folder + "/frame-000005.png");
+    const ProcessResult again = render(folder, {"--shard", "1/3"});
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_NE(again.err.find("4 of them already there"), std::string::npos) << again.err;
+
+    // Frames of another flight in the folder: refused in one line, as the
+    // piece of a video is, whichever shard is run.
+    for (const char* shard : {"1/3", "3/3"})
+    {
+        SCOPED_TRACE(shard);
+        const ProcessResult other = velmora({"--render", whole->file("other.flight"), "--output",
+                                             folder, "--fps", std::to_string(fps), "--shard", shard},
+                                            out.path());
+        EXPECT_EQ(other.exitCode, 1);
+        EXPECT_EQ(other.err.rfind("velmora: " + frameFile(folder, 1) +
+                                      " is from another render (160x90 at 10 fps, 41 frames of "
+                                      "flight ",
+                                  0),
+                  0u)
+            << other.err;
+        EXPECT_EQ(std::count(other.err.begin(), other.err.end(), '\n'), 1) << other.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(frameFile(folder, 28)));
+}
+
 TEST_F(ShardRender, ARelativePathNeedsTheFolderItWasStartedIn)
 {
     // Started in a folder deleted under it, a relative output would land in

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -305,9 +306,12 @@ namespace
 // frame's PNG, and a few frames' H.264) stands in for it, in a child
 // process that renders the frames made by pixels into the output and
 // reports the error it ended with through a pipe ("" when none).
+// killed: the process ends at the failure as a kill would end it, nothing
+// cleaned up.
 std::string errorOnAFullDisk(const std::function<std::unique_ptr<VideoOutput>()>& make,
                              int frames,
-                             const std::function<std::vector<unsigned char>(int)>& pixels)
+                             const std::function<std::vector<unsigned char>(int)>& pixels,
+                             bool killed = false)
 {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
@@ -325,7 +329,7 @@ std::string errorOnAFullDisk(const std::function<std::unique_ptr<VideoOutput>()>
         for (int i = 0; ok && i < frames; ++i)
             ok = output->addFrame(pixels(i).data(), error);
         ok = ok && output->finish(error);
-        if (!ok)
+        if (!ok && !killed)
             output->discard();
         const ssize_t sent = write(pipeEnds[1], error.data(), error.size());
         _exit(sent == static_cast<ssize_t>(error.size()) ? 0 : 1);
@@ -374,4 +378,26 @@ TEST(PngFolderOutput, AFrameFailingInTheMiddleIsToldAndLeavesNothing)
     EXPECT_EQ(error, folder + "/frame-000005.png: File too large");
     EXPECT_EQ(entries(folder), std::vector<std::string>{"frame-000007.png"});
     EXPECT_EQ(readFile(folder + "/frame-000007.png"), "the user's");
+}
+
+TEST(PngFolderOutput, AFrameCutOffByAKillIsNeverUnderItsNumber)
+{
+    // The process ends in the middle of frame 5, leaving whatever it had.
+    TempDir dir;
+    const std::string folder = dir.file("frames");
+    const std::string error = errorOnAFullDisk(
+        [&folder] { return std::make_unique<PngFolderOutput>(folder, 320, 180, 12); }, 12,
+        [](int i) { return i == 4 ? noise(320, 180, 1) : frame(320, 180, i); }, true);
+    EXPECT_EQ(error, folder + "/frame-000005.png: File too large");
+    // Frames handed on before the failure may be there, each one whole.
+    std::vector<std::string> numbered;
+    for (const std::string& name : entries(folder))
+        if (name[0] != '.')
+            numbered.push_back(name);
+    for (const char* before : {"frame-000001.png", "frame-000002.png", "frame-000003.png",
+                               "frame-000004.png"})
+        EXPECT_NE(std::find(numbered.begin(), numbered.end(), before), numbered.end()) << before;
+    EXPECT_EQ(std::find(numbered.begin(), numbered.end(), "frame-000005.png"), numbered.end());
+    for (const std::string& name : numbered)
+        EXPECT_TRUE(PngFolderOutput::complete(folder + "/" + name)) << name;
 }
