@@ -363,10 +363,16 @@ TEST_F(FlightEndToEnd, ABadEndCrLfAndNestedFoldersStillRender)
     }
     const std::size_t count = entryCount(out.file("lf"));
     ASSERT_EQ(entryCount(nested), count);
+    // The same pictures; the files differ only in the stamp naming each
+    // flight file's bytes.
     for (std::size_t i = 1; i <= count; ++i)
-        ASSERT_EQ(readFile(frameFile(out.file("lf"), static_cast<int>(i))),
-                  readFile(frameFile(nested, static_cast<int>(i))))
-            << "frame " << i;
+    {
+        const Picture lf = readPngFile(frameFile(out.file("lf"), static_cast<int>(i)));
+        const Picture crlfFrame = readPngFile(frameFile(nested, static_cast<int>(i)));
+        ASSERT_EQ(lf.width, crlfFrame.width) << "frame " << i;
+        ASSERT_EQ(lf.height, crlfFrame.height) << "frame " << i;
+        ASSERT_TRUE(lf.rgb == crlfFrame.rgb) << "frame " << i;
+    }
 }
 
 // The orbit lines and names show in the video where the flight recorded
@@ -392,8 +398,9 @@ TEST_F(FlightEndToEnd, MarksShowAsRecordedUnlessToldOtherwise)
         ASSERT_EQ(result.exitCode, 0) << r.folder << ": " << result.err;
         ASSERT_EQ(entryCount(out.file(r.folder)), 7u) << r.folder;
     }
+    // Pictures: each file's stamp names the marks it was made with.
     const auto frame = [&](const char* folder, int number) {
-        return readFile(frameFile(out.file(folder), number));
+        return readPngFile(frameFile(out.file(folder), number)).rgb;
     };
     // At 0 s nothing was on; at 1 s the orbit lines, at 2.5 s the names,
     // at 3 s both.
