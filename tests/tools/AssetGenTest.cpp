@@ -41,7 +41,7 @@ const TextureSize textures[] = {
     {"normal_noise", 256, 256},    {"noise", 256, 256},          {"perlin_noise", 256, 256},
     {"mercury", 512, 256},         {"venus", 1024, 512},         {"venus_lava", 512, 256},
     {"moon", 1024, 512},           {"earth", 2048, 1024},        {"earth_night", 2048, 1024},
-    {"earth_clouds", 1024, 512},   {"earth_spec", 1024, 512},    {"mars", 512, 256},
+    {"earth_clouds", 1024, 512},   {"earth_spec", 1024, 512},    {"mars", 1024, 512},
     {"io", 512, 256},              {"europa", 512, 256},         {"ganymede", 1024, 512},
     {"callisto", 1024, 512},        {"jupiter", 1024, 512},       {"jupiter_blur_mask", 512, 256},
     {"jupiter_spec", 512, 256},    {"saturn", 1024, 512},        {"saturn_blur_mask", 512, 256},
@@ -816,6 +816,7 @@ enum class Look
     Dark,       // a grey map's dark regions (maria, basalt), below 40 %
     Bright,     // and its bright ones, above 55 %
     Reddish,    // red well over blue (Jupiter's spot, Pluto's dark belt)
+    Belt,       // a gas giant's belt: brown, below half bright
     Pale,       // bright and little coloured (Pluto's heart)
 };
 
@@ -838,6 +839,7 @@ bool looks(Look look, const std::array<double, 3>& c)
     case Look::Bright: return light > 0.55 * 255;
     case Look::Reddish: return r > b + 40 && r > g + 15;
     case Look::Pale: return light > 0.7 * 255 && r - b < 50;
+    case Look::Belt: return light < 0.5 * 255 && r > b + 40;
     }
     return false;
 }
@@ -845,7 +847,7 @@ bool looks(Look look, const std::array<double, 3>& c)
 const char* lookName(Look look)
 {
     const char* names[] = {"sea", "not sea", "ice", "sand", "forest", "lit", "unlit", "water", "dry",
-                           "dark", "bright", "reddish", "pale"};
+                           "dark", "bright", "reddish", "pale", "a belt"};
     return names[static_cast<int>(look)];
 }
 
@@ -890,6 +892,38 @@ const MapPlace mapPlaces[] = {
     {"earth_night", "Greenland", -41.0, 74.0, 2.0, Look::Unlit},
     {"earth_night", "Antarctica", 0.0, -85.0, 2.0, Look::Unlit},
     {"earth_night", "the Pacific", -150.0, 0.0, 2.0, Look::Unlit},
+    {"moon", "Mare Imbrium", -15.6, 32.8, 3.0, Look::Dark},
+    {"moon", "Mare Serenitatis", 17.5, 28.0, 2.0, Look::Dark},
+    {"moon", "Mare Tranquillitatis", 31.4, 8.5, 2.0, Look::Dark},
+    {"moon", "Mare Crisium", 59.1, 17.0, 2.0, Look::Dark},
+    {"moon", "Oceanus Procellarum", -57.4, 18.4, 3.0, Look::Dark},
+    {"moon", "Mare Nubium", -16.6, -21.3, 2.0, Look::Dark},
+    {"moon", "Mare Fecunditatis", 51.3, -7.8, 2.0, Look::Dark},
+    {"moon", "Mare Nectaris", 35.5, -15.2, 1.0, Look::Dark},
+    {"moon", "Mare Frigoris", 1.4, 56.0, 1.0, Look::Dark},
+    {"moon", "Mare Humorum", -38.6, -24.4, 1.0, Look::Dark},
+    {"moon", "the southern highlands", 10.0, -60.0, 3.0, Look::Bright},
+    {"moon", "the far side's highlands", 180.0, 10.0, 3.0, Look::Bright},
+    {"moon", "the far side near Korolev", -157.0, -4.0, 3.0, Look::Bright},
+    {"moon", "Tycho", -11.36, -43.31, 0.5, Look::Bright},
+    {"moon", "Copernicus", -20.08, 9.62, 0.5, Look::Bright},
+    {"mars", "Syrtis Major", 69.5, 8.4, 2.0, Look::Dark},
+    {"mars", "Acidalia", -25.0, 46.0, 3.0, Look::Dark},
+    {"mars", "Mare Erythraeum", -40.0, -25.0, 3.0, Look::Dark},
+    {"mars", "Sinus Meridiani", 0.0, -3.0, 1.0, Look::Dark},
+    {"mars", "Arabia Terra", 22.0, 23.0, 3.0, Look::Bright},
+    {"mars", "Hellas", 70.5, -42.4, 3.0, Look::Bright},
+    {"mars", "Tharsis", -112.0, 25.0, 2.0, Look::Bright},
+    {"mars", "Valles Marineris", -70.0, -11.5, 0.2, Look::Dark},
+    {"mars", "the northern cap", 0.0, 87.0, 2.0, Look::Ice},
+    {"mars", "the southern cap", -45.0, -87.0, 1.0, Look::Ice},
+    {"jupiter", "the Great Red Spot", -50.0, -22.0, 1.5, Look::Reddish},
+    {"jupiter", "the Equatorial Zone", 0.0, 0.0, 2.0, Look::Bright},
+    {"jupiter", "the North Equatorial Belt", 90.0, 12.5, 1.5, Look::Belt},
+    {"jupiter", "the South Equatorial Belt", 120.0, -13.0, 1.5, Look::Belt},
+    {"jupiter", "the South Tropical Zone", 120.0, -23.5, 1.0, Look::Bright},
+    {"pluto", "Sputnik Planitia", 178.0, 20.0, 4.0, Look::Pale},
+    {"pluto", "Cthulhu Macula", 95.0, -5.0, 4.0, Look::Reddish},
 };
 
 TEST_F(AssetGen, MapsShowKnownPlacesWhereTheirCoordinatesPutThem)

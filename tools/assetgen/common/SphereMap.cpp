@@ -51,6 +51,13 @@ float SphereMap::eastLongitude(float s)
     return 360.0f * (s - 0.5f);
 }
 
+void SphereMap::placeOf(Vec3 direction, float& eastLongitude, float& latitude)
+{
+    // place() puts the prime meridian along -y and east longitude 90 along +x.
+    eastLongitude = std::atan2(direction.x, -direction.y) * 180.0f / pi;
+    latitude = std::asin(std::clamp(direction.z, -1.0f, 1.0f)) * 180.0f / pi;
+}
+
 float SphereMap::angleBetween(Vec3 a, Vec3 b)
 {
     return std::acos(std::clamp(dot(a, b), -1.0f, 1.0f));

@@ -48,6 +48,8 @@ public:
     // longitude in degrees.
     static Vec3 place(float eastLongitude, float latitude);
     static float eastLongitude(float s);
+    // The east longitude and latitude in degrees of a direction.
+    static void placeOf(Vec3 direction, float& eastLongitude, float& latitude);
 
     // Angle between two unit vectors, in radians.
     static float angleBetween(Vec3 a, Vec3 b);

@@ -5,11 +5,14 @@
 #include "HeightField.h"
 #include "Image.h"
 #include "Noise.h"
+#include "Region.h"
 #include "RowWorkers.h"
 #include "SphereMap.h"
 
 #include <cmath>
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace
 {
@@ -61,6 +64,80 @@ bool build(const Recipe& recipe, const std::string& path)
 }
 } // namespace
 
+namespace
+{
+const float moonRadius = 1737.4f; // km
+
+// The maria and the dark basin floors, centre and size from the IAU's
+// gazetteer (east longitude, latitude, half sizes in km). The near side
+// (longitudes within 90 degrees of 0) holds nearly all of them; the far
+// side has Moscoviense, the floor of Tsiolkovskiy and the patches of
+// Australe, and little else.
+std::vector<Region> maria()
+{
+    return {
+        {-15.6f, 32.8f, 560.0f, 520.0f, moonRadius},        // Mare Imbrium
+        {17.5f, 28.0f, 350.0f, 340.0f, moonRadius},         // Mare Serenitatis
+        {31.4f, 8.5f, 430.0f, 400.0f, moonRadius},          // Mare Tranquillitatis
+        {59.1f, 17.0f, 300.0f, 230.0f, moonRadius},         // Mare Crisium
+        {-57.4f, 18.4f, 620.0f, 1150.0f, moonRadius},       // Oceanus Procellarum
+        {-16.6f, -21.3f, 350.0f, 330.0f, moonRadius},       // Mare Nubium
+        {51.3f, -7.8f, 300.0f, 450.0f, moonRadius},         // Mare Fecunditatis
+        {35.5f, -15.2f, 170.0f, 165.0f, moonRadius},        // Mare Nectaris
+        {1.4f, 56.0f, 800.0f, 150.0f, moonRadius},          // Mare Frigoris
+        {-38.6f, -24.4f, 195.0f, 190.0f, moonRadius},       // Mare Humorum
+        {3.6f, 13.3f, 125.0f, 120.0f, moonRadius},          // Mare Vaporum
+        {-23.1f, -10.0f, 190.0f, 185.0f, moonRadius},       // Mare Cognitum
+        {-30.9f, 7.5f, 260.0f, 250.0f, moonRadius},         // Mare Insularum
+        {87.5f, 1.3f, 185.0f, 185.0f, moonRadius, 0.8f},    // Mare Smythii
+        {86.1f, 13.3f, 210.0f, 200.0f, moonRadius, 0.7f},   // Mare Marginis
+        {-92.8f, -19.4f, 150.0f, 150.0f, moonRadius, 0.8f}, // Mare Orientale
+        {147.9f, 27.3f, 140.0f, 135.0f, moonRadius},        // Mare Moscoviense
+        {129.1f, -20.4f, 90.0f, 90.0f, moonRadius},         // Tsiolkovskiy's floor
+        {93.0f, -38.9f, 300.0f, 300.0f, moonRadius, 0.45f}, // Mare Australe
+    };
+}
+
+// The young craters whose bright rays cross the near side: centre,
+// diameter (km) and how far the rays reach (km).
+struct RayedCrater
+{
+    float eastLongitude;
+    float latitude;
+    float diameter;
+    float rayLength;
+    float seed;
+};
+const RayedCrater rayedCraters[] = {
+    {-11.36f, -43.31f, 85.0f, 1500.0f, 1.0f}, // Tycho
+    {-20.08f, 9.62f, 96.0f, 800.0f, 2.0f},    // Copernicus
+    {-38.0f, 8.1f, 31.0f, 350.0f, 3.0f},      // Kepler
+    {-47.4f, 23.7f, 40.0f, 250.0f, 4.0f},     // Aristarchus
+};
+
+// How bright a crater's rays make a place: streaks fanning out from the
+// crater, each bearing's strength from noise round the rim, fading with
+// distance; the crater and its near blanket bright throughout.
+float rays(const Noise& noise, const RayedCrater& crater, Vec3 p)
+{
+    const Vec3 centre = SphereMap::place(crater.eastLongitude, crater.latitude);
+    const float distance = SphereMap::angleBetween(p, centre) * moonRadius;
+    if (distance > crater.rayLength * 1.2f)
+        return 0.0f;
+    // The bearing, from the crater's own north and east.
+    const Vec3 north = normalize(SphereMap::place(crater.eastLongitude, crater.latitude + 1.0f) - centre);
+    const Vec3 east = cross(north, centre);
+    const Vec3 away = p - centre * dot(p, centre);
+    const float bearing = std::atan2(dot(away, east), dot(away, north));
+    const float streaks = noise.at(Vec3{std::cos(bearing) * 5.0f, std::sin(bearing) * 5.0f, crater.seed * 7.0f});
+    const float fine = noise.at(Vec3{std::cos(bearing) * 30.0f, std::sin(bearing) * 30.0f, crater.seed * 3.0f});
+    const float ray = smoothstep(-0.25f, 0.3f, streaks + 0.3f * fine);
+    const float fade = std::exp(-distance / (0.45f * crater.rayLength));
+    const float blanket = smoothstep(1.6f * crater.diameter, 0.5f * crater.diameter, distance);
+    return std::max(blanket, ray * fade);
+}
+} // namespace
+
 bool CrateredTextures::moon(const std::string& folder)
 {
     Recipe recipe;
@@ -71,16 +148,24 @@ bool CrateredTextures::moon(const std::string& folder)
     recipe.roughness = 0.004f;
     recipe.exaggeration = 4.0f;
     recipe.ejectaBrightness = 0.35f;
-    recipe.ground = [](const Noise& noise, Vec3 p) {
-        // Maria: dark basalt plains from broad low-frequency blobs, mostly
-        // on one hemisphere as on the real Moon.
-        const Vec3 warped = p + noise.fbm3(p * 1.5f, 3) * 0.35f;
-        const float basin = noise.fbm(warped * 1.6f, 4) + 0.35f * p.y;
-        const float mare = smoothstep(0.08f, 0.3f, basin);
+    const std::vector<Region> basalt = maria();
+    recipe.ground = [basalt](const Noise& noise, Vec3 p) {
+        float longitude = 0.0f;
+        float latitude = 0.0f;
+        SphereMap::placeOf(p, longitude, latitude);
+        // Lava fills the basins to ragged shores.
+        const float ragged = 0.3f * noise.fbm(p * 5.0f, 4);
+        const float mare = Region::coverOf(basalt, longitude, latitude, ragged);
+        float bright = 0.0f;
+        for (const RayedCrater& crater : rayedCraters)
+            bright = std::max(bright, rays(noise, crater, p));
         const float detail = noise.fbm(p * 24.0f, 4);
-        const Colour highland = grey(0.62f + 0.06f * detail) * Colour{1.0f, 0.98f, 0.94f};
-        const Colour basalt = grey(0.30f + 0.04f * detail) * Colour{0.98f, 0.98f, 1.0f};
-        return mix(highland, basalt, mare);
+        const Colour highland = grey(0.66f + 0.06f * detail) * Colour{1.0f, 0.98f, 0.94f};
+        // Flows of different ages: some maria, and parts of others, darker.
+        const float flows = noise.fbm(p * 3.0f + Vec3{4.0f, 2.0f, 9.0f}, 3);
+        const Colour lava = grey(0.31f + 0.06f * flows + 0.04f * detail) * Colour{0.97f, 0.97f, 1.0f};
+        // Rays show best on the highlands; across a mare they are thin veils.
+        return mix(mix(highland, lava, mare), Colour{0.93f, 0.92f, 0.9f}, 0.75f * bright * (1.0f - 0.6f * mare));
     };
     return build(recipe, folder + "/moon.bmp");
 }

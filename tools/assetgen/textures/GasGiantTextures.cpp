@@ -8,6 +8,7 @@
 #include "RingTextures.h"
 #include "SphereMap.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -25,6 +26,10 @@ struct Bands
     Colour zone;                // light bands
     Colour belt;                // dark bands
     Colour accent;              // the tint of the most coloured belts
+    // Where set, the band profile by planetographic latitude (radians),
+    // -1 for the darkest belt to 1 for the brightest zone, in place of
+    // the noise's; the noise's fine banding stays on top.
+    float (*latitudeProfile)(float latitude) = nullptr;
 };
 
 struct Sample
@@ -61,7 +66,12 @@ std::array<float, 3> profile(const Noise& noise, const Bands& bands, float b, fl
     noise.at(points, n, 6);
     std::array<float, 3> values{};
     for (int i = 0; i < 3; ++i)
-        values[static_cast<std::size_t>(i)] = std::tanh(2.5f * n[2 * i]) * 0.75f + 0.25f * n[2 * i + 1];
+    {
+        const float main = bands.latitudeProfile != nullptr
+                               ? bands.latitudeProfile(std::asin(std::clamp(at[i], -1.0f, 1.0f)))
+                               : std::tanh(2.5f * n[2 * i]);
+        values[static_cast<std::size_t>(i)] = main * 0.75f + 0.25f * n[2 * i + 1];
+    }
     return values;
 }
 
@@ -91,7 +101,7 @@ Sample sample(const Noise& noise, const Bands& bands, const std::vector<Storm>& 
         const float swirl = 2.8f * std::exp(-r2 * 0.8f);
         const float rotatedNorth = east * std::sin(swirl) + north * std::cos(swirl);
         b += (rotatedNorth - north) * storm.halfHeight * std::cos(latitude);
-        const float weight = storm.strength * smoothstep(1.2f, 0.2f, std::sqrt(r2)) * (0.75f + 0.25f * eddy.x);
+        const float weight = storm.strength * smoothstep(1.1f, 0.8f, std::sqrt(r2)) * (0.85f + 0.15f * eddy.x);
         if (weight > stormWeight)
         {
             stormWeight = weight;
@@ -110,7 +120,9 @@ Sample sample(const Noise& noise, const Bands& bands, const std::vector<Storm>& 
     out.colour = mix(out.colour, stormColour, stormWeight);
     // Polar darkening: the deck is seen through more haze there.
     out.colour = out.colour * (0.75f + 0.25f * smoothstep(0.98f, 0.6f, std::fabs(p.z)));
-    out.flow = std::min(1.0f, slope * 0.02f + 0.3f * std::fabs(eddy.z)) * smoothstep(0.95f, 0.6f, std::fabs(p.z));
+    // A storm turns in place; only the bands around it are dragged.
+    out.flow = std::min(1.0f, slope * 0.02f + 0.3f * std::fabs(eddy.z)) * smoothstep(0.95f, 0.6f, std::fabs(p.z)) *
+               (1.0f - stormWeight);
     out.shine = 0.15f + 0.45f * light;
     return out;
 }
@@ -152,34 +164,77 @@ bool giant(const std::string& folder, const std::string& name, const Bands& band
 }
 } // namespace
 
+namespace
+{
+const float degree = 3.14159265f / 180.0f;
+
+// Jupiter's belts and zones by planetographic latitude (degrees), as the
+// amateur and spacecraft charts put their edges: the dark belts, each
+// with its edges and how dark it is.
+struct Belt
+{
+    float south;
+    float north;
+    float darkness;
+};
+const Belt jupiterBelts[] = {
+    {7.0f, 18.0f, 1.0f},     // North Equatorial Belt
+    {24.0f, 31.0f, 0.7f},    // North Temperate Belt
+    {35.0f, 39.0f, 0.4f},    // North North Temperate Belt
+    {-20.0f, -7.0f, 0.95f},  // South Equatorial Belt
+    {-33.0f, -27.0f, 0.6f},  // South Temperate Belt
+    {-43.0f, -38.0f, 0.35f}, // South South Temperate Belt
+};
+
+float jupiterProfile(float latitude)
+{
+    const float degrees = latitude / degree;
+    float dark = 0.0f;
+    for (const Belt& belt : jupiterBelts)
+        dark = std::max(dark, belt.darkness * smoothstep(belt.south - 1.5f, belt.south + 1.0f, degrees) *
+                                  smoothstep(belt.north + 1.5f, belt.north - 1.0f, degrees));
+    // The polar regions: a grey-brown haze past about 48 degrees.
+    dark = std::max(dark, 0.55f * smoothstep(45.0f, 55.0f, std::fabs(degrees)));
+    return 1.0f - 2.0f * dark;
+}
+} // namespace
+
 bool GasGiantTextures::jupiter(const std::string& folder)
 {
     Bands bands;
     bands.seed = 51;
     bands.bandFrequency = 7.0f;
-    bands.turbulence = 0.055f;
+    bands.turbulence = 0.03f;
     bands.eddyOctaves = 5;
     bands.contrast = 0.9f;
     bands.zone = {0.93f, 0.89f, 0.80f};
     bands.belt = {0.52f, 0.38f, 0.28f};
     bands.accent = {0.72f, 0.42f, 0.24f};
+    bands.latitudeProfile = jupiterProfile;
+    // The storms' longitudes are in the painter's angle round the axis,
+    // 180 degrees less the east longitude.
+    const auto around = [](float eastLongitude) { return (180.0f - eastLongitude) * degree; };
+    const float radius = 71492.0f; // km, equatorial
     std::vector<Storm> storms;
+    // The Great Red Spot: at 22 degrees south, some 15,000 km long and
+    // 11,000 km across in the 2020s, near 50 degrees west in System II
+    // (it drifts in longitude from year to year).
     Storm spot;
-    spot.latitude = -0.38f;
-    spot.longitude = 1.2f;
-    spot.halfWidth = 0.17f;
-    spot.halfHeight = 0.09f;
-    spot.colour = {0.78f, 0.42f, 0.28f};
-    spot.strength = 0.8f;
+    spot.latitude = -22.0f * degree;
+    spot.longitude = around(-50.0f);
+    spot.halfWidth = 7500.0f / radius;
+    spot.halfHeight = 5500.0f / radius;
+    spot.colour = {0.80f, 0.40f, 0.26f};
+    spot.strength = 0.9f;
     storms.push_back(spot);
     // White ovals strung along the southern temperate belt.
     for (int i = 0; i < 6; ++i)
     {
         Storm oval;
-        oval.latitude = -0.6f + 0.01f * static_cast<float>(i % 2);
-        oval.longitude = -2.2f + 0.75f * static_cast<float>(i);
-        oval.halfWidth = 0.045f + 0.01f * static_cast<float>(i % 3);
-        oval.halfHeight = 0.03f;
+        oval.latitude = (-33.0f + 0.6f * static_cast<float>(i % 2)) * degree;
+        oval.longitude = around(20.0f + 55.0f * static_cast<float>(i));
+        oval.halfWidth = 0.03f + 0.008f * static_cast<float>(i % 3);
+        oval.halfHeight = 0.022f;
         oval.colour = {0.93f, 0.90f, 0.84f};
         oval.strength = 0.55f;
         storms.push_back(oval);

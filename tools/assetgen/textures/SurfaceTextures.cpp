@@ -8,8 +8,10 @@
 #include "Image.h"
 #include "Noise.h"
 #include "Random.h"
+#include "Region.h"
 #include "SphereMap.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -135,55 +137,179 @@ bool SurfaceTextures::europa(const std::string& folder)
     return image.save(folder + "/europa.bmp");
 }
 
+namespace
+{
+const float marsRadius = 3389.5f; // km
+
+// The classical dark albedo regions, centre and extent from the IAU's
+// gazetteer and the albedo charts (east longitude, latitude, half sizes in
+// km, darkness).
+std::vector<Region> marsDark()
+{
+    return {
+        {67.0f, 17.0f, 280.0f, 550.0f, marsRadius},        // Syrtis Major, its narrow north
+        {72.0f, 2.0f, 600.0f, 500.0f, marsRadius},         // and its broad south
+        {-25.0f, 46.0f, 1300.0f, 650.0f, marsRadius},      // Acidalia
+        {-40.0f, -25.0f, 1500.0f, 600.0f, marsRadius},     // Mare Erythraeum
+        {0.0f, -3.0f, 750.0f, 250.0f, marsRadius},         // Sinus Meridiani
+        {20.0f, -8.0f, 1200.0f, 300.0f, marsRadius, 0.9f}, // Sinus Sabaeus
+        {105.0f, -18.0f, 1100.0f, 400.0f, marsRadius, 0.8f}, // Mare Tyrrhenum
+        {145.0f, -25.0f, 1500.0f, 450.0f, marsRadius, 0.8f}, // Mare Cimmerium
+        {-155.0f, -30.0f, 1400.0f, 400.0f, marsRadius, 0.7f}, // Mare Sirenum
+        {-87.0f, -27.0f, 350.0f, 250.0f, marsRadius, 0.8f}, // Solis Lacus
+        {-120.0f, 55.0f, 1500.0f, 300.0f, marsRadius, 0.4f}, // the northern dark collar
+    };
+}
+
+// The bright dusty lands.
+std::vector<Region> marsBright()
+{
+    return {
+        {22.0f, 23.0f, 2000.0f, 1300.0f, marsRadius},      // Arabia Terra
+        {70.5f, -42.4f, 1150.0f, 1000.0f, marsRadius},     // Hellas Planitia
+        {-112.0f, 2.0f, 2000.0f, 1500.0f, marsRadius},     // Tharsis
+        {147.0f, 25.0f, 1000.0f, 700.0f, marsRadius, 0.7f}, // Elysium
+        {-175.0f, 15.0f, 1500.0f, 900.0f, marsRadius, 0.6f}, // Amazonis
+    };
+}
+
+// The great volcanoes: centre and diameter (km).
+struct Volcano
+{
+    float eastLongitude;
+    float latitude;
+    float diameter;
+};
+const Volcano volcanoes[] = {
+    {-133.8f, 18.65f, 600.0f}, // Olympus Mons
+    {-120.1f, -8.3f, 430.0f},  // Arsia Mons
+    {-113.0f, 1.5f, 375.0f},   // Pavonis Mons
+    {-104.5f, 11.8f, 460.0f},  // Ascraeus Mons
+    {146.9f, 24.8f, 240.0f},   // Elysium Mons
+};
+
+// Valles Marineris, from Noctis Labyrinthus in the west to the chaos in
+// the east, as a chain of points (east longitude, latitude).
+const float canyon[][2] = {{-101.0f, -7.0f}, {-93.0f, -7.5f}, {-85.0f, -9.0f}, {-77.0f, -10.5f},
+                           {-70.0f, -11.5f}, {-63.0f, -13.0f}, {-56.0f, -13.5f}, {-49.0f, -12.0f},
+                           {-42.0f, -9.0f}, {-36.0f, -5.0f}};
+
+// The canyon's distance (km) from a place.
+float canyonDistance(Vec3 p)
+{
+    float nearest = 1e9f;
+    const int legs = static_cast<int>(sizeof canyon / sizeof canyon[0]) - 1;
+    for (int leg = 0; leg < legs; ++leg)
+    {
+        const Vec3 a = SphereMap::place(canyon[leg][0], canyon[leg][1]);
+        const Vec3 b = SphereMap::place(canyon[leg + 1][0], canyon[leg + 1][1]);
+        if (dot(p, a) < 0.9f)
+            continue;
+        for (int k = 0; k <= 16; ++k)
+        {
+            const Vec3 on = normalize(a * (1.0f - static_cast<float>(k) / 16.0f) + b * (static_cast<float>(k) / 16.0f));
+            nearest = std::min(nearest, SphereMap::angleBetween(p, on) * marsRadius);
+        }
+    }
+    return nearest;
+}
+} // namespace
+
 bool SurfaceTextures::mars(const std::string& folder)
 {
     const Noise noise(81);
-    const int width = 512;
-    const int height = 256;
+    const int width = 1024;
+    const int height = 512;
     HeightField relief(width, height);
     const CraterField craters(82, 300, 0.011f, 0.15f, 1.9f);
     craters.carve(relief);
     const std::vector<float> shade = relief.relief(2.0f);
+    const std::vector<Region> dark = marsDark();
+    const std::vector<Region> bright = marsBright();
+    const Vec3 southCap = SphereMap::place(-45.0f, -87.0f);
     Image image(width, height);
     SphereMap::paint(image, [&](Vec3 p, int x, int y) {
-        const Vec3 q = p + noise.fbm3(p * 1.8f, 3) * 0.35f;
-        const float dark = smoothstep(0.0f, 0.45f, noise.fbm(q * 2.2f, 5) - 0.25f * p.z);
-        const float dust = noise.fbm(p * 9.0f, 4);
-        const Colour rust{0.74f, 0.42f, 0.24f};
-        const Colour bright{0.84f, 0.58f, 0.36f};
-        const Colour basalt{0.36f, 0.22f, 0.15f};
-        Colour c = mix(rust, bright, smoothstep(-0.4f, 0.6f, dust));
-        c = mix(c, basalt, dark * 0.7f);
+        float longitude = 0.0f;
+        float latitude = 0.0f;
+        SphereMap::placeOf(p, longitude, latitude);
+        const float ragged = 0.6f * noise.fbm(p * 5.0f, 5);
+        float basalt = Region::coverOf(dark, longitude, latitude, ragged);
+        const float dusty = Region::coverOf(bright, longitude, latitude, 0.5f * ragged);
+        // The old southern highlands are darker on the whole than the
+        // northern plains, in patches between the named regions.
+        const float highlands = std::exp(-std::pow((latitude + 22.0f) / 16.0f, 2.0f)) *
+                                smoothstep(-0.1f, 0.35f, noise.fbm(p * 4.0f + Vec3{2.0f, 5.0f, 1.0f}, 4));
+        basalt = std::max(basalt, 0.55f * highlands * (1.0f - dusty));
+        basalt *= 0.7f + 0.3f * smoothstep(-0.3f, 0.3f, noise.fbm(p * 14.0f, 3));
+        const float dust = 0.6f * noise.fbm(p * 9.0f, 4);
+        const Colour rust{0.74f, 0.44f, 0.26f};
+        const Colour pale{0.88f, 0.62f, 0.40f};
+        const Colour rock{0.36f, 0.23f, 0.16f};
+        Colour c = mix(rust, pale, smoothstep(-0.4f, 0.6f, dust));
+        c = mix(c, pale * 1.05f, 0.7f * dusty);
+        c = mix(c, rock * (0.9f + 0.2f * dust), 0.85f * basalt * (0.8f + 0.2f * smoothstep(-0.2f, 0.2f, dust)));
+        // The volcanoes: a darker shield ringed by its scarp, a caldera at the top.
+        for (const Volcano& v : volcanoes)
+        {
+            const float d = SphereMap::angleBetween(p, SphereMap::place(v.eastLongitude, v.latitude)) * marsRadius /
+                            (0.5f * v.diameter);
+            if (d > 1.3f)
+                continue;
+            const float shield = smoothstep(1.05f, 0.8f, d);
+            const float scarp = std::exp(-std::pow((d - 1.0f) / 0.07f, 2.0f));
+            const float caldera = smoothstep(0.16f, 0.1f, d);
+            c = mix(c, c * 0.82f, 0.6f * shield);
+            c = mix(c, pale * 1.1f, 0.5f * scarp);
+            c = mix(c, rock, 0.7f * caldera);
+        }
+        // The canyon: dark floor, bright walls.
+        const float apart = canyonDistance(p) + 25.0f * noise.at(p * 60.0f);
+        c = mix(c, rock * 0.8f, smoothstep(60.0f, 25.0f, apart));
+        c = mix(c, pale, 0.35f * std::exp(-std::pow((apart - 70.0f) / 20.0f, 2.0f)));
         c = c * (0.6f + 0.4f * shade[static_cast<std::size_t>(y * width + x)]);
-        // Polar caps with ragged edges; the southern one smaller.
-        const float latitude = std::asin(std::max(-1.0f, std::min(1.0f, p.z)));
-        const float edge = (latitude > 0.0f ? 1.33f : 1.4f) + 0.05f * noise.fbm(p * 8.0f, 4);
-        const float cap = smoothstep(edge - 0.02f, edge + 0.02f, std::fabs(latitude));
-        return mix(c, Colour{0.95f, 0.93f, 0.9f}, cap);
+        // The residual polar caps: the northern one round the pole to about
+        // 80 degrees, the southern one smaller and off the pole.
+        const float edge = 80.5f + 2.0f * noise.fbm(p * 8.0f, 4);
+        const float north = smoothstep(edge - 0.6f, edge + 0.6f, latitude);
+        const float south = smoothstep(230.0f, 170.0f, SphereMap::angleBetween(p, southCap) * marsRadius +
+                                                             60.0f * noise.fbm(p * 8.0f, 4));
+        return mix(c, Colour{0.95f, 0.93f, 0.9f}, std::max(north, south));
     });
     return image.save(folder + "/mars.bmp");
 }
 
 bool SurfaceTextures::pluto(const std::string& folder)
 {
+    const float radius = 1188.3f; // km
+    // Tombaugh Regio, the bright heart, from the New Horizons maps: its
+    // western lobe is the nitrogen-ice plain Sputnik Planitia (about
+    // 1,050 by 800 km round 20 N, 178 E), its eastern lobe fainter upland
+    // frost. Cthulhu Macula, the long dark red region west of it along the
+    // equator, and the smaller dark maculae east of it.
+    const Region sputnik(178.0f, 20.0f, 420.0f, 540.0f, radius);
+    const Region eastLobe(-145.0f, 12.0f, 480.0f, 520.0f, radius, 0.75f);
+    const std::vector<Region> maculae = {
+        {95.0f, -5.0f, 1500.0f, 420.0f, radius},          // Cthulhu Macula
+        {-115.0f, -12.0f, 600.0f, 300.0f, radius, 0.8f},  // Krun and Balrog Maculae
+        {-30.0f, -8.0f, 700.0f, 300.0f, radius, 0.6f},
+    };
     const Noise noise(91);
-    const Vec3 heartWest = normalize(Vec3{0.85f, 0.2f, 0.35f});
-    const Vec3 heartEast = normalize(Vec3{0.7f, -0.45f, 0.2f});
     Image image(512, 256);
     SphereMap::paint(image, [&](Vec3 p, int, int) {
+        float longitude = 0.0f;
+        float latitude = 0.0f;
+        SphereMap::placeOf(p, longitude, latitude);
         const float mottle = noise.fbm(p * 4.0f + noise.fbm3(p * 2.0f, 2) * 0.4f, 5);
         const Colour pale{0.82f, 0.74f, 0.64f};
         const Colour tan{0.66f, 0.52f, 0.40f};
         Colour c = mix(pale, tan, smoothstep(-0.2f, 0.4f, mottle));
-        // Dark reddish belt along the equator.
-        const float belt = std::exp(-p.z * p.z / 0.05f) * smoothstep(-0.1f, 0.3f, noise.fbm(p * 3.0f, 4) + 0.2f);
-        c = mix(c, Colour{0.36f, 0.22f, 0.15f}, 0.85f * belt);
-        // The bright heart: two lobes of nitrogen ice with a noisy edge.
-        const Vec3 bent = normalize(p + noise.fbm3(p * 3.0f, 3) * 0.25f);
-        const float wobble = 0.05f * noise.fbm(p * 12.0f, 3);
-        const float west = SphereMap::angleBetween(bent, heartWest) + wobble;
-        const float east = SphereMap::angleBetween(bent, heartEast) + wobble;
-        const float heart = std::max(smoothstep(0.44f, 0.3f, west), 0.8f * smoothstep(0.34f, 0.18f, east));
+        // The dark red belt along the equator, in its named maculae.
+        const float ragged = 0.35f * noise.fbm(p * 6.0f, 4);
+        const float dark = Region::coverOf(maculae, longitude, latitude, ragged);
+        c = mix(c, Colour{0.36f, 0.20f, 0.13f}, 0.85f * dark);
+        // The heart, with a ragged edge, on top.
+        const float edge = 0.2f * noise.fbm(p * 10.0f, 3);
+        const float heart = std::max(sputnik.cover(longitude, latitude, edge), eastLobe.cover(longitude, latitude, edge));
         return mix(c, Colour{0.96f, 0.94f, 0.90f}, heart);
     });
     return image.save(folder + "/pluto.bmp");
