@@ -142,6 +142,12 @@ int FlightRenderMode::stoppedEarly() const
 
 int FlightRenderMode::run()
 {
+    // llvmpipe draws some simple textured triangles (the star sphere) with
+    // an 8-bit rasteriser on some tiles and in floats on others, by how it
+    // shares the frame's tiles out among its threads; a render in pieces,
+    // each on its share of the cores, must give the whole render's pixels,
+    // so that rasteriser stays off (unless the user's LP_PERF says more).
+    setenv("LP_PERF", "no_rast_linear", 0);
     // Before the GL driver's and the encoder's threads, which inherit it.
     StopRequest stop;
     // A file size limit then fails the write with its reason instead of
