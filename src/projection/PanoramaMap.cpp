@@ -4,10 +4,38 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <thread>
 
 namespace Projections
 {
+
+namespace
+{
+// Runs work(first row, end row, band) over bands of the rows, one thread
+// a band, on up to eight of the processor's cores.
+int bandCount()
+{
+    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
+}
+
+void inBands(int height, const std::function<void(int, int, int)>& work)
+{
+    const int bands = bandCount();
+    std::vector<std::thread> threads;
+    const int rows = (height + bands - 1) / bands;
+    for (int band = 1; band < bands; ++band)
+    {
+        const int first = band * rows;
+        const int end = std::min(height, first + rows);
+        if (first < end)
+            threads.emplace_back([&work, first, end, band] { work(first, end, band); });
+    }
+    work(0, std::min(height, rows), 0);
+    for (std::thread& thread : threads)
+        thread.join();
+}
+} // namespace
 
 PanoramaMap::PanoramaMap(const Projection& projection, int widthValue, int heightValue,
                          const CubeFaces& faces)
@@ -16,13 +44,37 @@ PanoramaMap::PanoramaMap(const Projection& projection, int widthValue, int heigh
     taps.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     for (std::vector<Span>& rows : spans)
         rows.assign(static_cast<std::size_t>(height), Span{width, 0});
+    // Each band finds its own, put together after.
+    std::vector<Found> found(static_cast<std::size_t>(bandCount()));
+    inBands(height, [&](int first, int end, int band) {
+        mapRows(projection, faces, first, end, found[static_cast<std::size_t>(band)]);
+    });
     for (Box& box : boxes)
+        box = {side, side, 0, 0};
+    for (const Found& band : found)
+    {
+        anyOutside = anyOutside || band.outside;
+        for (int face = 0; face < CubeFaces::count; ++face)
+        {
+            used[face] = used[face] || band.used[face];
+            const Box& part = band.boxes[face];
+            Box& box = boxes[face];
+            box = {std::min(box.x0, part.x0), std::min(box.y0, part.y0),
+                   std::max(box.x1, part.x1), std::max(box.y1, part.y1)};
+        }
+    }
+}
+
+void PanoramaMap::mapRows(const Projection& projection, const CubeFaces& faces, int firstRow,
+                          int endRow, Found& found)
+{
+    for (Box& box : found.boxes)
         box = {side, side, 0, 0};
     const auto widen = [](Span& span, int x) {
         span.first = std::min(span.first, x);
         span.end = std::max(span.end, x + 1);
     };
-    for (int y = 0; y < height; ++y)
+    for (int y = firstRow; y < endRow; ++y)
         for (int x = 0; x < width; ++x)
         {
             Tap& tap = taps[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
@@ -31,7 +83,7 @@ PanoramaMap::PanoramaMap(const Projection& projection, int widthValue, int heigh
             if (!projection.direction(x, y, width, height, toward))
             {
                 tap = {0, outside, 0, 0};
-                anyOutside = true;
+                found.outside = true;
                 widen(spans[CubeFaces::count][static_cast<std::size_t>(y)], x);
                 continue;
             }
@@ -48,10 +100,10 @@ PanoramaMap::PanoramaMap(const Projection& projection, int widthValue, int heigh
             tap.face = static_cast<std::uint8_t>(face);
             tap.across = static_cast<std::uint8_t>(std::lround((fx - left) * 255.0));
             tap.upward = static_cast<std::uint8_t>(std::lround((fy - bottom) * 255.0));
-            used[face] = true;
+            found.used[face] = true;
             widen(spans[face][static_cast<std::size_t>(y)], x);
             // The four pixels read: left and bottom, and one on.
-            Box& box = boxes[face];
+            Box& box = found.boxes[face];
             box = {std::min(box.x0, left), std::min(box.y0, bottom),
                    std::max(box.x1, std::min(side, left + 2)),
                    std::max(box.y1, std::min(side, bottom + 2))};
@@ -98,21 +150,9 @@ void PanoramaMap::stitchRows(int face, const unsigned char* pixels, unsigned cha
 
 void PanoramaMap::inRows(int face, const unsigned char* pixels, unsigned char* rgb) const
 {
-    const int workers =
-        std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
-    std::vector<std::thread> threads;
-    const int rows = (height + workers - 1) / workers;
-    for (int w = 1; w < workers; ++w)
-    {
-        const int first = w * rows;
-        const int end = std::min(height, first + rows);
-        if (first < end)
-            threads.emplace_back(
-                [this, face, pixels, rgb, first, end] { stitchRows(face, pixels, rgb, first, end); });
-    }
-    stitchRows(face, pixels, rgb, 0, std::min(height, rows));
-    for (std::thread& thread : threads)
-        thread.join();
+    inBands(height, [this, face, pixels, rgb](int first, int end, int) {
+        stitchRows(face, pixels, rgb, first, end);
+    });
 }
 
 void PanoramaMap::stitch(int face, const unsigned char* pixels, unsigned char* rgb) const

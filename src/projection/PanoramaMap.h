@@ -1,5 +1,6 @@
 // PanoramaMap: where every pixel of a 360° frame is read from the cube's
-// faces, worked out once for the frame's size; stitching is then a
+// faces, worked out once for the frame's size, a band of rows on each core;
+// stitching is then a
 // bilinear read of four face pixels for each, spread over the processor's
 // cores, a face at a time as each is drawn, so that only one is held.
 #pragma once
@@ -73,6 +74,16 @@ private:
         int x0, y0, x1, y1; // x1 and y1 one past the last
     };
     Box boxes[CubeFaces::count];
+    // What the rows of one band found.
+    struct Found
+    {
+        Box boxes[CubeFaces::count];
+        bool used[CubeFaces::count] = {};
+        bool outside = false;
+    };
+    // The taps and spans of rows firstRow to endRow, on a thread of its own.
+    void mapRows(const Projection& projection, const CubeFaces& faces, int firstRow, int endRow,
+                 Found& found);
 };
 
 } // namespace Projections
