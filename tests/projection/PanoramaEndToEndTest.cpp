@@ -449,6 +449,14 @@ TEST(PanoramaEndToEnd, ADomeTooNarrowForItsSizeIsRefusedBeforeAnythingIsMade)
         {"fisheye:5", "a 1920x1920 fisheye 5° frame needs faces of 46754 pixels"},
         {"dome:3:10", "a 1920x1920 dome 3° tilted 10° frame needs faces of 77922 pixels"},
     };
+#ifdef __SANITIZE_ADDRESS__
+    // The address sanitizer reserves the shadow of the whole address space
+    // as it starts, which no limit on that space lets through; there the
+    // refusal's one line still says nothing was made first.
+    const std::string limit;
+#else
+    const std::string limit = "ulimit -v 3000000 && ";
+#endif
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.projection);
@@ -457,8 +465,8 @@ TEST(PanoramaEndToEnd, ADomeTooNarrowForItsSizeIsRefusedBeforeAnythingIsMade)
         writeFile(dir.file("still.path"), "velmora-path 1\nsize 64 64\n0 free 0 0 150 0 0 0\n");
         const ProcessResult result = runProcess(
             {"sh", "-c",
-             std::string("ulimit -v 3000000 && exec env -u DISPLAY \"$0\" --render still.path "
-                         "--output out.mp4 --size 1920x1920 --projection ") +
+             limit + "exec env -u DISPLAY \"$0\" --render still.path "
+                     "--output out.mp4 --size 1920x1920 --projection " +
                  row.projection,
              VELMORA_BINARY},
             dir.path(), {}, 600000);
