@@ -9,9 +9,6 @@ namespace GE
 
 namespace
 {
-// Big bodies keep the eye a little further off than the near plane needs,
-// so that the ground is seen from above rather than pressed to the glass.
-const float heightShare = 0.1f;
 const float pi = 3.14159265f;
 const float widestAspect = 4.0f;
 } // namespace
@@ -26,14 +23,12 @@ float SurfaceStop::nearPlaneClearance(float fieldOfView, float aspect, float nea
     // A window many times wider than high (a strip a pixel high) would
     // hold the eye hundreds of units off; past 4:1 the sides are let go.
     const float halfWidth = halfHeight * std::min(aspect, widestAspect);
-    // A tenth more than the corner's distance keeps the near plane off a
-    // body that moved a little since the step was cut.
-    return 1.1f * nearPlane * std::sqrt(1.0f + halfHeight * halfHeight + halfWidth * halfWidth);
+    return nearPlane * std::sqrt(1.0f + halfHeight * halfHeight + halfWidth * halfWidth);
 }
 
 float SurfaceStop::stopDistance(float radius) const
 {
-    return radius + std::max(clearance, heightShare * radius);
+    return radius + clearance;
 }
 
 bool SurfaceStop::limit(const float from[3], float move[3], const std::vector<Surface>& surfaces) const

@@ -25,12 +25,12 @@ class SurfaceStop
 {
 public:
     // `clearance`: the least distance from the eye to any surface, enough
-    // for the view's near plane to stay clear of it.
+    // for the view's near plane, and what rides in front of the eye, to
+    // stay clear of it.
     explicit SurfaceStop(float clearance);
 
-    // The clearance a view needs so that no part of its near plane, out to
-    // the corners, reaches a surface: field of view in degrees, aspect as
-    // width over height.
+    // How far from the eye a view's near plane reaches, out to its
+    // corners: field of view in degrees, aspect as width over height.
     static float nearPlaneClearance(float fieldOfView, float aspect, float nearPlane);
 
     // How far above the centre the eye comes to rest.

@@ -16,8 +16,8 @@ using GE::SurfaceStop;
 
 const Surface earth = {{152.0f, 0.0f, 0.0f}, 1.27f};
 const Surface sun = {{0.0f, 0.0f, 0.0f}, 16.0f};
-// The near plane's corner distance at 4:3, with its margin.
-const float clearance = SurfaceStop::nearPlaneClearance(45.0f, 4.0f / 3.0f, 1.0f);
+// As the engine keeps the eye: clear of the ship riding in front of it.
+const float clearance = 2.6f;
 
 float distanceTo(const float p[3], const Surface& s)
 {
@@ -31,15 +31,13 @@ TEST(SurfaceStop, ClearanceReachesTheNearPlanesCorners)
 {
     // Half the near plane is tan(22.5°) = 0.414 high; at 4:3 it is 0.552
     // wide, at 16:9 0.736.
-    EXPECT_NEAR(SurfaceStop::nearPlaneClearance(45.0f, 4.0f / 3.0f, 1.0f), 1.1f * 1.2152f, 1e-3f);
-    EXPECT_NEAR(SurfaceStop::nearPlaneClearance(45.0f, 16.0f / 9.0f, 1.0f), 1.1f * 1.3090f, 1e-3f);
+    EXPECT_NEAR(SurfaceStop::nearPlaneClearance(45.0f, 4.0f / 3.0f, 1.0f), 1.2152f, 1e-3f);
+    EXPECT_NEAR(SurfaceStop::nearPlaneClearance(45.0f, 16.0f / 9.0f, 1.0f), 1.3090f, 1e-3f);
     // A strip of a window keeps the start view where it is.
     EXPECT_LT(SurfaceStop::nearPlaneClearance(45.0f, 800.0f, 1.0f), 2.5f);
     const SurfaceStop stop(clearance);
-    // Small bodies keep the near plane's distance, big ones a tenth of
-    // their radius.
     EXPECT_FLOAT_EQ(stop.stopDistance(earth.radius), earth.radius + clearance);
-    EXPECT_FLOAT_EQ(stop.stopDistance(sun.radius), sun.radius + 1.6f);
+    EXPECT_FLOAT_EQ(stop.stopDistance(sun.radius), sun.radius + clearance);
 }
 
 TEST(SurfaceStop, HeldIntoASurfaceSlowsAndStopsJustAboveIt)
@@ -100,8 +98,8 @@ TEST(SurfaceStop, StepsThatDoNotHeadInAreLeftAsTheyWere)
         {"far from every body", {0, 0, 150}, {0, 0, -10}},
         {"away from the surface", {152 - close, 0, 0}, {-10, 0, 0}},
         {"along the surface", {152 - close, 0, 0}, {0, 2, 0}},
-        {"past Earth, a little wide of its stop", {150, 2, 10}, {0, 0, -10}},
-        {"the Sun some way off at the top speed", {0, 0, 80}, {0, 0, -10}},
+        {"past Earth, a little wide of its stop", {150, 3.5f, 10}, {0, 0, -10}},
+        {"the Sun some way off at the top speed", {0, 0, 90}, {0, 0, -10}},
     };
     for (const Case& c : cases)
     {

@@ -260,7 +260,7 @@ bool Camera::applyHeldKeys(const float viewMatrix[16])
     return quit;
 }
 
-void Camera::keepOutOf(const float before[3], const std::vector<GE::Surface>& surfaces, float aspect)
+void Camera::keepOutOf(const float before[3], const std::vector<GE::Surface>& surfaces, float clearance)
 {
     if (view.following || flying())
         return;
@@ -268,8 +268,7 @@ void Camera::keepOutOf(const float before[3], const std::vector<GE::Surface>& su
     float move[3] = {};
     for (int k = 0; k < 3; ++k)
         move[k] = eye[k] - before[k];
-    const GE::SurfaceStop stop(
-        GE::SurfaceStop::nearPlaneClearance(view.fieldOfView, aspect, view.nearPlane));
+    const GE::SurfaceStop stop(clearance);
     // A step left as it was keeps the eye exactly where the keys put it.
     if (stop.limit(before, move, surfaces))
         addToEyeAndCenter(before[0] + move[0] - eye[0], before[1] + move[1] - eye[1],

@@ -90,11 +90,10 @@ public:
     bool applyHeldKeys(const float viewMatrix[16]);
     // The free camera's step of this frame, from the eye at `before`, cut
     // so that it stays out of the surfaces as they now stand: it slows
-    // towards one and stops just above it (see SurfaceStop). The view's
-    // aspect (width over height) sets how near its near plane reaches.
+    // towards one and stops `clearance` above it (see SurfaceStop).
     // Following, or on a jump's flight, the camera is placed, not flown,
     // and nothing changes.
-    void keepOutOf(const float before[3], const std::vector<GE::Surface>& surfaces, float aspect);
+    void keepOutOf(const float before[3], const std::vector<GE::Surface>& surfaces, float clearance);
     // Eye and centre next to a body standing at (x, y, z), from its row's
     // view, its height above the body.
     void placeNextTo(const GE::FollowView& view, float x, float y, float z);

@@ -6,6 +6,7 @@
 #include "gengine/engine/FrameObserver.h"
 #include "gengine/objects/OrbitingBody.h"
 #include "gengine/objects/BodySphere.h"
+#include "gengine/objects/Ship.h"
 #include "gengine/objects/SceneTable.h"
 #include "sky/Ephemeris.h"
 #include "gengine/render/Shader.h"
@@ -305,7 +306,12 @@ void Engine::update(FrameClock clock)
     std::vector<GE::Surface> surfaces;
     for (const GE::BodySphere& sphere : GE::BodySphere::of(objects))
         surfaces.push_back({{sphere.centre[0], sphere.centre[1], sphere.centre[2]}, sphere.radius});
-    cameraControl.keepOutOf(before, surfaces, static_cast<float>(liveView().aspectRatio()));
+    // Clear of the near plane and of the ship in front of the eye, with a
+    // tenth to spare for a body that moves on after the step is cut.
+    const CameraState& eye = cameraControl.state();
+    const float nearReach = GE::SurfaceStop::nearPlaneClearance(
+        eye.fieldOfView, static_cast<float>(liveView().aspectRatio()), eye.nearPlane);
+    cameraControl.keepOutOf(before, surfaces, 1.1f * std::max(nearReach, GE::Ship::reach()));
     // A jump's flight shows the way to the follow view just placed; only
     // then is the clock read.
     if (cameraControl.flying())

@@ -5,6 +5,8 @@
 #include "gengine/objects/SceneTable.h"
 #include "gengine/matrix.h"
 
+#include <cmath>
+
 namespace GE
 {
 
@@ -16,11 +18,19 @@ const float shipAmbient = 0.05f;
 const GLfloat shipOffset[3] = {0.0f, -0.5f, -2.0f};
 const float shipTurn = -180.0f;  // degrees about Y: the nose points away
 const float shipScale = 0.01f;   // scene units per model unit
+const float shipRadius = 0.31f;  // the model's farthest vertex from its origin, scene units
 } // namespace
 
 Ship::Ship() : ShadedObject(diffuseSlots, true)
 {
     init();
+}
+
+float Ship::reach()
+{
+    return std::sqrt(shipOffset[0] * shipOffset[0] + shipOffset[1] * shipOffset[1] +
+                     shipOffset[2] * shipOffset[2]) +
+           shipRadius;
 }
 
 Ship::~Ship()

@@ -22,6 +22,8 @@ public:
     void update() override;
     void getPosition(float& x, float& y, float& z) override;
     void init() override;
+    // How far from the eye the ship reaches, riding in front of it.
+    static float reach();
 
     const MilkshapeModel* getModel() const { return model; }
 
