@@ -1,6 +1,8 @@
 #version 110
 // Earth: lit ground, clouds over both hemispheres, a glint on the oceans,
 // the air at the limb and the city lights, which come on across the dusk.
+// Ground and clouds take the same light, which fades out across a soft
+// terminator, so nothing on the night side is sunlit.
 uniform sampler2D texDiffuse0; // day colour
 uniform sampler2D texDiffuse1; // city lights
 uniform sampler2D texDiffuse2; // red: cloud cover; green: the cover that shades the ground here
@@ -34,12 +36,28 @@ const float airLight = 2.6;
 // to pole, so it has no seam; a grain texel is a quarter of a light texel.
 const vec2 grainRepeats = vec2(16.0, 8.0);
 const float grainTexels = 256.0;
+// Half the width of the terminator's soft edge, in the cosine of the
+// Sun's height: the air carries some light a few degrees past it.
+const float twilight = 0.15;
+// Above this share of water in the mask a place glints in full, below
+// the lower one not at all, so the glint stops at the coast.
+const float coastLow = 0.35;
+const float coastHigh = 0.65;
 
 // Texture colours are stored for display; squaring them is close enough
 // to linear light and far cheaper than a power per channel.
 vec3 decode(vec3 stored)
 {
     return stored * stored;
+}
+
+// Sunlight on a surface: the cosine of the Sun's height, eased into zero
+// over twilight either side of the terminator (a curve that meets it with
+// the same value and slope), so the dusk has no edge.
+float sunlit(float nl)
+{
+    float toe = max(nl + twilight, 0.0);
+    return nl > twilight ? nl : toe * toe / (4.0 * twilight);
 }
 
 void main()
@@ -50,9 +68,7 @@ void main()
     float nl = dot(n, l);
     float nv = clamp(dot(n, v), 0.0, 1.0);
 
-    // A narrow ramp across the terminator instead of a hard edge.
-    float day = clamp((nl + 0.06) / 1.06, 0.0, 1.0);
-    day *= smoothstep(-0.06, 0.10, nl);
+    float day = sunlit(nl);
 
     // Clouds drift over the ground and darken it where their shadow falls,
     // a little beside them (the map holds that shifted cover in green).
@@ -62,15 +78,16 @@ void main()
     float shade = clouds.g;
 
     vec3 ground = decode(texture2D(texDiffuse0, uv).rgb);
-    float water = texture2D(texSpec, uv).r;
+    float water = smoothstep(coastLow, coastHigh, texture2D(texSpec, uv).r);
 
     vec3 colour = ground * day * (1.0 - 0.4 * shade);
 
-    // Sun glint: only where the mask says water, and not through clouds.
-    // The tiny bias keeps the half vector defined when the Sun stands
-    // exactly behind the point.
+    // Sun glint: only where the mask says water, and not through clouds:
+    // a small bright core where the Sun's image lies on calm water, in a
+    // faint wider sheen from the slopes of the waves. The tiny bias keeps
+    // the half vector defined when the Sun stands exactly behind the point.
     vec3 h = normalize(l + v + vec3(0.0, 0.0, 1e-4));
-    // Repeated squaring: the highlight to the 64th power.
+    // Repeated squaring: the highlight to the 64th and the 512th power.
     float highlight = max(dot(n, h), 0.0);
     highlight *= highlight;
     highlight *= highlight;
@@ -78,12 +95,15 @@ void main()
     highlight *= highlight;
     highlight *= highlight;
     highlight *= highlight;
-    float glint = highlight * water * day * (1.0 - cloud);
-    colour += vec3(1.0, 0.92, 0.78) * glint * 0.9;
+    float sheen = highlight;
+    highlight *= highlight;
+    highlight *= highlight;
+    highlight *= highlight;
+    float glint = (0.15 * sheen + 0.6 * highlight) * water * day * (1.0 - cloud);
+    colour += vec3(1.0, 0.92, 0.78) * glint;
 
-    // Clouds take light a little past the terminator.
-    float cloudLit = clamp((nl + 0.18) / 1.18, 0.0, 1.0);
-    colour = mix(colour, vec3(0.9, 0.92, 0.95) * cloudLit, cloud * 0.92);
+    // The clouds' tops take the light the ground below them takes.
+    colour = mix(colour, vec3(0.9, 0.92, 0.95) * day, cloud * 0.92);
 
     // The air: sunlight scattered towards the eye along the path through a
     // thin shell, which grows towards the limb, coloured by what is left of
@@ -95,7 +115,7 @@ void main()
     vec3 sunThrough = exp(-sunLoss * (duskPath * (1.0 - smoothstep(0.0, 0.2, nl))));
     vec3 air = (1.0 - exp(-scattering * (airBelow * viewPath))) * sunThrough;
     colour = colour * exp(-scattering * (0.5 * airBelow * viewPath)) +
-             air * (airLight * phase * smoothstep(-0.15, 0.3, nl));
+             air * (airLight * phase * smoothstep(-twilight, 0.3, nl));
     colour *= sunLight;
 
     // City lights are light of their own: on land, in the dark, dimmed by

@@ -13,6 +13,8 @@ varying vec3 eyeNormal;
 varying vec2 uv;
 
 const float sunLight = 1.5;
+const float minnaert = 1.6;
+const float twilight = 0.1;
 const float flowSpeed = 0.03;
 // The drift is drawn the way flowing water is: two copies of the bands,
 // each dragged along for one flow period and then started again, half a
@@ -31,6 +33,18 @@ const vec3 hazeColour = vec3(0.95, 0.85, 0.7);
 vec3 decode(vec3 stored)
 {
     return stored * stored;
+}
+
+// Sunlight on the cloud tops, after Minnaert: the cosines of the Sun's
+// height and of the eye's, each to a power that darkens the limb and lets
+// the light fade into the terminator over a soft edge (the Sun's height
+// eased into zero over twilight either side of it) instead of stopping
+// at a line.
+float sunlit(float nl, float mu)
+{
+    float toe = max(nl + twilight, 0.0);
+    float height = nl > twilight ? nl : toe * toe / (4.0 * twilight);
+    return pow(height, minnaert) * pow(max(mu, 1e-4), minnaert - 1.0);
 }
 
 // One copy of the bands, dragged for the share of its period given (at
@@ -61,7 +75,7 @@ void main()
     float mu0 = max(nl, 0.0);
     float mu = clamp(dot(n, v), 0.0, 1.0);
 
-    float shading = mu0 * (0.45 + 0.55 * mu) * smoothstep(-0.05, 0.1, nl);
+    float shading = sunlit(nl, mu);
     vec3 colour = bands * shading;
 
     // The tiny bias keeps the half vector defined when the Sun stands

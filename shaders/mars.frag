@@ -27,7 +27,7 @@ void main()
     float mu = clamp(dot(n, v), 0.0, 1.0);
 
     float lommel = 2.0 * mu0 / (mu0 + mu + 0.0001);
-    float shading = mix(mu0, lommel, 0.3) * smoothstep(-0.04, 0.12, nl);
+    float shading = mix(mu0, lommel, 0.3) * smoothstep(-0.08, 0.2, nl);
 
     vec3 colour = decode(texture2D(texDiffuse0, uv).rgb) * shading;
     float limb = 1.0 - mu;

@@ -14,6 +14,8 @@ varying vec3 eyeNormal;
 varying vec2 uv;
 
 const float sunLight = 1.5;
+const float minnaert = 1.3;
+const float twilight = 0.1;
 const float flowSpeed = 0.02;
 // The drift is drawn the way flowing water is: two copies of the bands,
 // each dragged along for one flow period and then started again, half a
@@ -37,6 +39,18 @@ const float shadowOuter = 2.4;
 vec3 decode(vec3 stored)
 {
     return stored * stored;
+}
+
+// Sunlight on the cloud tops, after Minnaert: the cosines of the Sun's
+// height and of the eye's, each to a power that darkens the limb and lets
+// the light fade into the terminator over a soft edge (the Sun's height
+// eased into zero over twilight either side of it) instead of stopping
+// at a line.
+float sunlit(float nl, float mu)
+{
+    float toe = max(nl + twilight, 0.0);
+    float height = nl > twilight ? nl : toe * toe / (4.0 * twilight);
+    return pow(height, minnaert) * pow(max(mu, 1e-4), minnaert - 1.0);
 }
 
 // One copy of the bands, dragged for the share of its period given (at
@@ -79,7 +93,7 @@ void main()
     float grazing = smoothstep(0.005, 0.03, abs(across));
     float ringShadow = step(0.0, t) * grazing * texture2D(texSpec, vec2(profileS, 0.5)).g;
 
-    float shading = mu0 * (0.45 + 0.55 * mu) * smoothstep(-0.05, 0.1, nl) * (1.0 - 0.85 * ringShadow);
+    float shading = sunlit(nl, mu) * (1.0 - 0.85 * ringShadow);
     vec3 colour = bands * shading;
 
     // The tiny bias keeps the half vector defined when the Sun stands

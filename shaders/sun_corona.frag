@@ -23,6 +23,18 @@ const float creepPeriod = 50.0;
 const float sunRadius = 16.0;
 const float glowRadius = 47.0;
 const float fadeStart = 28.0;
+// The glare of a far Sun, written to the power 2/3 like the glow (see
+// below): a core (the disc, or a pixel and a half where the disc is
+// smaller) and a halo of a fixed size in the view, the light scattered in
+// the eye, that ends inside the sphere the vertex stage draws. It comes in
+// as the disc shrinks below the size at which the corona and the bloom
+// make the glare themselves.
+const float coreLight = 4.0;
+const float haloLight = 0.3;
+const float haloWidth = 0.006;
+const float glareEnd = 0.075;
+const float glareFrom = 0.02;
+const float glareFull = 0.006;
 // Nearer than every facet of the 10000-unit star sphere round the eye,
 // farther than any body the camera can see behind the Sun.
 const float glowDepthDistance = 9500.0;
@@ -65,6 +77,16 @@ void main()
     // The share ahead, to about the power 2/3 like the glow, cheaply.
     glow *= streamers * sqrt(ahead) * (0.6 + 0.4 * ahead);
     glow *= 1.0 - smoothstep(fadeStart, glowRadius, miss);
+
+    // The glare, by angle from the centre (as tangents), for rays ahead.
+    float disc = sunRadius / sunDistance;
+    float angle = miss / max(along, 0.001);
+    float core = max(disc, 1.5 * length(fwidth(ray)));
+    float x = angle / core;
+    float h = angle / haloWidth;
+    float glare = coreLight / (1.0 + x * x * x * x) +
+                  haloLight * inversesqrt(1.0 + h * h) * (1.0 - smoothstep(0.6 * glareEnd, glareEnd, angle));
+    glow += glare * smoothstep(glareFrom, glareFull, disc) * step(0.0, along);
 
     // The corona is thin gas: it adds light and hides nothing. With the
     // blend fixed at source alpha, a tiny alpha and a colour scaled up by

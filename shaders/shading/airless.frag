@@ -1,7 +1,8 @@
 #version 110
 // @name@: an airless surface. A blend of Lommel-Seeliger and Lambert
 // gives the flat, evenly bright full disc of dusty regolith while the
-// terminator still falls off softly.
+// terminator still falls off softly, over the few degrees where the
+// ground's relief catches the low Sun.
 uniform sampler2D @sampler@;
 
 varying vec3 eyePos;
@@ -28,7 +29,7 @@ void main()
     float mu = max(dot(n, v), 0.0);
 
     float lommel = 2.0 * mu0 / (mu0 + mu + 0.0001);
-    float shading = mix(mu0, lommel, regolith) * smoothstep(-0.02, 0.12, dot(n, l));
+    float shading = mix(mu0, lommel, regolith) * smoothstep(-0.04, 0.2, dot(n, l));
 
     vec3 albedo = decode(texture2D(@sampler@, uv).rgb) * tint;
     // Alpha 0 tells the last bloom pass this is linear light, unlike the

@@ -15,6 +15,8 @@ varying vec2 uv;
 // than half a period's worth, so neighbouring bands cannot shear apart.
 const float flowPeriod = 4.0;
 const float sunLight = @sunLight@;
+const float minnaert = 1.5;
+const float twilight = 0.1;
 const vec3 hazeColour = @hazeColour@;
 
 // Texture colours are stored for display; squaring them is close enough
@@ -22,6 +24,18 @@ const vec3 hazeColour = @hazeColour@;
 vec3 decode(vec3 stored)
 {
     return stored * stored;
+}
+
+// Sunlight on the cloud tops, after Minnaert: the cosines of the Sun's
+// height and of the eye's, each to a power that darkens the limb and lets
+// the light fade into the terminator over a soft edge (the Sun's height
+// eased into zero over twilight either side of it) instead of stopping
+// at a line.
+float sunlit(float nl, float mu)
+{
+    float toe = max(nl + twilight, 0.0);
+    float height = nl > twilight ? nl : toe * toe / (4.0 * twilight);
+    return pow(height, minnaert) * pow(max(mu, 1e-4), minnaert - 1.0);
 }
 
 // One copy of the bands, dragged for the share of its period given (at
@@ -44,10 +58,9 @@ void main()
     vec3 l = normalize(gl_LightSource[0].position.xyz - eyePos);
     vec3 v = normalize(-eyePos);
     float nl = dot(n, l);
-    float mu0 = max(nl, 0.0);
     float mu = clamp(dot(n, v), 0.0, 1.0);
 
-    float shading = mu0 * (0.55 + 0.45 * mu) * smoothstep(-0.05, 0.1, nl);
+    float shading = sunlit(nl, mu);
     vec3 colour = bands * shading;
     float limb = 1.0 - mu;
     colour += hazeColour * limb * limb * limb * smoothstep(-0.1, 0.4, nl) * 0.15;
