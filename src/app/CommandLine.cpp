@@ -219,6 +219,16 @@ CommandLine::CommandLine(int argc, char* argv[])
                 fail("option '--join' needs a file");
             joining = true;
         }
+        else if (name == "--supersample")
+        {
+            std::string text;
+            if (!value(text))
+                break;
+            samplesGiven = parseSide(text, maxSupersample, samples);
+            if (!samplesGiven)
+                fail("bad supersampling '" + text + "' (1 to " + std::to_string(maxSupersample) +
+                     ")");
+        }
         else if (name == "--stereo")
         {
             std::string text;
@@ -323,6 +333,8 @@ void CommandLine::checkRender()
             fail("option '--audio' goes with '--render' or '--join'");
         else if (stereoGiven)
             fail("option '--stereo' goes with '--render'");
+        else if (samplesGiven)
+            fail("option '--supersample' goes with '--render'");
         else if (marksGiven)
             fail("option '--marks' goes with '--render'");
         return;
@@ -405,6 +417,7 @@ std::string CommandLine::usage()
     return "usage: velmora [--size WIDTHxHEIGHT] [--fullscreen] [--render-scale S|auto] [--target-fps N]"
            " [--data DIR] [--date WHEN] [--play FILE] [--render FILE --output FILE [--fps N] [--marks M]"
            " [--codec C] [--audio FILE] [--stereo top-bottom[:SEPARATION]]"
+           " [--supersample N]"
            " [--projection flat|equirect|fisheye[:DEGREES]|dome[:DEGREES[:TILT]]] [--frames A-B | --shard I/N|auto | --jobs N|auto]]"
            " [--join OUTPUT.mp4 [PART...] [--audio FILE]] [--where [WHEN]] [--help] [--version]";
 }
@@ -449,6 +462,9 @@ std::string CommandLine::help()
                      "                       each direction seen from an eye on a circle of that\n"
                      "                       diameter; by default the nearest any body comes\n"
                      "                       gets 0.75° of disparity\n"
+                     "  --supersample N      each pixel the mean of N x N draws (1 to 4), as fine\n"
+                     "                       as N times the size filtered down, the bloom as it\n"
+                     "                       is; N x N times the drawing (default 1)\n"
                      "  --audio FILE         a soundtrack (WAV, FLAC, MP3, Ogg...) as AAC in the\n"
                      "                       video, cut to its length; a shorter one ends early;\n"
                      "                       with --join, put with the joined video\n"

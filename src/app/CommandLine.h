@@ -72,6 +72,9 @@ public:
     // The option's words, as given to the shards.
     std::string stereoText() const;
     static constexpr double maxSeparation = 10000.0;
+    // For Render: --supersample N, draws a pixel is the mean of (1: one).
+    int supersample() const { return samples; }
+    static const int maxSupersample = 4;
     // For Run: a flight or path to fly in the window (--play), or empty.
     const std::string& playPath() const { return play; }
     static const int defaultFps = 30;
@@ -133,6 +136,8 @@ private:
     std::string audio;
     bool stereoGiven = false;
     double separation = 0.0;
+    int samples = 1;
+    bool samplesGiven = false;
     Projections::Projection shape;
     bool projectionGiven = false;
     Flight::VideoCodec videoCodec;

@@ -19,6 +19,7 @@
 #include "video/Shard.h"
 #include "offline/RenderProgress.h"
 #include "offline/StopRequest.h"
+#include "offline/SupersampledScene.h"
 #include "video/OutputKind.h"
 #include "video/VideoOutput.h"
 #include "gengine/engine/Engine.h"
@@ -227,6 +228,9 @@ int FlightRenderMode::run()
             arguments.insert(arguments.end(), {"--codec", options.codec().word()});
         if (options.stereo())
             arguments.insert(arguments.end(), {"--stereo", options.stereoText()});
+        if (options.supersample() > 1)
+            arguments.insert(arguments.end(),
+                             {"--supersample", std::to_string(options.supersample())});
         LocalJobs local(arguments, jobs);
         if (!audioPath.empty())
             local.addSoundtrack(audioPath);
@@ -251,7 +255,9 @@ int FlightRenderMode::run()
         made.flight = RenderStamp::fingerprint(
             fileBytes(flightPath) + "\nmarks " + marksText() + "\nprojection " +
             projection.option() + codecLine +
-            (options.stereo() ? "\nstereo " + options.stereoText() : std::string()));
+            (options.stereo() ? "\nstereo " + options.stereoText() : std::string()) +
+            (options.supersample() > 1 ? "\nsupersample " + std::to_string(options.supersample())
+                                       : std::string()));
         made.width = width;
         made.height = height;
         made.fps = fps;
@@ -387,9 +393,13 @@ int FlightRenderMode::run()
         if (!panorama->ready(error))
             return fail(error);
     }
-    FlightScene& scene = flat != nullptr       ? static_cast<FlightScene&>(*flat)
+    FlightScene& drawn = flat != nullptr       ? static_cast<FlightScene&>(*flat)
                          : stereo != nullptr ? static_cast<FlightScene&>(*stereo)
                                              : *panorama;
+    std::unique_ptr<SupersampledScene> smoothed;
+    if (options.supersample() > 1)
+        smoothed = std::make_unique<SupersampledScene>(drawn, width, height, options.supersample());
+    FlightScene& scene = smoothed != nullptr ? *smoothed : drawn;
 
     if (!options.marksAsRecorded())
         render.showMarks(options.orbitLines(), options.names());

@@ -21,6 +21,8 @@ struct FlightSample
     Point centre;
     // Which way is up in the picture: +y but where a path rolls it.
     Point up = {0.0f, 1.0f, 0.0f};
+    // The picture moved by shares of a pixel, right and up (supersampling).
+    double jitter[2] = {0.0, 0.0};
     // The marks the screen showed: orbit lines, names.
     bool orbits = false;
     bool names = false;

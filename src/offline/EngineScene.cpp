@@ -60,6 +60,8 @@ void EngineScene::draw(const FlightSample& sample, unsigned char* rgb)
     view.up[0] = sample.up.x;
     view.up[1] = sample.up.y;
     view.up[2] = sample.up.z;
+    view.jitter[0] = sample.jitter[0];
+    view.jitter[1] = sample.jitter[1];
     view.target = picture.target();
     if (marksDrawn)
     {

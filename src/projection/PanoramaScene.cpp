@@ -111,6 +111,10 @@ void PanoramaScene::draw(const Flight::FlightSample& sample, unsigned char* rgb)
     base.ship = false;
     base.farPoints = marksShown;
     base.orbitLines = marksShown;
+    // The faces are about as fine as the frame: a share of the frame's
+    // pixel is as much of theirs.
+    base.jitter[0] = sample.jitter[0];
+    base.jitter[1] = sample.jitter[1];
 
     engine.placeScene(sample.steps);
     double stitched = 0.0;

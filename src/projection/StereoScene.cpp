@@ -99,6 +99,8 @@ void StereoScene::draw(const Flight::FlightSample& sample, unsigned char* rgb)
     base.ship = false;
     base.farPoints = marksShown;
     base.orbitLines = marksShown;
+    base.jitter[0] = sample.jitter[0];
+    base.jitter[1] = sample.jitter[1];
     engine.placeScene(sample.steps);
 
     const auto tileView = [&](int index, double side) {

@@ -48,6 +48,9 @@ struct View
     // again as its margin for the post-process to spread from. At scale 1
     // only.
     ViewPart drawn;
+    // The picture moved by these shares of a pixel, right and up: the
+    // samples of a supersampled frame, each drawn whole with its bloom.
+    double jitter[2] = {0.0, 0.0};
 
     // The aspect the projection uses: the given one, or the target's
     // width over its height (a target 0 pixels high counts as 1).

@@ -470,6 +470,12 @@ const EncodingCase encodingCases[] = {
      Action::BadUsage,
      "a top-bottom stereo frame is two eyes of one height: 1024x1023 is not an even height"},
     {{"--stereo", "top-bottom"}, Action::BadUsage, "option '--stereo' goes with '--render'"},
+    {{"--render", "a.path", "--output", "frames", "--supersample", "4"}, Action::Render, ""},
+    {{"--render", "a.path", "--output", "frames", "--supersample", "5"}, Action::BadUsage,
+     "bad supersampling '5' (1 to 4)"},
+    {{"--render", "a.path", "--output", "frames", "--supersample", "0"}, Action::BadUsage,
+     "bad supersampling '0' (1 to 4)"},
+    {{"--supersample", "2"}, Action::BadUsage, "option '--supersample' goes with '--render'"},
 };
 } // namespace
 

@@ -15,7 +15,7 @@ namespace
 const std::string usageLine = "usage: velmora [--size WIDTHxHEIGHT] [--fullscreen] "
                               "[--render-scale S|auto] [--target-fps N] [--data DIR] [--date WHEN] "
                               "[--play FILE] [--render FILE --output FILE [--fps N] [--marks M] [--codec C] "
-                              "[--audio FILE] [--stereo top-bottom[:SEPARATION]] "
+                              "[--audio FILE] [--stereo top-bottom[:SEPARATION]] [--supersample N] "
                               "[--projection flat|equirect|fisheye[:DEGREES]|dome[:DEGREES[:TILT]]] "
                               "[--frames A-B | "
                               "--shard I/N|auto | --jobs N|auto]] [--join OUTPUT.mp4 [PART...] [--audio FILE]] "

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 namespace
@@ -133,4 +134,46 @@ TEST(PathEndToEnd, AFaultyPathIsRefusedNamingItsLineAndLeavesNothing)
             EXPECT_EQ(entryCount(dir.path()), before) << output;
         }
     }
+}
+
+namespace
+{
+// Peak signal to noise in dB of a against reference, over every channel.
+double psnr(const Picture& a, const Picture& reference)
+{
+    double squares = 0.0;
+    for (std::size_t i = 0; i < a.rgb.size() && i < reference.rgb.size(); ++i)
+    {
+        const double d = static_cast<double>(a.rgb[i]) - reference.rgb[i];
+        squares += d * d;
+    }
+    const double mean = squares / static_cast<double>(std::max<std::size_t>(1, a.rgb.size()));
+    return 10.0 * std::log10(255.0 * 255.0 / std::max(mean, 1e-12));
+}
+} // namespace
+
+// Held above Saturn's rings, limbs and ring edges everywhere: against 4 x 4
+// draws a pixel, 2 x 2 come several dB closer than one.
+TEST(PathEndToEnd, SupersamplingTwiceComesSeveralDbCloserToFourTimesThanOnce)
+{
+    TempDir dir;
+    linkAssets(dir);
+    Picture frames[3];
+    const int factors[3] = {1, 2, 4};
+    for (int i = 0; i < 3; ++i)
+    {
+        const std::string folder = dir.file("x" + std::to_string(factors[i]));
+        const ProcessResult result = renderOffline(
+            {"--render", examplePath, "--output", folder, "--size", "320x180", "--fps", "2",
+             "--frames", "16-16", "--supersample", std::to_string(factors[i])},
+            dir.path());
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        frames[i] = readPngFile(folder + "/frame-000016.png");
+        ASSERT_EQ(frames[i].width, 320);
+    }
+    const double once = psnr(frames[0], frames[2]);
+    const double twice = psnr(frames[1], frames[2]);
+    EXPECT_GT(twice, once + 5.0) << "1x: " << once << " dB, 2x: " << twice << " dB";
+    // The look stays: the glow and the colours are where they were.
+    EXPECT_LT(meanDifference(frames[0], frames[2]), 2.0);
 }

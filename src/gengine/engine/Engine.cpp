@@ -390,6 +390,9 @@ void Engine::drawScene(const View& view, const GLfloat lightView[16], GLfloat* l
     drawnVolume = ViewVolume(view);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
+    if (view.jitter[0] != 0.0 || view.jitter[1] != 0.0)
+        glTranslated(2.0 * view.jitter[0] / std::max(1, view.target.width),
+                     2.0 * view.jitter[1] / std::max(1, view.target.height), 0.0);
     gluPerspective(view.fieldOfView, view.aspectRatio(), view.nearPlane, view.farPlane);
 
     // The light is the origin, where the Sun stands, seen through lightView.
