@@ -414,7 +414,8 @@ int FlightRenderMode::run()
         piece ? OutputKind::forPiece(outputPath, piecePath, stamp, options.codec())
               : OutputKind::forPath(outputPath, width, height, fps, render.frameCount(),
                                     options.codec());
-    RenderProgress progress(stderr, isatty(STDERR_FILENO) != 0, render.range().size());
+    RenderProgress progress(stderr, isatty(STDERR_FILENO) != 0, render.range().size(),
+                            std::getenv(RenderProgress::parentVariable) != nullptr);
     if (projection.kind() == Projections::Projection::Kind::Equirect)
         output->markEquirectangular();
     if (stereo != nullptr)

@@ -2,6 +2,9 @@
 // --jobs is exactly a shard of a cluster's job array.
 #include "app/LocalJobs.h"
 
+#include "app/JobsProgress.h"
+#include "offline/RenderProgress.h"
+
 #include "video/Mp4Output.h"
 #include "video/OutputKind.h"
 #include "video/SegmentJoin.h"
@@ -60,10 +63,18 @@ int LocalJobs::run(const std::string& output, Flight::StopRequest& stop)
 {
     const int threads = threadsEach(count, std::getenv("LP_NUM_THREADS"), usableCores());
     std::vector<std::string> environment;
+    const std::string reporting = std::string(Flight::RenderProgress::parentVariable) + "=";
     for (char** entry = environ; *entry != nullptr; ++entry)
-        if (std::strncmp(*entry, "LP_NUM_THREADS=", 15) != 0)
+        if (std::strncmp(*entry, "LP_NUM_THREADS=", 15) != 0 &&
+            std::strncmp(*entry, reporting.c_str(), reporting.size()) != 0)
             environment.push_back(*entry);
     environment.push_back("LP_NUM_THREADS=" + std::to_string(threads));
+    // On a terminal the processes' lines come through pipes, so that their
+    // progress is one line instead of each rewriting the same one.
+    JobsProgress progress(count);
+    const bool oneLine = isatty(STDERR_FILENO) != 0 && progress.open();
+    if (oneLine)
+        environment.push_back(reporting + "1");
     std::vector<char*> envp;
     for (std::string& entry : environment)
         envp.push_back(&entry[0]);
@@ -84,16 +95,28 @@ int LocalJobs::run(const std::string& output, Flight::StopRequest& stop)
             argv.push_back(&word[0]);
         argv.push_back(nullptr);
         pid_t pid = 0;
-        if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv.data(), envp.data()) != 0)
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (oneLine)
+            posix_spawn_file_actions_adddup2(&actions, progress.writeEnd(i - 1), STDERR_FILENO);
+        const int spawned =
+            posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0)
         {
             std::fprintf(stderr, "velmora: cannot start shard %d of %d: %s\n", i, count,
-                         std::strerror(errno));
+                         std::strerror(spawned));
             for (const pid_t started : children)
                 kill(started, SIGTERM);
             break;
         }
         children.push_back(pid);
     }
+    progress.started();
+    const auto start = std::chrono::steady_clock::now();
+    const auto seconds = [&start] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
     bool failed = static_cast<int>(children.size()) != count;
     bool stopped = false;
     std::size_t running = children.size();
@@ -120,9 +143,13 @@ int LocalJobs::run(const std::string& output, Flight::StopRequest& stop)
             else if (code != 0)
                 failed = true;
         }
+        if (oneLine)
+            progress.poll(seconds());
         if (running > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+    if (oneLine)
+        progress.finish(seconds());
     if (failed)
     {
         std::fprintf(stderr, "velmora: a shard failed; %s is not complete\n", output.c_str());

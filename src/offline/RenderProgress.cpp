@@ -12,8 +12,9 @@ namespace
 const double redrawGap = 0.2;
 } // namespace
 
-RenderProgress::RenderProgress(std::FILE* stream, bool isTerminal, std::size_t totalFrames)
-    : out(stream), terminal(isTerminal), total(totalFrames)
+RenderProgress::RenderProgress(std::FILE* stream, bool isTerminal, std::size_t totalFrames,
+                               bool reportToParent)
+    : out(stream), terminal(isTerminal), total(totalFrames), toParent(reportToParent)
 {
 }
 
@@ -45,7 +46,14 @@ std::string RenderProgress::line(std::size_t done, std::size_t totalFrames, doub
 
 void RenderProgress::frameDone(std::size_t done, double seconds)
 {
-    if (terminal)
+    if (toParent)
+    {
+        if (done < total && lastShown >= 0.0 && seconds - lastShown < redrawGap)
+            return;
+        lastShown = seconds;
+        std::fprintf(out, "progress %zu %zu\n", done, total);
+    }
+    else if (terminal)
     {
         if (done < total && lastShown >= 0.0 && seconds - lastShown < redrawGap)
             return;

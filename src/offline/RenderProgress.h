@@ -1,6 +1,8 @@
 // RenderProgress: how far an offline render is. On a terminal one line
 // that keeps being rewritten; otherwise a line per thousand frames, so a
-// log stays short.
+// log stays short. A shard process of --jobs on a terminal reports to its
+// parent instead ("progress DONE TOTAL" lines), which draws one line for
+// them all.
 #pragma once
 
 #include <cstddef>
@@ -13,7 +15,10 @@ namespace Flight
 class RenderProgress
 {
 public:
-    RenderProgress(std::FILE* out, bool terminal, std::size_t total);
+    RenderProgress(std::FILE* out, bool terminal, std::size_t total, bool toParent = false);
+
+    // Set in a shard process's environment when its parent draws the line.
+    static constexpr const char* parentVariable = "VELMORA_JOB_PROGRESS";
 
     // done frames are finished, seconds after the render began.
     void frameDone(std::size_t done, double seconds);
@@ -31,6 +36,7 @@ private:
     std::FILE* out;
     bool terminal;
     std::size_t total;
+    bool toParent;
     double lastShown = -1.0;
     bool shown = false;
 };

@@ -326,6 +326,30 @@ TEST_F(ShardRender, EveryCodecJoinsToItsWholeVideoWithItsIndexFirst)
     }
 }
 
+TEST_F(ShardRender, JobsOnATerminalDrawOneProgressLine)
+{
+    // On a terminal (script's pseudo-terminal) the shards' progress is one
+    // line of the whole render's frames, and their own lines come above it.
+    const std::string command = "exec env -u DISPLAY -u SLURM_ARRAY_TASK_ID -u JOB_COMPLETION_INDEX '" +
+                                std::string(VELMORA_BINARY) + "' --render '" + flight +
+                                "' --output '" + out.file("t.mp4") + "' --fps 10 --jobs 2";
+    const ProcessResult result =
+        runProcess({"script", "-qfec", command, "/dev/null"}, out.path(), {}, 300000);
+    ASSERT_EQ(result.exitCode, 0) << result.out;
+    std::size_t drawn = 0;
+    for (std::size_t at = result.out.find("\rframe "); at != std::string::npos;
+         at = result.out.find("\rframe ", at + 1))
+    {
+        const std::string rest = result.out.substr(at + 7, result.out.find(' ', at + 7) - at - 7);
+        EXPECT_EQ(rest.substr(rest.find('/')), "/41") << "a line of " << rest;
+        ++drawn;
+    }
+    EXPECT_GT(drawn, 0u) << result.out;
+    EXPECT_NE(result.out.find("velmora: frames 1-20 of 41: "), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("velmora: frames 21-41 of 41: "), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("41 frames of 2 pieces joined"), std::string::npos) << result.out;
+}
+
 TEST_F(ShardRender, AShardTakesItsPlaceFromTheScheduler)
 {
     const struct
