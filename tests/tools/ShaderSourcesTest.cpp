@@ -145,4 +145,18 @@ TEST(ShaderSources, TheRepositorysTableMakesEveryProgramTheSceneLoads)
             EXPECT_EQ(readFile(file).find('@'), std::string::npos) << stem << ending;
         }
 }
+
+// Each source is written once: a program whose stage is another's, byte for
+// byte, takes it from the shared folder instead of a copy of its own.
+TEST(ShaderSources, NoTwoSourcesInTheRepositoryAreTheSame)
+{
+    std::vector<std::pair<std::string, std::string>> sources;
+    for (const auto& entry : fs::recursive_directory_iterator(std::string(VELMORA_SOURCE_DIR) + "/shaders"))
+        if (entry.path().extension() == ".vert" || entry.path().extension() == ".frag")
+            sources.emplace_back(entry.path().string(), readFile(entry.path().string()));
+    ASSERT_GT(sources.size(), 2u);
+    for (std::size_t i = 0; i < sources.size(); ++i)
+        for (std::size_t j = i + 1; j < sources.size(); ++j)
+            EXPECT_NE(sources[i].second, sources[j].second) << sources[i].first << " and " << sources[j].first;
+}
 } // namespace
