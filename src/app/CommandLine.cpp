@@ -507,8 +507,9 @@ std::string CommandLine::help()
                      "else it finds its data beside the program and keeps config.txt and log.txt in\n"
                      "$XDG_DATA_HOME/velmora (~/.local/share/velmora); with no such folder to be had\n"
                      "it runs in the data with the default settings and logs to standard error.\n"
-                     "The window system's -display DISPLAY, -iconic, -direct, -indirect, -sync and\n"
-                     "-gldebug are passed on to it.\n";
+                     "The window system's -display DISPLAY, -geometry GEOMETRY, -iconic, -direct,\n"
+                     "-indirect, -sync and -gldebug are passed on to it; the window's size and place\n"
+                     "stay those of config.txt and --size, whatever -geometry says.\n";
 }
 
 std::string CommandLine::version()

@@ -36,8 +36,8 @@ public:
 
     // A key held past the auto-repeat delay arrives as a press over and
     // over while it stays down (or, where the server cannot help, as a
-    // release and a press). The camera takes every press (n steps on as
-    // specified); the observer hears a key once per real press, so a held
+    // release and a press). The camera takes every press (held, n steps on
+    // to body after body); the observer hears a key once per real press, so a held
     // toggle acts once, however late the frame loop reads its events.
     void keyDown(unsigned char key, FrameObserver* observer);
     void keyUp(unsigned char key, FrameObserver* observer);

@@ -366,7 +366,7 @@ TEST(Bloom, TheHalfSizeTargetsArePackedBelowScaleOneWhereTheDriverCan)
     const Case cases[] = {
         {"below scale 1, packed", 0.5f, GL_R11F_G11F_B10F, GL_R11F_G11F_B10F},
         {"below scale 1, no packed format", 0.5f, 0, GL_RGBA16F_ARB},
-        {"at scale 1 the specified format", 1.0f, GL_R11F_G11F_B10F, GL_RGBA16F_ARB},
+        {"at scale 1 the half-float targets, packed or not", 1.0f, GL_R11F_G11F_B10F, GL_RGBA16F_ARB},
     };
     for (const Case& c : cases)
     {
