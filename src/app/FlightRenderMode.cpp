@@ -231,6 +231,9 @@ int FlightRenderMode::run()
         if (options.supersample() > 1)
             arguments.insert(arguments.end(),
                              {"--supersample", std::to_string(options.supersample())});
+        // Every piece shows the one sky: "now" is read once, here.
+        if (options.hasDate())
+            arguments.insert(arguments.end(), {"--date", options.skyTime().isoText(3)});
         LocalJobs local(arguments, jobs);
         if (!audioPath.empty())
             local.addSoundtrack(audioPath);

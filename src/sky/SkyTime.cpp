@@ -233,7 +233,7 @@ double SkyTime::universalDays() const
     return tt - DeltaT::seconds(decimalYear(tt)) / ERFA_DAYSEC;
 }
 
-void SkyTime::calendar(int fields[6]) const
+void SkyTime::calendar(int fields[7], int decimals) const
 {
     static const double firstUtc = utcStart();
     int hmsf[4] = {};
@@ -242,28 +242,33 @@ void SkyTime::calendar(int fields[6]) const
         double a1 = 0.0, a2 = 0.0, u1 = 0.0, u2 = 0.0;
         eraTttai(ERFA_DJ00, tt, &a1, &a2);
         eraTaiutc(a1, a2, &u1, &u2);
-        eraD2dtf("UTC", 0, u1, u2, &fields[0], &fields[1], &fields[2], hmsf);
+        eraD2dtf("UTC", decimals, u1, u2, &fields[0], &fields[1], &fields[2], hmsf);
     }
     else
-        eraD2dtf("UT1", 0, ERFA_DJ00, universalDays(), &fields[0], &fields[1], &fields[2], hmsf);
+        eraD2dtf("UT1", decimals, ERFA_DJ00, universalDays(), &fields[0], &fields[1], &fields[2], hmsf);
     fields[3] = hmsf[0];
     fields[4] = hmsf[1];
     fields[5] = hmsf[2];
+    fields[6] = hmsf[3];
 }
 
-std::string SkyTime::isoText() const
+std::string SkyTime::isoText(int decimals) const
 {
-    int f[6] = {};
-    calendar(f);
-    char text[40];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", f[0], f[1], f[2], f[3],
-                  f[4], f[5]);
+    int f[7] = {};
+    calendar(f, decimals);
+    char text[48];
+    if (decimals > 0)
+        std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%0*dZ", f[0], f[1], f[2],
+                      f[3], f[4], f[5], decimals, f[6]);
+    else
+        std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", f[0], f[1], f[2], f[3],
+                      f[4], f[5]);
     return text;
 }
 
 std::string SkyTime::statusText() const
 {
-    int f[6] = {};
+    int f[7] = {};
     calendar(f);
     char text[40];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d UTC", f[0], f[1], f[2], f[3], f[4]);

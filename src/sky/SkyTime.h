@@ -51,8 +51,9 @@ public:
     // years.
     SkyTime later(double seconds) const;
 
-    // "2027-08-02T10:07:00Z", to the nearest second.
-    std::string isoText() const;
+    // "2027-08-02T10:07:00Z", to the nearest second; with decimals, that
+    // many digits of the second ("2027-08-02T10:07:00.250Z").
+    std::string isoText(int decimals = 0) const;
     // "2027-08-02 10:07 UTC", from the instant to the nearest second.
     std::string statusText() const;
 
@@ -62,9 +63,9 @@ public:
 private:
     explicit SkyTime(double days) : tt(days) {}
 
-    // Year, month, day, hour, minute and second of the instant in UTC (UT
-    // before 1960), to the nearest second.
-    void calendar(int fields[6]) const;
+    // Year, month, day, hour, minute, second and its fraction (in units of
+    // the last of `decimals` digits) of the instant in UTC (UT before 1960).
+    void calendar(int fields[7], int decimals = 0) const;
 
     double tt = 0.0;
 };

@@ -150,14 +150,13 @@ TEST(Sky, ADateRenderAimedWhereTheTablePutsJupiterHasJupiterInTheMiddle)
     writeFile(run.file("aim.path"), path);
     const auto render = [&](const std::vector<std::string>& extra, const std::string& out) {
         std::vector<std::string> argv = {"env", "-u", "DISPLAY", VELMORA_BINARY, "--render",
-                                         run.file("aim.path"), "--output", run.file(out),
-                                         "--frames", "1-1"};
+                                         run.file("aim.path"), "--output", run.file(out)};
         argv.insert(argv.end(), extra.begin(), extra.end());
         const ProcessResult r = runProcess(argv, run.path(), {}, 120000);
         EXPECT_EQ(r.exitCode, 0) << r.err;
         return readPngFile(run.file(out + "/frame-000001.png"));
     };
-    const Picture dated = render({"--date", when}, "dated");
+    const Picture dated = render({"--date", when, "--frames", "1-1"}, "dated");
     ASSERT_EQ(dated.width, 320);
     EXPECT_GT(middleBrightness(dated, 3), 60.0) << "Jupiter's disc in the middle";
     // Its disc is a few pixels across: the ring from 10 to 20 pixels
@@ -165,7 +164,11 @@ TEST(Sky, ADateRenderAimedWhereTheTablePutsJupiterHasJupiterInTheMiddle)
     const double ring = (middleBrightness(dated, 20) * 1600.0 - middleBrightness(dated, 10) * 400.0) / 1200.0;
     EXPECT_LT(ring, 30.0);
     // Without the date Jupiter is on its counter's circle, elsewhere.
-    EXPECT_LT(middleBrightness(render({}, "counted"), 3), 30.0);
+    EXPECT_LT(middleBrightness(render({"--frames", "1-1"}, "counted"), 3), 30.0);
+    // Rendered in pieces, every piece shows the date's sky.
+    const Picture pieces = render({"--date", when, "--jobs", "2"}, "pieces");
+    EXPECT_GT(middleBrightness(pieces, 3), 60.0);
+    EXPECT_GT(middleBrightness(readPngFile(run.file("pieces/frame-000031.png")), 3), 60.0);
 }
 
 } // namespace

@@ -53,6 +53,10 @@ TEST(SkyTime, ReadsEveryFormAndWritesItBack)
         EXPECT_EQ(time.statusText(), c.status);
         EXPECT_EQ(read(time.isoText()).isoText(), c.iso);
     }
+    // With the second's digits, as a render hands its pieces the date.
+    EXPECT_EQ(read("2027-08-02T10:07:00.25Z").isoText(3), "2027-08-02T10:07:00.250Z");
+    EXPECT_EQ(read(read("2027-08-02T10:07:00.25Z").isoText(3)).isoText(3), "2027-08-02T10:07:00.250Z");
+    EXPECT_EQ(read("1900-06-15T12:30:01.5Z").isoText(1), "1900-06-15T12:30:01.5Z");
 }
 
 TEST(SkyTime, RefusesWhatIsNoDateItKnows)

@@ -44,6 +44,10 @@ Engine& Engine::instance()
 
 namespace
 {
+// How far the live window's sky may lag its clock before it is worked out
+// again: at real time the Moon moves 0.5 arcseconds a second.
+const double liveSlackSeconds = 1.0;
+
 // The scene's bodies as the sky's placer takes them.
 std::vector<ScenePlacer::Row> placerRows()
 {
@@ -297,7 +301,7 @@ void Engine::update(FrameClock clock)
         }
     if (inSky)
     {
-        placeSky(sceneTime.skyClock()->time());
+        placeSky(sceneTime.skyClock()->time(), liveSlackSeconds);
         if (follow.following && follow.targetIndex >= 0 &&
             follow.targetIndex < static_cast<int>(objects.size()))
             followTarget(follow.targetIndex);
@@ -496,9 +500,10 @@ void Engine::placeObject(std::size_t index, double steps)
         body->setSceneTime(steps);
 }
 
-void Engine::placeSky(const Sky::SkyTime& at)
+void Engine::placeSky(const Sky::SkyTime& at, double slackSeconds)
 {
-    if (!skyPlaced || at != placedAt)
+    const double apart = std::fabs(at.terrestrialDays() - placedAt.terrestrialDays()) * 86400.0;
+    if (!skyPlaced || (at != placedAt && apart > slackSeconds))
     {
         placer.place(Sky::Ephemeris::at(at), placements);
         placedAt = at;

@@ -88,8 +88,10 @@ public:
     // Object `index` alone where steps steps of scene time put it.
     void placeObject(std::size_t index, double steps);
     // Every body where the sky at that moment puts it (the counters stay
-    // as they are). The same moment again costs nothing.
-    void placeSky(const Sky::SkyTime& at);
+    // as they are). The same moment again costs nothing, and so does one
+    // within `slackSeconds` of the sky last worked out (the live window's
+    // real time, where a second moves nothing a pixel).
+    void placeSky(const Sky::SkyTime& at, double slackSeconds = 0.0);
     // Each object's placement the last placeSky made, in list order.
     const std::vector<BodyPlacement>& skyPlacements() const { return placements; }
     unsigned int createTexture(std::string path, bool mipmaps);
