@@ -41,6 +41,11 @@ void EngineScene::showSky(double days)
 
 Point EngineScene::bodyPosition(int body, double steps)
 {
+    return placedPosition(engine, body, steps);
+}
+
+Point EngineScene::placedPosition(Engine& engine, int body, double steps)
+{
     engine.placeObject(static_cast<std::size_t>(body), steps);
     GE::Object* object = engine.objects[static_cast<std::size_t>(body)];
     Point at;

@@ -39,6 +39,9 @@ public:
 
     int bodyCount() const override;
     Point bodyPosition(int body, double steps) override;
+    // Where the engine's body stands at steps of scene time, placed there;
+    // every scene of the offline render asks this way.
+    static Point placedPosition(Engine& engine, int body, double steps);
     void showSky(double days) override;
     void draw(const FlightSample& sample, unsigned char* rgb) override;
 

@@ -5,6 +5,7 @@
 #include "projection/CameraFrame.h"
 
 #include "gengine/engine/Engine.h"
+#include "offline/EngineScene.h"
 #include "sky/SkyTime.h"
 #include "view/View.h"
 
@@ -91,11 +92,7 @@ void PanoramaScene::showSky(double days)
 
 Flight::Point PanoramaScene::bodyPosition(int body, double steps)
 {
-    engine.placeObject(static_cast<std::size_t>(body), steps);
-    GE::Object* object = engine.objects[static_cast<std::size_t>(body)];
-    Flight::Point at;
-    object->getPosition(at.x, at.y, at.z);
-    return at;
+    return Flight::EngineScene::placedPosition(engine, body, steps);
 }
 
 void PanoramaScene::draw(const Flight::FlightSample& sample, unsigned char* rgb)

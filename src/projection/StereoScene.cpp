@@ -7,6 +7,7 @@
 #include "projection/CameraFrame.h"
 
 #include "gengine/engine/Engine.h"
+#include "offline/EngineScene.h"
 #include "gengine/objects/BodySphere.h"
 #include "sky/SkyTime.h"
 #include "view/View.h"
@@ -76,11 +77,7 @@ int StereoScene::bodyCount() const
 
 Flight::Point StereoScene::bodyPosition(int body, double steps)
 {
-    engine.placeObject(static_cast<std::size_t>(body), steps);
-    GE::Object* object = engine.objects[static_cast<std::size_t>(body)];
-    Flight::Point at;
-    object->getPosition(at.x, at.y, at.z);
-    return at;
+    return Flight::EngineScene::placedPosition(engine, body, steps);
 }
 
 void StereoScene::showSky(double days)
