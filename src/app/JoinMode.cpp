@@ -2,10 +2,12 @@
 // started in; nothing here moves into a run folder.
 #include "app/JoinMode.h"
 
+#include "offline/StopRequest.h"
 #include "video/SegmentJoin.h"
 #include "video/Soundtrack.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 
 JoinMode::JoinMode(const std::string& outputPath, const std::vector<std::string>& partPaths,
@@ -15,6 +17,14 @@ JoinMode::JoinMode(const std::string& outputPath, const std::vector<std::string>
 }
 
 int JoinMode::run()
+{
+    // Before the video libraries start any thread, which then hold the
+    // signals back too.
+    Flight::StopRequest stop;
+    return run([&stop] { return stop.asked(); });
+}
+
+int JoinMode::run(const std::function<bool()>& stopAsked)
 {
     const auto start = std::chrono::steady_clock::now();
     Flight::SegmentJoin join(output);
@@ -37,7 +47,14 @@ int JoinMode::run()
     }
     else
         join.useParts(parts);
-    if (!join.run(error))
+    join.stopWhen(stopAsked);
+    const bool joined = join.run(error);
+    if (!joined && join.stopped())
+    {
+        std::fprintf(stderr, "velmora: stopped before the join was done, nothing written\n");
+        return 128 + SIGINT;
+    }
+    if (!joined)
     {
         std::fprintf(stderr, "velmora: %s\n", error.c_str());
         return 1;

@@ -277,7 +277,7 @@ bool SegmentJoin::findParts(std::string& error)
 }
 
 bool SegmentJoin::check(const VideoLibraries& av, std::vector<Piece>& pieces,
-                        std::string& error) const
+                        std::string& error)
 {
     if (parts.empty())
     {
@@ -289,6 +289,12 @@ bool SegmentJoin::check(const VideoLibraries& av, std::vector<Piece>& pieces,
     bool good = true;
     for (const std::string& path : parts)
     {
+        if (stopNow())
+        {
+            error = output + ": stopped";
+            good = false;
+            break;
+        }
         Input input(av);
         if (!input.open(path, error))
         {
@@ -382,9 +388,16 @@ bool SegmentJoin::check(const VideoLibraries& av, std::vector<Piece>& pieces,
     return true;
 }
 
+bool SegmentJoin::stopNow()
+{
+    wasStopped = wasStopped || (stopAsked && stopAsked());
+    return wasStopped;
+}
+
 bool SegmentJoin::run(std::string& error)
 {
     joined = 0;
+    wasStopped = false;
     const VideoLibraries* const av = VideoLibraries::open(error);
     if (av == nullptr)
     {
@@ -509,6 +522,11 @@ bool SegmentJoin::write(const VideoLibraries& av, const std::vector<Piece>& piec
             {
                 av.av_packet_unref(packet);
                 continue;
+            }
+            if (stopNow())
+            {
+                av.av_packet_unref(packet);
+                return fail("stopped", 0);
             }
             av.av_packet_rescale_ts(packet, input.stream->time_base, stream->time_base);
             if (packet->pts != AV_NOPTS_VALUE)

@@ -7,13 +7,15 @@
 // flight, size, rate and length their stamps name, the encoder's settings
 // alike), and their frames meeting end to end with no gap and no overlap.
 // A refusal is one line, and leaves nothing behind; the video is written
-// under a hidden name and takes its own once complete.
+// under a hidden name and takes its own once complete, and a join asked to
+// stop half-way removes what it wrote.
 #pragma once
 
 #include "video/RenderStamp.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,8 +39,14 @@ public:
     // A sound file for the joined video, cut to its length (Soundtrack).
     void addSoundtrack(const std::string& path) { soundPath = path; }
 
+    // Asked between pieces while checking and between frames while
+    // writing; once it says yes the join ends, nothing left behind.
+    void stopWhen(std::function<bool()> asked) { stopAsked = std::move(asked); }
+
     // Checks every piece, then writes the output (never over a file).
     bool run(std::string& error);
+    // Whether run ended because it was asked to stop.
+    bool stopped() const { return wasStopped; }
 
     std::size_t frames() const { return joined; }
 
@@ -60,7 +68,8 @@ private:
     };
     // The stamp in a piece's header, nothing decoded.
     static bool headerStamp(const std::string& path, RenderStamp& stamp, std::string& error);
-    bool check(const VideoLibraries& av, std::vector<Piece>& pieces, std::string& error) const;
+    bool check(const VideoLibraries& av, std::vector<Piece>& pieces, std::string& error);
+    bool stopNow();
     // Writes the pieces' frames into path.
     bool write(const VideoLibraries& av, const std::vector<Piece>& pieces, const std::string& path,
                std::string& error);
@@ -69,6 +78,8 @@ private:
     std::vector<std::string> parts;
     std::string soundPath;
     std::size_t joined = 0;
+    std::function<bool()> stopAsked;
+    bool wasStopped = false;
 };
 
 } // namespace Flight

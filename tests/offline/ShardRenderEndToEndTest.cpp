@@ -4,6 +4,7 @@
 // whole video's frames; a run again keeps what is complete; --jobs is the
 // same render in processes; and every bad range or join is one line with
 // nothing written.
+#include "app/JoinMode.h"
 #include "flight/FlightFile.h"
 #include "flight/FlightFrame.h"
 #include "video/Mp4Boxes.h"
@@ -464,6 +465,30 @@ TEST_F(ShardRender, AJoinCutShortLeavesNothingUnderTheVideosName)
         60000);
     EXPECT_NE(cut.exitCode, 0);
     EXPECT_FALSE(std::filesystem::exists(video));
+    const ProcessResult join = velmora({"--join", "v.mp4"}, out.path());
+    ASSERT_EQ(join.exitCode, 0) << join.err;
+    EXPECT_EQ(decoded(video).size(), static_cast<std::size_t>(frameCount));
+}
+
+// A join asked to stop (Ctrl+C, a time limit's SIGTERM) while checking the
+// pieces or half-way through copying them ends with nothing written, not
+// even its hidden file, and the next join makes the whole video.
+TEST_F(ShardRender, AJoinAskedToStopLeavesNothingBehind)
+{
+    const std::string video = out.file("v.mp4");
+    for (const char* shard : {"1/3", "2/3", "3/3"})
+        ASSERT_EQ(render(video, {"--shard", shard}).exitCode, 0);
+    const std::set<std::string> pieces = namesIn(out.path());
+    // The join asks once before each of the three pieces it checks, then
+    // before each frame it copies.
+    for (const int askedUntilStop : {2, 3 + 5, 3 + frameCount - 1})
+    {
+        int asked = 0;
+        const int status = JoinMode(video, {}).run([&] { return ++asked >= askedUntilStop; });
+        EXPECT_EQ(status, 130) << "stopped at question " << askedUntilStop;
+        EXPECT_EQ(asked, askedUntilStop);
+        EXPECT_EQ(namesIn(out.path()), pieces) << "stopped at question " << askedUntilStop;
+    }
     const ProcessResult join = velmora({"--join", "v.mp4"}, out.path());
     ASSERT_EQ(join.exitCode, 0) << join.err;
     EXPECT_EQ(decoded(video).size(), static_cast<std::size_t>(frameCount));
