@@ -13,26 +13,28 @@ namespace Sky
 
 namespace
 {
-struct PlanetTheory
-{
-    Body body;
-    void (*heliocentric)(double, struct ln_helio_posn*);
-};
+const double julianDate2000 = 2451545.0;
+const double siderealYearDays = 365.256363;
 
-const PlanetTheory planets[] = {
-    {Body::Mercury, ln_get_mercury_helio_coords}, {Body::Venus, ln_get_venus_helio_coords},
-    {Body::Earth, ln_get_earth_helio_coords},     {Body::Mars, ln_get_mars_helio_coords},
-    {Body::Jupiter, ln_get_jupiter_helio_coords}, {Body::Saturn, ln_get_saturn_helio_coords},
-    {Body::Uranus, ln_get_uranus_helio_coords},   {Body::Neptune, ln_get_neptune_helio_coords},
-    {Body::Pluto, ln_get_pluto_helio_coords},
-};
+// libnova's theory of one planet, from the Sun in au.
+template <void (*theory)(double, struct ln_helio_posn*)> Vector heliocentric(double days)
+{
+    struct ln_helio_posn h = {};
+    theory(julianDate2000 + days, &h);
+    return Vector::spherical(h.L, h.B, h.R);
+}
 
 // ELP 2000-82B's terms below this size are left out: the Moon then stays
 // within 0.0003 degree of the whole series at a twentieth of its cost.
 const double lunarPrecision = 1e-7;
 
-const double julianDate2000 = 2451545.0;
-const double siderealYearDays = 365.256363;
+// The Moon from the Earth in km.
+Vector geocentricMoon(double days)
+{
+    struct ln_rect_posn moon = {};
+    ln_get_lunar_geo_posn(julianDate2000 + days, &moon, lunarPrecision);
+    return {moon.X, moon.Y, moon.Z};
+}
 
 // The Earth's motion over light's time from the Sun: the Sun is seen
 // where it stood that long ago (20 arcseconds behind, the aberration).
@@ -58,22 +60,35 @@ void subsolarPoint(SkyState& sky)
 }
 } // namespace
 
+const Ephemeris::Series Ephemeris::series[seriesCount] = {
+    {Body::Mercury, heliocentric<ln_get_mercury_helio_coords>, 32.0, 16},
+    {Body::Venus, heliocentric<ln_get_venus_helio_coords>, 128.0, 14},
+    // The Earth, not the Earth-Moon barycentre: the month's wobble wants
+    // the short intervals.
+    {Body::Earth, heliocentric<ln_get_earth_helio_coords>, 32.0, 16},
+    {Body::Mars, heliocentric<ln_get_mars_helio_coords>, 128.0, 16},
+    {Body::Jupiter, heliocentric<ln_get_jupiter_helio_coords>, 256.0, 12},
+    {Body::Saturn, heliocentric<ln_get_saturn_helio_coords>, 256.0, 12},
+    {Body::Uranus, heliocentric<ln_get_uranus_helio_coords>, 256.0, 10},
+    {Body::Neptune, heliocentric<ln_get_neptune_helio_coords>, 256.0, 10},
+    {Body::Pluto, heliocentric<ln_get_pluto_helio_coords>, 1024.0, 10},
+    {Body::Moon, geocentricMoon, 16.0, 18},
+};
+
 SkyState Ephemeris::at(const SkyTime& time)
 {
     SkyState sky;
     sky.time = time;
-    const double days = time.terrestrialDays();
-    const double jd = julianDate2000 + days;
-    for (const PlanetTheory& p : planets)
-    {
-        struct ln_helio_posn h = {};
-        p.heliocentric(jd, &h);
-        sky.of(p.body).position = Vector::spherical(h.L, h.B, h.R);
-    }
-    struct ln_rect_posn moon = {};
-    ln_get_lunar_geo_posn(jd, &moon, lunarPrecision);
-    sky.of(Body::Moon).position = {moon.X, moon.Y, moon.Z};
+    for (const Series& s : series)
+        sky.of(s.body).position = s.position(time.terrestrialDays());
+    complete(sky);
+    return sky;
+}
 
+void Ephemeris::complete(SkyState& sky)
+{
+    const SkyTime& time = sky.time;
+    const double days = time.terrestrialDays();
     for (int i = 0; i < bodyCount; ++i)
         sky.bodies[i].axes = RotationElements::of(static_cast<Body>(i), time);
 
@@ -87,7 +102,6 @@ SkyState Ephemeris::at(const SkyTime& time)
     subsolarPoint(sky);
     const Vector toEarth = (sky.of(Body::Earth).position - sky.of(Body::Saturn).position).unit();
     sky.ringOpening = std::asin(toEarth.dot(sky.of(Body::Saturn).axes.pole)) * 180.0 / M_PI;
-    return sky;
 }
 
 } // namespace Sky

@@ -21,7 +21,29 @@ namespace Sky
 class Ephemeris
 {
 public:
+    // Every series summed at the instant: the exact sky.
     static SkyState at(const SkyTime& time);
+
+    // A body one of the long series places (a planet, Pluto, the Moon),
+    // with the grid SkyCache fits that series on: intervals of
+    // intervalDays days of TT from J2000, each a Chebyshev series of that
+    // degree. The grid is the coarsest velmora_sky_bench found to keep
+    // every fit within 1e-6 degree of its series over 1800 to 2200, a
+    // thousandth of what the theories themselves are good to.
+    struct Series
+    {
+        Body body;
+        Vector (*position)(double days); // at days of TT since J2000
+        double intervalDays;
+        int degree;
+    };
+    static const int seriesCount = 10;
+    static const Series series[seriesCount];
+
+    // What follows from the series' positions alone: every body's axes,
+    // the Galilean moons, the sub-solar point and the rings' opening at
+    // sky.time.
+    static void complete(SkyState& sky);
 
     // Light's time over one au, seconds.
     static constexpr double lightTimePerAu = 499.004784;

@@ -4,6 +4,8 @@
 #include "sky/Ephemeris.h"
 #include "sky/GalileanMoons.h"
 
+#include "SkyDate.h"
+
 #include <erfa.h>
 #include <erfam.h>
 #include <gtest/gtest.h>
@@ -15,15 +17,8 @@ namespace
 {
 using namespace Sky;
 
-const double degree = M_PI / 180.0;
-
-SkyTime at(const std::string& text)
-{
-    SkyTime time;
-    std::string why;
-    EXPECT_TRUE(SkyTime::parse(text, time, why)) << why;
-    return time;
-}
+using SkyTest::at;
+using SkyTest::degree;
 
 SkyTime atJulianEphemerisDay(double jde) { return SkyTime::fromTerrestrialDays(jde - ERFA_DJ00); }
 

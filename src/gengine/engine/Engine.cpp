@@ -8,7 +8,6 @@
 #include "gengine/objects/BodySphere.h"
 #include "gengine/objects/Ship.h"
 #include "gengine/objects/SceneTable.h"
-#include "sky/Ephemeris.h"
 #include "gengine/render/Shader.h"
 #include "gengine/render/Texture.h"
 
@@ -451,8 +450,8 @@ void Engine::drawOverPicture(const View& view)
         if (day != orbitsDay)
         {
             const double step = 0.01;
-            placer.orbits(Sky::Ephemeris::at(Sky::SkyTime::fromTerrestrialDays(day)),
-                          Sky::Ephemeris::at(Sky::SkyTime::fromTerrestrialDays(day + step)), step,
+            placer.orbits(skyCache.at(Sky::SkyTime::fromTerrestrialDays(day)),
+                          skyCache.at(Sky::SkyTime::fromTerrestrialDays(day + step)), step,
                           OrbitLoop::planetPoints, OrbitLoop::moonPoints, orbitLoops);
             orbitsDay = day;
         }
@@ -505,7 +504,7 @@ void Engine::placeSky(const Sky::SkyTime& at, double slackSeconds)
     const double apart = std::fabs(at.terrestrialDays() - placedAt.terrestrialDays()) * 86400.0;
     if (!skyPlaced || (at != placedAt && apart > slackSeconds))
     {
-        placer.place(Sky::Ephemeris::at(at), placements);
+        placer.place(skyCache.follow(at), placements);
         placedAt = at;
         skyPlaced = true;
     }

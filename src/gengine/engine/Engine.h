@@ -24,6 +24,7 @@
 #include "gengine/objects/SceneObject.h"
 #include "placement/BodyPlacement.h"
 #include "placement/ScenePlacer.h"
+#include "sky/SkyCache.h"
 #include "sky/SkyTime.h"
 #include "view/View.h"
 #include "view/ViewVolume.h"
@@ -180,6 +181,8 @@ private:
     Camera cameraControl;
     TimeControl sceneTime;
     ScenePlacer placer;
+    // The skies placeSky and the orbit lines are made from.
+    Sky::SkyCache skyCache;
     std::vector<BodyPlacement> placements;
     bool skyPlaced = false;
     Sky::SkyTime placedAt;

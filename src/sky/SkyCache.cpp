@@ -1,0 +1,156 @@
+// SkyCache: a few fitted intervals a series under one lock, fits made
+// one at a time under another (libnova keeps state of its own between
+// calls), and a thread that makes the ones asked for ahead.
+#include "sky/SkyCache.h"
+
+#include <cmath>
+
+namespace Sky
+{
+
+namespace
+{
+long intervalOf(int series, double days)
+{
+    return static_cast<long>(std::floor(days / Ephemeris::series[series].intervalDays));
+}
+} // namespace
+
+SkyCache::~SkyCache()
+{
+    {
+        std::lock_guard<std::mutex> lock(slotsLock);
+        stopping = true;
+    }
+    asked.notify_all();
+    if (worker.joinable())
+        worker.join();
+}
+
+SkyState SkyCache::at(const SkyTime& time)
+{
+    SkyState sky;
+    sky.time = time;
+    for (int i = 0; i < Ephemeris::seriesCount; ++i)
+        sky.of(Ephemeris::series[i].body).position = position(i, time.terrestrialDays());
+    Ephemeris::complete(sky);
+    return sky;
+}
+
+SkyState SkyCache::follow(const SkyTime& time)
+{
+    // The instant's own sky first: the thread's fits are for later.
+    SkyState sky = at(time);
+    const double days = time.terrestrialDays();
+    if (followed && days != lastFollowed)
+        wantNext(days, days - lastFollowed);
+    followed = true;
+    lastFollowed = days;
+    return sky;
+}
+
+void SkyCache::wantNext(double days, double step)
+{
+    std::lock_guard<std::mutex> lock(slotsLock);
+    // Only the latest guess counts: older ones are behind the clock.
+    wanted.clear();
+    for (int i = 0; i < Ephemeris::seriesCount; ++i)
+    {
+        // Where the same step again lands, and the interval after this
+        // one the way time runs, for steps short of an interval.
+        const long now = intervalOf(i, days);
+        const long ahead[2] = {intervalOf(i, days + step), now + (step > 0.0 ? 1 : -1)};
+        for (int k = 0; k < 2; ++k)
+            if ((k == 0 || ahead[1] != ahead[0]) && kept(i, ahead[k]) == nullptr)
+                wanted.push_back({i, ahead[k]});
+    }
+    if (wanted.empty())
+    {
+        done.notify_all();
+        return;
+    }
+    if (!worker.joinable())
+        worker = std::thread(&SkyCache::work, this);
+    asked.notify_one();
+}
+
+void SkyCache::settle()
+{
+    std::unique_lock<std::mutex> lock(slotsLock);
+    done.wait(lock, [this] { return wanted.empty() && !fitting; });
+}
+
+int SkyCache::fitsWaitedFor() const
+{
+    std::lock_guard<std::mutex> lock(slotsLock);
+    return waitedFor;
+}
+
+Vector SkyCache::position(int series, double days)
+{
+    const long index = intervalOf(series, days);
+    {
+        std::lock_guard<std::mutex> lock(slotsLock);
+        if (Slot* slot = kept(series, index))
+        {
+            slot->used = ++uses;
+            return slot->fit.at(days);
+        }
+        ++waitedFor;
+    }
+    return make(series, index).at(days);
+}
+
+Chebyshev SkyCache::make(int series, long index)
+{
+    std::lock_guard<std::mutex> fitLock(seriesLock);
+    {
+        // The thread may have made it while this one waited.
+        std::lock_guard<std::mutex> lock(slotsLock);
+        if (Slot* slot = kept(series, index))
+        {
+            slot->used = ++uses;
+            return slot->fit;
+        }
+    }
+    const Ephemeris::Series& s = Ephemeris::series[series];
+    const Chebyshev fit(s.position, static_cast<double>(index) * s.intervalDays, s.intervalDays,
+                        s.degree);
+    std::lock_guard<std::mutex> lock(slotsLock);
+    Slot* oldest = &slots[series][0];
+    for (Slot& slot : slots[series])
+        if (!slot.made || (oldest->made && slot.used < oldest->used))
+            oldest = &slot;
+    *oldest = {true, index, ++uses, fit};
+    return fit;
+}
+
+SkyCache::Slot* SkyCache::kept(int series, long index)
+{
+    for (Slot& slot : slots[series])
+        if (slot.made && slot.index == index)
+            return &slot;
+    return nullptr;
+}
+
+void SkyCache::work()
+{
+    std::unique_lock<std::mutex> lock(slotsLock);
+    for (;;)
+    {
+        asked.wait(lock, [this] { return stopping || !wanted.empty(); });
+        if (stopping)
+            return;
+        const Wanted next = wanted.front();
+        wanted.erase(wanted.begin());
+        fitting = true;
+        lock.unlock();
+        make(next.series, next.index);
+        lock.lock();
+        fitting = false;
+        if (wanted.empty())
+            done.notify_all();
+    }
+}
+
+} // namespace Sky
