@@ -14,4 +14,10 @@ struct BodyPlacement
     float centre[3] = {0.0f, 0.0f, 0.0f};
     float pole[3] = {0.0f, 1.0f, 0.0f};
     float meridian[3] = {0.0f, 0.0f, 1.0f};
+
+    // The column-major matrix that takes a GLU sphere's axes onto the
+    // body's (its pole on z, the middle of its map on -y, east on x), or a
+    // ring mesh's (its plane's normal on y), about the centre.
+    void sphereAxes(float matrix[16]) const;
+    void ringAxes(float matrix[16]) const;
 };

@@ -171,4 +171,28 @@ TEST(Sky, ADateRenderAimedWhereTheTablePutsJupiterHasJupiterInTheMiddle)
     EXPECT_GT(middleBrightness(readPngFile(run.file("pieces/frame-000031.png")), 3), 60.0);
 }
 
+TEST(Sky, TheSunTurnsByItsRotationElements)
+{
+    // Close by the Sun, at a date, half its turn of 25.38 days later (360
+    // over the working group's 14.1844 degrees a day), and a whole turn
+    // later: its spots turn away and come back.
+    TempDir run;
+    linkAssets(run);
+    writeFile(run.file("sun.path"), "velmora-path 1\nsize 320 180\n0 free 45 25 30 0 0 0 paused\n"
+                                    "1 free 45 25 30 0 0 0 paused\n");
+    const auto render = [&](const std::string& when) {
+        const ProcessResult r =
+            runProcess({"env", "-u", "DISPLAY", VELMORA_BINARY, "--render", run.file("sun.path"), "--output",
+                        run.file(when), "--date", when, "--frames", "1-1"},
+                       run.path(), {}, 120000);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        return readPngFile(run.file(when + "/frame-000001.png"));
+    };
+    const Picture first = render("2027-08-02T10:07:00Z");
+    const double half = meanDifference(first, render("2027-08-15T02:40:36Z"));
+    const double whole = meanDifference(first, render("2027-08-27T19:14:12Z"));
+    EXPECT_GT(half, 0.5) << "the Sun turned half round shows other spots";
+    EXPECT_LT(whole * 5.0, half) << "a whole turn on, the Sun shows the same face";
+}
+
 } // namespace

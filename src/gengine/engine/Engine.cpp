@@ -7,6 +7,7 @@
 #include "gengine/objects/OrbitingBody.h"
 #include "gengine/objects/BodySphere.h"
 #include "gengine/objects/Ship.h"
+#include "gengine/objects/Sun.h"
 #include "gengine/objects/SceneTable.h"
 #include "gengine/render/Shader.h"
 #include "gengine/render/Texture.h"
@@ -23,6 +24,15 @@ bool isShip(std::size_t index)
 {
     return index < GE::SceneTable::bodies().size() &&
            GE::SceneTable::body(static_cast<int>(index)).kind == GE::BodyKind::Ship;
+}
+
+// The sky's placement for the kinds the sky places.
+void placeInSky(GE::Object* object, const BodyPlacement& placement)
+{
+    if (auto* body = dynamic_cast<GE::OrbitingBody*>(object))
+        body->placeInSky(placement);
+    else if (auto* sun = dynamic_cast<GE::Sun*>(object))
+        sun->placeInSky(placement);
 }
 
 // The view's look-at matrix multiplied onto the current one.
@@ -139,8 +149,7 @@ void Engine::resetInput()
     // The bodies back on their counters.
     if (skyPlaced)
         for (GE::Object* object : objects)
-            if (auto* body = dynamic_cast<GE::OrbitingBody*>(object))
-                body->placeInSky(BodyPlacement());
+            placeInSky(object, BodyPlacement());
     skyPlaced = false;
     placements.clear();
     orbitLoops.clear();
@@ -509,8 +518,7 @@ void Engine::placeSky(const Sky::SkyTime& at, double slackSeconds)
         skyPlaced = true;
     }
     for (std::size_t i = 0; i < objects.size() && i < placements.size(); ++i)
-        if (auto* body = dynamic_cast<GE::OrbitingBody*>(objects[i]))
-            body->placeInSky(placements[i]);
+        placeInSky(objects[i], placements[i]);
 }
 
 unsigned int Engine::createTexture(std::string path, bool mipmaps)

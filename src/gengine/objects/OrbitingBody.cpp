@@ -60,17 +60,12 @@ void OrbitingBody::placeInSky(const BodyPlacement& placement)
 
 void OrbitingBody::applySkyPlacement(bool sphere) const
 {
-    const float* p = sky.pole;
-    const float* m = sky.meridian;
-    const float east[3] = {p[1] * m[2] - p[2] * m[1], p[2] * m[0] - p[0] * m[2],
-                           p[0] * m[1] - p[1] * m[0]};
-    glTranslatef(sky.centre[0], sky.centre[1], sky.centre[2]);
-    // Columns: where the mesh's x, y and z go.
-    const GLfloat sphereAxes[16] = {east[0], east[1], east[2], 0.0f, -m[0], -m[1], -m[2], 0.0f,
-                                    p[0],    p[1],    p[2],    0.0f, 0.0f,  0.0f,  0.0f,  1.0f};
-    const GLfloat ringAxes[16] = {m[0],     m[1],     m[2],     0.0f, p[0], p[1], p[2], 0.0f,
-                                  -east[0], -east[1], -east[2], 0.0f, 0.0f, 0.0f, 0.0f, 1.0f};
-    glMultMatrixf(sphere ? sphereAxes : ringAxes);
+    GLfloat axes[16];
+    if (sphere)
+        sky.sphereAxes(axes);
+    else
+        sky.ringAxes(axes);
+    glMultMatrixf(axes);
 }
 
 void OrbitingBody::startChain()

@@ -78,8 +78,17 @@ void Sun::draw()
     {
         textures.begin();
         glPushMatrix();
-        glRotatef((static_cast<float>(count) + countFraction) * spinRate, 0.0f, 1.0f, 0.0f);
-        glRotatef(90.0f, 1.0f, 0.0f, 0.0f); // GLU's polar axis onto the world's vertical
+        if (sky.placed)
+        {
+            GLfloat axes[16];
+            sky.sphereAxes(axes);
+            glMultMatrixf(axes);
+        }
+        else
+        {
+            glRotatef((static_cast<float>(count) + countFraction) * spinRate, 0.0f, 1.0f, 0.0f);
+            glRotatef(90.0f, 1.0f, 0.0f, 0.0f); // GLU's polar axis onto the world's vertical
+        }
 
         // The corona faces inward, so only its far half survives culling: a
         // translucent halo behind the body.

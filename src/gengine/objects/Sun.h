@@ -3,6 +3,7 @@
 #pragma once
 
 #include "gengine/objects/SceneObject.h"
+#include "placement/BodyPlacement.h"
 #include "gengine/render/Shader.h"
 #include "gengine/objects/StepOffset.h"
 #include "gengine/render/TextureSlots.h"
@@ -27,6 +28,10 @@ public:
     void getPosition(float& x, float& y, float& z) override;
     void init() override;
     void setSceneTime(double steps) override;
+    // In the sky of a date the Sun turns about its own pole by its
+    // rotation elements instead of its counter, until an unplaced
+    // placement hands it back; the counter and the surface's drift go on.
+    void placeInSky(const BodyPlacement& placement) { sky = placement; }
 
     unsigned int getCount() const { return count; }
     // Puts the animation value where a long run leaves it, for tools that
@@ -44,6 +49,7 @@ private:
     float countFraction = 0.0f; // 0 while running; set only by a placed time
     Shader shader;
     Shader coronaShader;
+    BodyPlacement sky;
 };
 
 } // namespace GE

@@ -297,6 +297,76 @@ TEST_F(Scene, DrawnCentreIsTheReportedPosition)
     EXPECT_EQ(rx + ry + rz, 0.0f) << "rings report (0, 0, 0)";
 }
 
+// In the sky of a date a body's map lies on it by its axes: the texel at
+// east longitude l and latitude b of its map stands, from the centre, at
+// cos b (cos l M + sin l E) + sin b P, for the Sun (which has no orbit,
+// only its spin) as for a planet.
+TEST_F(Scene, APlacedBodysMapFacesItsAxes)
+{
+    GE::Sun sun;
+    GE::Planet planet(1.27f, 152.0f, 0.01f, 23.4f);
+    BodyPlacement placement;
+    placement.placed = true;
+    // A pole 25 degrees from the vertical and a meridian square to it.
+    const float tilt = static_cast<float>(25.0 * degrees);
+    const float pole[3] = {std::sin(tilt) * 0.6f, std::cos(tilt), -std::sin(tilt) * 0.8f};
+    const float meridian[3] = {0.8f, 0.0f, 0.6f};
+    std::copy(pole, pole + 3, placement.pole);
+    std::copy(meridian, meridian + 3, placement.meridian);
+    const float east[3] = {pole[1] * meridian[2] - pole[2] * meridian[1],
+                           pole[2] * meridian[0] - pole[0] * meridian[2],
+                           pole[0] * meridian[1] - pole[1] * meridian[0]};
+    struct Case
+    {
+        const char* name;
+        std::function<void(const BodyPlacement&)> place;
+        GE::Object* body;
+        float centre[3];
+        float radius;
+    };
+    const Case cases[] = {
+        {"sun", [&](const BodyPlacement& p) { sun.placeInSky(p); }, &sun, {0.0f, 0.0f, 0.0f}, GE::Sun::getRadius()},
+        {"planet", [&](const BodyPlacement& p) { planet.placeInSky(p); }, &planet, {300.0f, 20.0f, -40.0f}, 1.27f},
+    };
+    for (const Case& c : cases)
+    {
+        std::copy(c.centre, c.centre + 3, placement.centre);
+        c.place(placement);
+        const std::vector<TexturedPoint> vertices = captureTexturedVertices([&]() { c.body->draw(); }, 2000.0f);
+        int onBody = 0;
+        double worst = 0.0;
+        for (const TexturedPoint& v : vertices)
+        {
+            double out[3];
+            for (int k = 0; k < 3; ++k)
+                out[k] = v.position[static_cast<std::size_t>(k)] - c.centre[k];
+            const double length = std::sqrt(out[0] * out[0] + out[1] * out[1] + out[2] * out[2]);
+            if (std::fabs(length - c.radius) > 0.01 * c.radius)
+                continue; // the Sun's corona
+            ++onBody;
+            const double l = 2.0 * M_PI * (v.s - 0.5), b = M_PI * (v.t - 0.5);
+            double apart = 0.0;
+            for (int k = 0; k < 3; ++k)
+            {
+                const double charted = std::cos(b) * (std::cos(l) * meridian[k] + std::sin(l) * east[k]) +
+                                       std::sin(b) * pole[k];
+                apart += (out[k] / length - charted) * (out[k] / length - charted);
+            }
+            worst = std::max(worst, std::sqrt(apart));
+        }
+        EXPECT_GT(onBody, 20 * 20) << c.name;
+        EXPECT_LT(worst, 1e-3) << c.name << ": a texel away from where its axes put it";
+        c.place(BodyPlacement());
+    }
+    // Handed back to its counter, the Sun's pole (its map's top row) is
+    // vertical again.
+    float offAxis = 0.0f;
+    for (const TexturedPoint& v : captureTexturedVertices([&]() { sun.draw(); }, 2000.0f))
+        if (v.t > 0.999f)
+            offAxis = std::max(offAxis, std::hypot(v.position[0], v.position[2]));
+    EXPECT_LT(offAxis, 0.01f) << "the unplaced Sun's pole";
+}
+
 TEST_F(Scene, ShipStaysPutInEyeSpaceWhateverTheCamera)
 {
     GE::Ship ship;
