@@ -9,6 +9,7 @@
 #include "gengine/engine/Engine.h"
 #include "gengine/engine/FrameLoop.h"
 #include "marks/SceneMarks.h"
+#include "offline/EngineScene.h"
 #include "gengine/render/DriverFeatures.h"
 #include "gengine/render/Shader.h"
 #include "path/CourseFile.h"
@@ -249,13 +250,15 @@ int run(int argc, char* argv[])
     std::unique_ptr<Playback> playback;
     if (!options.playPath().empty())
     {
+        // The command line's date wins over the file's.
+        if (options.hasDate())
+            played.startSkyAt(options.skyTime().terrestrialDays());
+        // A view beside a body goes where the body stands at the sample's
+        // own instant, its sky placed first, not where the frame before
+        // left it.
         playback = std::make_unique<Playback>(
-            played.course(), [&engine](int body, double steps) {
-                engine.placeObject(static_cast<std::size_t>(body), steps);
-                GE::Object* object = engine.objects[static_cast<std::size_t>(body)];
-                Flight::Point at;
-                object->getPosition(at.x, at.y, at.z);
-                return at;
+            played.course(), [&engine](int body, const Flight::SceneInstant& at) {
+                return Flight::EngineScene::placedPosition(engine, body, at);
             });
         engine.setDirector(playback.get());
         controls.setPlayback(playback.get());

@@ -170,6 +170,9 @@ int FlightRenderMode::run()
     CameraPaths::CourseFile course;
     if (!course.read(flightPath, error, [&stop] { return stop.asked(); }))
         return error == FlightFile::stoppedReading ? stoppedEarly() : fail(error);
+    // The command line's date wins over the file's.
+    if (options.hasDate())
+        course.startSkyAt(options.skyTime().terrestrialDays());
     const std::string cut = course.cutShortWarning(flightPath, "rendered");
     if (!cut.empty())
         std::fprintf(stderr, "velmora: %s\n", cut.c_str());
@@ -260,7 +263,8 @@ int FlightRenderMode::run()
             projection.option() + codecLine +
             (options.stereo() ? "\nstereo " + options.stereoText() : std::string()) +
             (options.supersample() > 1 ? "\nsupersample " + std::to_string(options.supersample())
-                                       : std::string()));
+                                       : std::string()) +
+            (options.hasDate() ? "\ndate " + options.skyTime().isoText(3) : std::string()));
         made.width = width;
         made.height = height;
         made.fps = fps;
@@ -406,8 +410,6 @@ int FlightRenderMode::run()
 
     if (!options.marksAsRecorded())
         render.showMarks(options.orbitLines(), options.names());
-    if (options.hasDate())
-        render.showSkyFrom(options.skyTime().terrestrialDays());
     const std::string mismatch = render.check(scene);
     if (!mismatch.empty())
         return fail(flightPath + ": " + mismatch);

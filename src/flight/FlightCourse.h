@@ -13,6 +13,15 @@
 namespace Flight
 {
 
+// A moment of the scene: the bodies' counters in steps and, in the sky of
+// a date, its instant in days of TT since J2000.
+struct SceneInstant
+{
+    double steps = 0.0;
+    bool dated = false;
+    double skyDays = 0.0;
+};
+
 struct FlightSample
 {
     double ms = 0.0;    // the course's time since its start
@@ -31,13 +40,20 @@ struct FlightSample
     bool paused = false;
     int rateSteps = 1;
     int rateFrames = 1;
+    // The sky of a date at this instant, when the course shows one: days
+    // of TT since J2000, and the sky's rate in sky seconds a second.
+    bool dated = false;
+    double skyDays = 0.0;
+    double skyRate = 1.0;
+
+    SceneInstant instant() const { return {steps, dated, skyDays}; }
 };
 
 class FlightCourse
 {
 public:
-    // Where a body stands at a scene time in steps.
-    using BodyPosition = std::function<Point(int body, double steps)>;
+    // Where a body stands at a moment of the scene.
+    using BodyPosition = std::function<Point(int body, const SceneInstant& at)>;
 
     virtual ~FlightCourse() = default;
 
@@ -49,11 +65,28 @@ public:
     // one line that says where ("line 63: ..."), or "".
     virtual std::string check(int bodyCount) const = 0;
 
+    // The sky of a date asked for from outside (--date), at days of TT
+    // since J2000: a course with a date of its own is moved to begin
+    // there, one without shows the sky from there on at real time.
+    void startSkyAt(double days)
+    {
+        skyGiven = true;
+        skyStart = days;
+    }
+
     // Video frames at fps frames a second: one at 0 and one for every
     // further 1/fps the course lasts.
     std::size_t frameCount(int fps) const;
     // The video frame's time in ms.
     static double frameTimeMs(std::size_t index, int fps);
+
+protected:
+    // A course without a date of its own, when a date was asked for: the
+    // sky at ms after its start, running at real time from that date.
+    bool undatedSky(double ms, double& days) const;
+
+    bool skyGiven = false;
+    double skyStart = 0.0;
 };
 
 } // namespace Flight

@@ -5,7 +5,9 @@
 // frame saw.
 #include "flight/FlightFile.h"
 
+#include "placement/SkyClock.h"
 #include "platform/Printable.h"
+#include "sky/SkyTime.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -24,9 +26,14 @@ namespace Flight
 namespace
 {
 const char* const magic = "velmora-flight";
-// A version 1 frame has no marks field.
+// A version 1 frame has no marks field, a version 3 frame two more: the
+// sky's date and rate.
 const std::size_t frameFields = 12;
+const std::size_t datedFields = 14;
 const int oldestVersion = 1;
+const int datedVersion = 3;
+// The sky's instant to the millisecond.
+const int dateDecimals = 3;
 const std::size_t readChunk = 64 * 1024;
 // About a tenth of a second of reading.
 const std::size_t askEveryLines = 32 * 1024;
@@ -136,7 +143,9 @@ std::string parseFrame(const std::string& line, int version, const FlightFrame* 
                        FlightFrame& frame)
 {
     const Words words(line);
-    const std::size_t fields = version == oldestVersion ? frameFields - 1 : frameFields;
+    const std::size_t fields = version == oldestVersion ? frameFields - 1
+                               : version == datedVersion ? datedFields
+                                                         : frameFields;
     if (words.items.size() != fields || words.anyEmpty())
         return "expected " + std::to_string(fields) + " fields split by single blanks";
     const std::vector<std::string>& w = words.items;
@@ -170,8 +179,21 @@ std::string parseFrame(const std::string& line, int version, const FlightFrame* 
         return "steps '" + printable(w[10]) + "' is not a finite number from 0 to 1e13";
     if (previous != nullptr && frame.steps < previous->steps)
         return "steps go back";
-    if (fields == frameFields && !FlightFile::readMarks(w[11], frame.orbits, frame.names))
+    if (fields >= frameFields && !FlightFile::readMarks(w[11], frame.orbits, frame.names))
         return "marks '" + printable(w[11]) + "' are not none, orbits, names or both";
+    if (fields < datedFields)
+        return "";
+    // The sky may run backwards and stand still: its date goes any way.
+    Sky::SkyTime at;
+    std::string why;
+    if (w[12] == "now" || !Sky::SkyTime::parse(w[12], at, why))
+        return "date '" + printable(w[12]) + "' is not a date of the sky (" +
+               (why.empty() ? "a flight's frame keeps its own instant" : why) + ")";
+    frame.dated = true;
+    frame.skyDays = at.terrestrialDays();
+    if (!readDouble(w[13], frame.skyRate) || std::fabs(frame.skyRate) > SkyClock::fastestRate)
+        return "sky rate '" + printable(w[13]) + "' is not a number of sky seconds a second from " +
+               SkyClock::fastestRateText();
     return "";
 }
 
@@ -209,9 +231,9 @@ bool parseHeader(const std::string& first, const std::string& second, FlightReco
 }
 } // namespace
 
-std::string FlightFile::header(int width, int height)
+std::string FlightFile::header(int width, int height, bool dated)
 {
-    return std::string(magic) + " " + std::to_string(version) + "\nsize " +
+    return std::string(magic) + " " + std::to_string(dated ? datedVersion : undatedVersion) + "\nsize " +
            std::to_string(width) + " " + std::to_string(height) + "\n";
 }
 
@@ -226,7 +248,14 @@ std::string FlightFile::line(const FlightFrame& frame)
         static_cast<double>(frame.centre.x), static_cast<double>(frame.centre.y),
         static_cast<double>(frame.centre.z), frame.following ? "follow" : "free", frame.body,
         formatRate(frame).c_str(), frame.steps, marksWord(frame.orbits, frame.names));
-    return std::string(text, static_cast<std::size_t>(std::min<int>(length, maxLineBytes)));
+    std::string written(text, static_cast<std::size_t>(std::min<int>(length, maxLineBytes)));
+    if (!frame.dated)
+        return written;
+    std::snprintf(text, sizeof text, " %s %.17g\n",
+                  Sky::SkyTime::fromTerrestrialDays(frame.skyDays).isoText(dateDecimals).c_str(),
+                  frame.skyRate);
+    written.pop_back();
+    return written + text;
 }
 
 bool FlightFile::readMarks(const std::string& word, bool& orbits, bool& names)

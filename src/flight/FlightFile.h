@@ -8,7 +8,12 @@
 //
 // A line per frame: ms, eye x y z, centre x y z, free or follow, body,
 // rate (N, 1/N or paused), scene steps, and the marks on the screen (none,
-// orbits, names or both; version 1 has no such field and no marks).
+// orbits, names or both; version 1 has no such field and no marks). A
+// flight in the sky of a date is version 3, each frame followed by the
+// sky's instant in UTC and its rate in sky seconds a second:
+//
+//   17 0 0 149 0 0 -1 free 1 1 1 orbits 2027-08-02T10:07:00.017Z 86400
+//
 // docs/flight-format.md has it all.
 #pragma once
 
@@ -24,8 +29,11 @@ namespace Flight
 class FlightFile
 {
 public:
-    // The version written; the one before it is read as well.
-    static const int version = 2;
+    // The newest version, written for a flight in the sky of a date; one
+    // without a date is written as version 2, as it always was. Every
+    // version from 1 on is read.
+    static const int version = 3;
+    static const int undatedVersion = 2;
     // Bounds past which a file is refused as no flight at all, or, past
     // its first frame, read no further. The recorder starts a new file
     // before it reaches them.
@@ -39,8 +47,8 @@ public:
     static const std::int64_t maxMs = 24LL * 3600 * 1000;
     static constexpr double maxSteps = 1.0e13;
 
-    // "velmora-flight 1\nsize W H\n".
-    static std::string header(int width, int height);
+    // "velmora-flight 2\nsize W H\n", version 3 when dated.
+    static std::string header(int width, int height, bool dated = false);
     // One frame's line, newline included. Floats keep every bit.
     static std::string line(const FlightFrame& frame);
     // "none", "orbits", "names" or "both"; false for another word.

@@ -35,6 +35,12 @@ struct FlightFrame
     // The way-finding marks on the screen: orbit lines (o) and names (p).
     bool orbits = false;
     bool names = false;
+    // The sky of a date the window showed, if it showed one: its instant
+    // in days of TT since J2000, and its clock's rate in sky seconds a
+    // second (the one it resumes at while paused).
+    bool dated = false;
+    double skyDays = 0.0;
+    double skyRate = 1.0;
 };
 
 struct FlightRecord

@@ -37,6 +37,7 @@ bool FlightRecorder::start(const std::string& folderPath, std::time_t when, int 
     began = when;
     pending = FlightFile::header(width, height);
     started = false;
+    datedFile = false;
     framesInFile = 0;
     flightOnDisk = false;
     return true;
@@ -55,7 +56,7 @@ bool FlightRecorder::add(FlightFrame frame, std::string& error)
     if (!recording())
         return true;
     if (started && (framesInFile >= FlightFile::maxFrames ||
-                    frame.ms - firstMs > FlightFile::maxMs))
+                    frame.ms - firstMs > FlightFile::maxMs || frame.dated != datedFile))
     {
         if (!startNext(error))
             return false;
@@ -63,6 +64,9 @@ bool FlightRecorder::add(FlightFrame frame, std::string& error)
     if (!started)
     {
         started = true;
+        // Nothing has gone out yet: the header says what the frames are.
+        datedFile = frame.dated;
+        pending = FlightFile::header(width, height, datedFile);
         firstMs = frame.ms;
         lastSteps = 0.0;
         lastFlushMs = frame.ms;

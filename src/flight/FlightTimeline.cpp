@@ -71,6 +71,22 @@ std::size_t FlightTimeline::frameAt(double ms) const
                                           : static_cast<std::size_t>(after - flight.frames.begin()) - 1;
 }
 
+SceneInstant FlightTimeline::instantOf(const FlightFrame& frame) const
+{
+    const FlightFrame& first = flight.frames.front();
+    SceneInstant at;
+    at.steps = frame.steps;
+    if (first.dated)
+    {
+        // A date asked for moves every frame by the same time.
+        at.dated = true;
+        at.skyDays = frame.skyDays + (skyGiven ? skyStart - first.skyDays : 0.0);
+    }
+    else
+        at.dated = undatedSky(static_cast<double>(frame.ms - first.ms), at.skyDays);
+    return at;
+}
+
 FlightSample FlightTimeline::sample(double ms, const BodyPosition& bodyAt) const
 {
     ms = std::clamp(ms, 0.0, static_cast<double>(duration));
@@ -87,6 +103,10 @@ FlightSample FlightTimeline::sample(double ms, const BodyPosition& bodyAt) const
     result.paused = from.paused;
     result.rateSteps = from.rateSteps;
     result.rateFrames = from.rateFrames;
+    const SceneInstant fromAt = instantOf(from);
+    result.dated = fromAt.dated;
+    result.skyDays = fromAt.skyDays;
+    result.skyRate = flight.frames.front().dated ? from.skyRate : 1.0;
     if (index + 1 >= flight.frames.size())
         return result;
 
@@ -97,6 +117,8 @@ FlightSample FlightTimeline::sample(double ms, const BodyPosition& bodyAt) const
     if (t <= 0.0)
         return result;
     result.steps = from.steps + (to.steps - from.steps) * t;
+    const SceneInstant toAt = instantOf(to);
+    result.skyDays = fromAt.skyDays + (toAt.skyDays - fromAt.skyDays) * t;
     if (cameraJumps(from, to))
         return result;
     if (!from.following)
@@ -105,9 +127,9 @@ FlightSample FlightTimeline::sample(double ms, const BodyPosition& bodyAt) const
         result.centre = lerp(from.centre, to.centre, t);
         return result;
     }
-    const Point bodyFrom = bodyAt(from.body, from.steps);
-    const Point bodyTo = bodyAt(to.body, to.steps);
-    const Point body = bodyAt(from.body, result.steps);
+    const Point bodyFrom = bodyAt(from.body, fromAt);
+    const Point bodyTo = bodyAt(to.body, toAt);
+    const Point body = bodyAt(from.body, result.instant());
     result.eye = plus(body, lerp(minus(from.eye, bodyFrom), minus(to.eye, bodyTo), t));
     result.centre = plus(body, lerp(minus(from.centre, bodyFrom), minus(to.centre, bodyTo), t));
     return result;

@@ -9,6 +9,10 @@
 // between recorded frames, however fast time runs. Where the camera jumped
 // in the recording (follow switched on or off, another body, the follow
 // view changing sides) it jumps in the video too, at the recorded instant.
+//
+// A flight in the sky of a date runs the sky's instant on between its
+// frames as it does the scene time, straight from one recorded date to
+// the next, so the sky stands still, runs fast or goes back as it did.
 #pragma once
 
 #include "flight/FlightCourse.h"
@@ -36,6 +40,8 @@ public:
 private:
     // The last recorded frame at or before ms.
     std::size_t frameAt(double ms) const;
+    // The frame's moment of the scene, its date moved by a --date.
+    SceneInstant instantOf(const FlightFrame& frame) const;
 
     const FlightRecord& flight;
     std::int64_t duration = 0;

@@ -39,18 +39,20 @@ void EngineScene::showSky(double days)
     engine.placeSky(Sky::SkyTime::fromTerrestrialDays(days));
 }
 
-Point EngineScene::bodyPosition(int body, double steps)
+Point EngineScene::bodyPosition(int body, const SceneInstant& at)
 {
-    return placedPosition(engine, body, steps);
+    return placedPosition(engine, body, at);
 }
 
-Point EngineScene::placedPosition(Engine& engine, int body, double steps)
+Point EngineScene::placedPosition(Engine& engine, int body, const SceneInstant& at)
 {
-    engine.placeObject(static_cast<std::size_t>(body), steps);
+    if (at.dated)
+        engine.placeSky(Sky::SkyTime::fromTerrestrialDays(at.skyDays));
+    engine.placeObject(static_cast<std::size_t>(body), at.steps);
     GE::Object* object = engine.objects[static_cast<std::size_t>(body)];
-    Point at;
-    object->getPosition(at.x, at.y, at.z);
-    return at;
+    Point where;
+    object->getPosition(where.x, where.y, where.z);
+    return where;
 }
 
 void EngineScene::draw(const FlightSample& sample, unsigned char* rgb)

@@ -38,10 +38,11 @@ public:
     bool ready(std::string& error) const;
 
     int bodyCount() const override;
-    Point bodyPosition(int body, double steps) override;
-    // Where the engine's body stands at steps of scene time, placed there;
-    // every scene of the offline render asks this way.
-    static Point placedPosition(Engine& engine, int body, double steps);
+    Point bodyPosition(int body, const SceneInstant& at) override;
+    // Where the engine's body stands at a moment of the scene, placed
+    // there (with the whole sky of its date, if it has one); every scene
+    // of the offline render and the window's playback ask this way.
+    static Point placedPosition(Engine& engine, int body, const SceneInstant& at);
     void showSky(double days) override;
     void draw(const FlightSample& sample, unsigned char* rgb) override;
 

@@ -34,12 +34,6 @@ std::string FlightRender::check(const FlightScene& scene) const
     return course.check(scene.bodyCount());
 }
 
-void FlightRender::showSkyFrom(double days)
-{
-    skyGiven = true;
-    skyStart = days;
-}
-
 void FlightRender::showMarks(bool orbits, bool names)
 {
     marksGiven = true;
@@ -62,8 +56,8 @@ FlightRender::Outcome FlightRender::run(FlightScene& scene, VideoOutput& output,
     if (!output.open(fault))
         return Outcome::Failed;
 
-    const FlightCourse::BodyPosition bodyAt = [&scene](int body, double steps) {
-        return scene.bodyPosition(body, steps);
+    const FlightCourse::BodyPosition bodyAt = [&scene](int body, const SceneInstant& at) {
+        return scene.bodyPosition(body, at);
     };
     std::vector<unsigned char> rgb(static_cast<std::size_t>(width) *
                                    static_cast<std::size_t>(height) * 3);
@@ -87,10 +81,11 @@ FlightRender::Outcome FlightRender::run(FlightScene& scene, VideoOutput& output,
         }
         const double drawStart = clock();
         const double ms = FlightCourse::frameTimeMs(number - 1, fps);
-        // The sky first: a view beside a body goes where the sky puts it.
-        if (skyGiven)
-            scene.showSky(skyStart + ms / 86400000.0);
         FlightSample sample = course.sample(ms, bodyAt);
+        // The sample asked where bodies stand at instants of its own: the
+        // frame's sky is placed last.
+        if (sample.dated)
+            scene.showSky(sample.skyDays);
         if (marksGiven)
         {
             sample.orbits = orbitsGiven;

@@ -58,9 +58,6 @@ public:
 
     // The marks every frame shows, over what the flight recorded.
     void showMarks(bool orbits, bool names);
-    // The sky of a date in every frame, starting at days of TT since
-    // J2000 and running on at real time.
-    void showSkyFrom(double days);
 
     // Frames of the range made, or found already made by the output.
     std::size_t framesDone() const { return done; }
@@ -86,8 +83,6 @@ private:
     double drawing = 0.0;
     double writing = 0.0;
     bool marksGiven = false;
-    bool skyGiven = false;
-    double skyStart = 0.0;
     bool orbitsGiven = false;
     bool namesGiven = false;
 };

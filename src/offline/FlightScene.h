@@ -15,8 +15,9 @@ public:
 
     // Bodies a flight may follow: indices 0 to bodyCount() - 1.
     virtual int bodyCount() const = 0;
-    // Where a body stands at a scene time in steps.
-    virtual Point bodyPosition(int body, double steps) = 0;
+    // Where a body stands at a moment of the scene; one dated places the
+    // sky of its date, as showSky does.
+    virtual Point bodyPosition(int body, const SceneInstant& at) = 0;
     // From now on the bodies stand where the sky of a date puts them, at
     // days of TT since J2000, for the positions asked next and the draw;
     // a scene without a sky ignores it.

@@ -25,7 +25,10 @@ public:
     SupersampledScene(FlightScene& scene, int width, int height, int factor);
 
     int bodyCount() const override { return inner.bodyCount(); }
-    Point bodyPosition(int body, double steps) override { return inner.bodyPosition(body, steps); }
+    Point bodyPosition(int body, const SceneInstant& at) override
+    {
+        return inner.bodyPosition(body, at);
+    }
     void showSky(double days) override { inner.showSky(days); }
     void draw(const FlightSample& sample, unsigned char* rgb) override;
 

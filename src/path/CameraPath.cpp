@@ -11,11 +11,19 @@ namespace CameraPaths
 
 namespace
 {
-double stepsPerSecond(const PathKeyframe& key)
+double stepsPerSecond(const PathKeyframe& key, bool dated)
 {
     if (key.paused)
         return 0.0;
+    if (dated)
+        return CameraPath::liveFramesPerSecond;
     return CameraPath::liveFramesPerSecond * key.rateSteps / key.rateFrames;
+}
+
+// Days of the sky a second of the path.
+double daysPerSecond(const PathKeyframe& key)
+{
+    return key.paused ? 0.0 : key.skyRate / 86400.0;
 }
 
 double sign(double value)
@@ -101,12 +109,18 @@ void keepOutside(double eye[3], const double body[3], double least, const double
 CameraPath::CameraPath(const PathRecord& path) : record(path)
 {
     double steps = record.startSteps;
+    double days = record.startDays;
     for (std::size_t k = 0; k < record.keys.size(); ++k)
     {
         const PathKeyframe& key = record.keys[k];
         keySteps.push_back(steps);
+        keyDays.push_back(days);
         if (k + 1 < record.keys.size())
-            steps += stepsPerSecond(key) * (record.keys[k + 1].seconds - key.seconds);
+        {
+            const double apart = record.keys[k + 1].seconds - key.seconds;
+            steps += stepsPerSecond(key, record.dated) * apart;
+            days += daysPerSecond(key) * apart;
+        }
         const bool ends = k == 0 || k + 1 == record.keys.size();
         knots.push_back({key.seconds, k, ends || key.holds});
         if (key.holds && key.holdSeconds > 0.0)
@@ -143,11 +157,30 @@ double CameraPath::stepsAt(double seconds) const
     const double at = record.keys.front().seconds + seconds;
     const std::size_t k = keyAt(seconds);
     const double since = std::max(0.0, at - record.keys[k].seconds);
-    return keySteps[k] + stepsPerSecond(record.keys[k]) * since;
+    return keySteps[k] + stepsPerSecond(record.keys[k], record.dated) * since;
 }
 
-void CameraPath::viewOf(const PathKeyframe& key, double steps, const BodyPosition& bodyAt,
-                        double view[viewNumbers]) const
+Flight::SceneInstant CameraPath::instantAt(double seconds) const
+{
+    Flight::SceneInstant instant;
+    instant.steps = stepsAt(seconds);
+    if (!record.dated)
+    {
+        instant.dated = undatedSky(seconds * 1000.0, instant.skyDays);
+        return instant;
+    }
+    const double at = record.keys.front().seconds + seconds;
+    const std::size_t k = keyAt(seconds);
+    const double since = std::max(0.0, at - record.keys[k].seconds);
+    // A date asked for moves the whole path by the same time.
+    instant.dated = true;
+    instant.skyDays = keyDays[k] + daysPerSecond(record.keys[k]) * since +
+                      (skyGiven ? skyStart - record.startDays : 0.0);
+    return instant;
+}
+
+void CameraPath::viewOf(const PathKeyframe& key, const Flight::SceneInstant& instant,
+                        const BodyPosition& bodyAt, double view[viewNumbers]) const
 {
     std::copy(key.up, key.up + 3, view + 6);
     if (!key.beside)
@@ -156,7 +189,7 @@ void CameraPath::viewOf(const PathKeyframe& key, double steps, const BodyPositio
         std::copy(key.centre, key.centre + 3, view + 3);
         return;
     }
-    const Flight::Point body = bodyAt(key.body, steps);
+    const Flight::Point body = bodyAt(key.body, instant);
     const double at[3] = {body.x, body.y, body.z};
     for (int i = 0; i < 3; ++i)
     {
@@ -173,11 +206,15 @@ Flight::FlightSample CameraPath::sample(double ms, const BodyPosition& bodyAt) c
     const double at = start + seconds;
     Flight::FlightSample result;
     result.ms = seconds * 1000.0;
-    result.steps = stepsAt(seconds);
+    const Flight::SceneInstant instant = instantAt(seconds);
+    result.steps = instant.steps;
+    result.dated = instant.dated;
+    result.skyDays = instant.skyDays;
     const PathKeyframe& running = record.keys[keyAt(seconds)];
     result.paused = running.paused;
     result.rateSteps = running.rateSteps;
     result.rateFrames = running.rateFrames;
+    result.skyRate = record.dated ? running.skyRate : 1.0;
 
     std::size_t i = 0;
     while (i + 2 < knots.size() && knots[i + 1].seconds <= at)
@@ -187,7 +224,7 @@ Flight::FlightSample CameraPath::sample(double ms, const BodyPosition& bodyAt) c
     const std::size_t first = i > 0 ? i - 1 : i;
     const std::size_t last = std::min(i + 2, knots.size() - 1);
     for (std::size_t j = first; j <= last; ++j)
-        viewOf(record.keys[knots[j].key], result.steps, bodyAt, views[j + 1 - i]);
+        viewOf(record.keys[knots[j].key], instant, bodyAt, views[j + 1 - i]);
 
     double mixed[viewNumbers] = {};
     if (knots.size() == 1)

@@ -14,7 +14,10 @@
 // keyframe and at every one that holds.
 //
 // The scene's time runs at each keyframe's rate until the next one, at
-// the live program's pace of liveFramesPerSecond frames a second.
+// the live program's pace of liveFramesPerSecond frames a second. In a
+// path with a date the sky's instant runs on from it the same way, at
+// each keyframe's rate in sky seconds a second, and the counters, which
+// only drift the shaders there, a step a live frame, as in the window.
 #pragma once
 
 #include "flight/FlightCourse.h"
@@ -41,6 +44,8 @@ public:
 
     // The scene's time in steps at seconds since the first keyframe.
     double stepsAt(double seconds) const;
+    // The moment of the scene there: its steps and, with a date, the sky's.
+    Flight::SceneInstant instantAt(double seconds) const;
     // The keyframe whose rate runs at seconds since the first keyframe.
     std::size_t keyAt(double seconds) const;
 
@@ -55,12 +60,13 @@ private:
     // The numbers of a view: eye, centre and up.
     static const int viewNumbers = 9;
     // The keyframe's view at a scene time.
-    void viewOf(const PathKeyframe& key, double steps, const BodyPosition& bodyAt,
-                double view[viewNumbers]) const;
+    void viewOf(const PathKeyframe& key, const Flight::SceneInstant& at,
+                const BodyPosition& bodyAt, double view[viewNumbers]) const;
 
     PathRecord record;
     std::vector<Knot> knots;
     std::vector<double> keySteps; // the scene's time at each keyframe
+    std::vector<double> keyDays;  // a dated path's sky at each keyframe
 };
 
 } // namespace CameraPaths

@@ -32,6 +32,9 @@ public:
     const Flight::FlightCourse& course() const { return *made; }
     int width() const { return sizeWidth; }
     int height() const { return sizeHeight; }
+    // The sky of a date asked for on the command line, in days of TT
+    // since J2000 (FlightCourse::startSkyAt).
+    void startSkyAt(double days) { made->startSkyAt(days); }
     // For a flight whose end was bad, the line that says of the file where
     // the reading stopped and why, and that the frames kept before it are
     // done ("rendered", "played"); empty for a whole file.

@@ -33,6 +33,7 @@ PathKeyframe KeyframeRecorder::keyframeOf(const LiveView& view, double seconds)
     key.paused = view.paused;
     key.rateSteps = view.rateSteps;
     key.rateFrames = view.rateFrames;
+    key.skyRate = view.skyRate;
     double offset[3] = {};
     double length = 0.0;
     for (int i = 0; i < 3; ++i)
@@ -62,6 +63,9 @@ int KeyframeRecorder::drop(const LiveView& view, const std::string& folder, std:
                            std::string& error)
 {
     std::string text;
+    // A path's rates are steps or the sky's, never both.
+    if (fd >= 0 && view.dated != datedFile)
+        close();
     if (fd < 0)
     {
         fd = StampedFile::create(folder, "velmora-path", ".path", when, filePath, error);
@@ -70,12 +74,14 @@ int KeyframeRecorder::drop(const LiveView& view, const std::string& folder, std:
         firstMs = view.nowMs;
         lastSeconds = -1.0;
         count = 0;
-        text = PathFile::header(view.width, view.height, view.sceneSteps);
+        datedFile = view.dated;
+        text = datedFile ? PathFile::datedHeader(view.width, view.height, view.skyDays)
+                         : PathFile::header(view.width, view.height, view.sceneSteps);
     }
     double seconds = static_cast<double>(view.nowMs - firstMs) / 1000.0;
     if (seconds <= lastSeconds)
         seconds = lastSeconds + 0.001;
-    text += PathFile::line(keyframeOf(view, seconds));
+    text += PathFile::line(keyframeOf(view, seconds), datedFile);
     if (!write(text, error))
     {
         close();

@@ -1,7 +1,10 @@
 // KeyframeRecorder: keyframes dropped while flying live, one key press
 // each, into velmora-path-<when>.path in the run folder. The file is made
 // by the first keyframe (never over a file that is there) and every
-// keyframe is on disk as soon as it is dropped.
+// keyframe is on disk as soon as it is dropped. In the sky of a date the
+// file begins with that date and its rates are the sky's; a keyframe
+// dropped after the window went from the default scene into a date's sky,
+// or back, begins a new file.
 #pragma once
 
 #include "path/PathKeyframe.h"
@@ -26,6 +29,11 @@ struct LiveView
     int rateSteps = 1;
     int rateFrames = 1;
     double sceneSteps = 0.0;
+    // The sky of a date, once the window shows one: days of TT since
+    // J2000, and its rate in sky seconds a second.
+    bool dated = false;
+    double skyDays = 0.0;
+    double skyRate = 1.0;
     int width = 800;
     int height = 600;
 };
@@ -59,6 +67,7 @@ private:
     std::int64_t firstMs = 0;
     double lastSeconds = -1.0;
     int count = 0;
+    bool datedFile = false;
 };
 
 } // namespace CameraPaths

@@ -6,7 +6,9 @@
 #include "flight/FlightFile.h"
 #include "gengine/objects/SceneTable.h"
 #include "platform/FileBytes.h"
+#include "placement/SkyClock.h"
 #include "platform/Printable.h"
+#include "sky/SkyTime.h"
 
 #include <cerrno>
 #include <cmath>
@@ -142,9 +144,16 @@ bool readRate(const std::string& word, PathKeyframe& key)
     return readWhole(word, Flight::FlightFile::maxRate, key.rateSteps);
 }
 
-// One keyframe line; previous is the keyframe before it, or null.
+// A rate of the sky in sky seconds a second, as far as the sky goes.
+bool readSkyRate(const std::string& word, double& rate)
+{
+    return readNumber(word, rate) && std::fabs(rate) <= SkyClock::fastestRate;
+}
+
+// One keyframe line; previous is the keyframe before it, or null. In a
+// dated path the rates are the sky's.
 std::string parseKey(const std::vector<std::string>& words, const PathKeyframe* previous,
-                     PathKeyframe& key)
+                     bool dated, PathKeyframe& key)
 {
     KeyReader reader(words);
     if (!reader.number("time", 0.0, PathFile::maxSeconds, key.seconds))
@@ -164,6 +173,7 @@ std::string parseKey(const std::vector<std::string>& words, const PathKeyframe* 
         key.paused = previous->paused;
         key.rateSteps = previous->rateSteps;
         key.rateFrames = previous->rateFrames;
+        key.skyRate = previous->skyRate;
     }
     if (reader.done())
         return "missing the view: free or beside";
@@ -215,7 +225,11 @@ std::string parseKey(const std::vector<std::string>& words, const PathKeyframe* 
                 return "missing rate after 'rate'";
             const std::string rate = reader.take();
             key.paused = false;
-            if (!readRate(rate, key))
+            if (dated && !readSkyRate(rate, key.skyRate))
+                return "rate '" + printable(rate) +
+                       "' is not sky seconds a second, a number from " +
+                       SkyClock::fastestRateText() + " (the path has a date)";
+            if (!dated && !readRate(rate, key))
                 return "rate '" + rate + "' is not N or 1/N with N from 1 to " +
                        std::to_string(Flight::FlightFile::maxRate);
         }
@@ -250,6 +264,21 @@ std::string parseKey(const std::vector<std::string>& words, const PathKeyframe* 
         else
             return "unknown word '" + printable(word) + "'";
     }
+    return "";
+}
+
+// A date line's instant; the fault, or "".
+std::string readDate(const std::vector<std::string>& words, double& days)
+{
+    if (words.size() != 2)
+        return "expected 'date WHEN', WHEN in UTC as 2027-08-02T10:07:00Z";
+    if (words[1] == "now")
+        return "date 'now': a path's date is a fixed instant (--date now shows the present)";
+    Sky::SkyTime at;
+    std::string why;
+    if (!Sky::SkyTime::parse(words[1], at, why))
+        return "date '" + printable(words[1]) + "' is not a date of the sky (" + why + ")";
+    days = at.terrestrialDays();
     return "";
 }
 
@@ -291,7 +320,15 @@ std::string PathFile::header(int width, int height, double startSteps)
     return text;
 }
 
-std::string PathFile::line(const PathKeyframe& key)
+std::string PathFile::datedHeader(int width, int height, double startDays)
+{
+    char text[120];
+    std::snprintf(text, sizeof text, "%s %d\nsize %d %d\ndate %s\n", magic, version, width, height,
+                  Sky::SkyTime::fromTerrestrialDays(startDays).isoText(3).c_str());
+    return text;
+}
+
+std::string PathFile::line(const PathKeyframe& key, bool dated)
 {
     std::string text = formatNumber(key.seconds);
     if (key.beside)
@@ -310,8 +347,12 @@ std::string PathFile::line(const PathKeyframe& key)
         for (const double part : key.centre)
             text += " " + formatNumber(part);
     }
+    char rate[40];
+    std::snprintf(rate, sizeof rate, "%.17g", key.skyRate);
     if (key.paused)
         text += " paused";
+    else if (dated)
+        text += std::string(" rate ") + rate;
     else if (key.rateFrames > 1)
         text += " rate 1/" + std::to_string(key.rateFrames);
     else
@@ -331,6 +372,11 @@ bool PathFile::parse(const std::string& text, PathRecord& record, std::string& e
     bool sized = false;
     bool started = false;
     std::size_t number = 0;
+    // The lines of the date and of the start, once read; the sky's instant
+    // at the last keyframe, in a dated path.
+    std::size_t dateLine = 0;
+    std::size_t startLine = 0;
+    double days = 0.0;
     for (std::size_t at = afterByteOrderMark(text); at < text.size();)
     {
         std::size_t end = text.find('\n', at);
@@ -369,9 +415,40 @@ bool PathFile::parse(const std::string& text, PathRecord& record, std::string& e
             sized = true;
             continue;
         }
+        if (words[0] == "date")
+        {
+            const std::string fault = dateLine > 0 ? "a second 'date' (the first is on line " +
+                                                         std::to_string(dateLine) + ")"
+                                      : startLine > 0 ? "'date' with 'start' (line " +
+                                                            std::to_string(startLine) +
+                                                            "): a path runs on a date or on the "
+                                                            "scene's steps, not both"
+                                      : !record.keys.empty()
+                                          ? std::string("'date' after the first keyframe: it "
+                                                        "comes before them")
+                                          : readDate(words, record.startDays);
+            if (!fault.empty())
+            {
+                error = lineNumber + ": " + fault;
+                record = PathRecord();
+                return false;
+            }
+            record.dated = true;
+            days = record.startDays;
+            dateLine = number;
+            continue;
+        }
+        if (words[0] == "start" && dateLine > 0 && record.keys.empty())
+        {
+            error = lineNumber + ": 'start' with 'date' (line " + std::to_string(dateLine) +
+                    "): a path runs on a date or on the scene's steps, not both";
+            record = PathRecord();
+            return false;
+        }
         if (!started && words[0] == "start")
         {
             started = true;
+            startLine = number;
             if (words.size() != 2 || !readNumber(words[1], record.startSteps) ||
                 record.startSteps < 0.0 || record.startSteps > Flight::FlightFile::maxSteps)
             {
@@ -388,7 +465,17 @@ bool PathFile::parse(const std::string& text, PathRecord& record, std::string& e
         }
         PathKeyframe key;
         const PathKeyframe* previous = record.keys.empty() ? nullptr : &record.keys.back();
-        const std::string fault = parseKey(words, previous, key);
+        std::string fault = parseKey(words, previous, record.dated, key);
+        if (fault.empty() && record.dated && previous != nullptr)
+        {
+            const double rate = previous->paused ? 0.0 : previous->skyRate;
+            days += rate * (key.seconds - previous->seconds) / 86400.0;
+            if (days < Sky::SkyTime::earliest().terrestrialDays() ||
+                days > Sky::SkyTime::latest().terrestrialDays())
+                fault = "the sky runs out of its years by this keyframe (" +
+                        Sky::SkyTime::earliest().isoText() + " to " +
+                        Sky::SkyTime::latest().isoText() + ")";
+        }
         if (!fault.empty())
         {
             error = lineNumber + ": " + fault;

@@ -8,6 +8,9 @@
 //   0  free 0 0 150 0 0 0
 //   6  beside saturn 60 -1 0.3 0.2  rate 5  hold 2
 //   12 free 0 200 400 0 0 0  paused
+//
+// In place of start, "date 2027-08-02T09:00Z" puts the path in the sky of
+// that date; its rates are then sky seconds a second ("rate 3600").
 #pragma once
 
 #include "path/PathKeyframe.h"
@@ -32,8 +35,12 @@ public:
 
     // "velmora-path 1\nsize W H\nstart STEPS\n".
     static std::string header(int width, int height, double startSteps);
-    // One keyframe's line, newline included.
-    static std::string line(const PathKeyframe& key);
+    // "velmora-path 1\nsize W H\ndate WHEN\n", the date in UTC to the
+    // millisecond from days of TT since J2000.
+    static std::string datedHeader(int width, int height, double startDays);
+    // One keyframe's line, newline included; in a dated path, its rate in
+    // sky seconds a second.
+    static std::string line(const PathKeyframe& key, bool dated = false);
 
     // Parses a whole file held in memory. False with a one-line reason
     // ("line 7: unknown body 'saturnus'") on the first fault.

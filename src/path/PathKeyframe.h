@@ -27,10 +27,12 @@ struct PathKeyframe
     double up[3] = {0.0, 1.0, 0.0};
     bool upGiven = false;
     // The scene's time from this keyframe to the next: rateSteps body steps
-    // every rateFrames live frames, or none.
+    // every rateFrames live frames, or none. In a path with a date, the
+    // sky's instant runs skyRate sky seconds a second instead.
     bool paused = false;
     int rateSteps = 1;
     int rateFrames = 1;
+    double skyRate = 1.0;
     // Seconds the camera stays at this view before moving on; 0 still
     // comes to rest here.
     double holdSeconds = 0.0;
@@ -42,6 +44,10 @@ struct PathRecord
     int width = 0;
     int height = 0;
     double startSteps = 0.0; // the scene's time at the first keyframe
+    // A path in the sky of a date: its instant at the first keyframe, in
+    // days of TT since J2000.
+    bool dated = false;
+    double startDays = 0.0;
     std::vector<PathKeyframe> keys;
 };
 

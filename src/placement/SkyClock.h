@@ -13,6 +13,13 @@
 class SkyClock
 {
 public:
+    // The fastest rate a file may ask for, either way: about 317 years a
+    // second, where a frame of video leaves the sky's four centuries in
+    // a few seconds.
+    static constexpr double fastestRate = 1.0e10;
+    // "-1e10 to 1e10", as the readers' messages say it.
+    static const char* fastestRateText() { return "-1e10 to 1e10"; }
+
     explicit SkyClock(const Sky::SkyTime& start = Sky::SkyTime());
 
     const Sky::SkyTime& time() const { return now; }

@@ -90,9 +90,9 @@ void PanoramaScene::showSky(double days)
     engine.placeSky(Sky::SkyTime::fromTerrestrialDays(days));
 }
 
-Flight::Point PanoramaScene::bodyPosition(int body, double steps)
+Flight::Point PanoramaScene::bodyPosition(int body, const Flight::SceneInstant& at)
 {
-    return Flight::EngineScene::placedPosition(engine, body, steps);
+    return Flight::EngineScene::placedPosition(engine, body, at);
 }
 
 void PanoramaScene::draw(const Flight::FlightSample& sample, unsigned char* rgb)

@@ -51,12 +51,16 @@ bool StereoScene::ready(std::string& error) const
 double StereoScene::separationFor(const Flight::FlightCourse& course, std::size_t frames, int fps)
 {
     double nearest = std::numeric_limits<double>::max();
-    const auto bodyAt = [this](int body, double steps) { return bodyPosition(body, steps); };
+    const auto bodyAt = [this](int body, const Flight::SceneInstant& at) {
+        return bodyPosition(body, at);
+    };
     for (std::size_t i = 0; i < frames; ++i)
     {
         const Flight::FlightSample sample =
             course.sample(Flight::FlightCourse::frameTimeMs(i, fps), bodyAt);
         engine.placeScene(sample.steps);
+        if (sample.dated)
+            showSky(sample.skyDays);
         for (const GE::BodySphere& body : GE::BodySphere::of(engine.objects))
         {
             const double dx = body.centre[0] - sample.eye.x;
@@ -75,9 +79,9 @@ int StereoScene::bodyCount() const
     return static_cast<int>(engine.objects.size());
 }
 
-Flight::Point StereoScene::bodyPosition(int body, double steps)
+Flight::Point StereoScene::bodyPosition(int body, const Flight::SceneInstant& at)
 {
-    return Flight::EngineScene::placedPosition(engine, body, steps);
+    return Flight::EngineScene::placedPosition(engine, body, at);
 }
 
 void StereoScene::showSky(double days)

@@ -42,7 +42,7 @@ public:
     void useSeparation(double separation) { eyes = separation; }
 
     int bodyCount() const override;
-    Flight::Point bodyPosition(int body, double steps) override;
+    Flight::Point bodyPosition(int body, const Flight::SceneInstant& at) override;
     void showSky(double days) override;
     void draw(const Flight::FlightSample& sample, unsigned char* rgb) override;
 

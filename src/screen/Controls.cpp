@@ -38,6 +38,9 @@ Flight::FlightFrame flightFrame(const FrameStatus& status, const SceneMarks& mar
     frame.steps = status.sceneSteps;
     frame.orbits = marks.orbitsShown();
     frame.names = marks.namesShown();
+    frame.dated = !status.skyDate.empty();
+    frame.skyDays = status.skyDays;
+    frame.skyRate = status.skyRate;
     return frame;
 }
 } // namespace
@@ -145,10 +148,14 @@ void Controls::frameDrawn(const FrameStatus& status)
     {
         std::string error;
         const std::string before = recorder.path();
+        const bool wasDated = recorder.dated();
         if (recorder.add(flightFrame(status, sceneMarks), error))
         {
+            const char* const why = recorder.dated() == wasDated ? "a flight's longest file is full"
+                                    : recorder.dated()           ? "the sky of a date begins"
+                                                                 : "the sky of a date ends";
             if (recorder.path() != before)
-                windowOverlay.showMessage("a flight's longest file is full: recording goes on in " +
+                windowOverlay.showMessage(std::string(why) + ": recording goes on in " +
                                               recorder.path(),
                                           status.nowMs);
             shown.recording = true;
@@ -190,6 +197,9 @@ void Controls::dropKeyframe(const FrameStatus& status)
     view.rateSteps = status.rateSteps;
     view.rateFrames = status.rateFrames;
     view.sceneSteps = status.sceneSteps;
+    view.dated = !status.skyDate.empty();
+    view.skyDays = status.skyDays;
+    view.skyRate = status.skyRate;
     view.width = status.width;
     view.height = status.height;
     std::string error;

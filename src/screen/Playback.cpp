@@ -64,6 +64,15 @@ void Playback::sceneRate(bool& isPaused, int& rateSteps, int& rateFrames) const
     rateFrames = steered.rateFrames;
 }
 
+bool Playback::steeredSky(double& days, double& rate) const
+{
+    if (!steered.dated)
+        return false;
+    days = steered.skyDays;
+    rate = steered.skyRate;
+    return true;
+}
+
 void Playback::handBack()
 {
     if (finished)

@@ -32,6 +32,8 @@ public:
     void handBack() override;
     // The course's rate where it was last steered; paused while held.
     void sceneRate(bool& paused, int& rateSteps, int& rateFrames) const override;
+    // The course's sky where it was last steered, if it shows one.
+    bool steeredSky(double& days, double& rate) const override;
 
     // Space: the playback stops where it is, or goes on from there; taken
     // at the next frame.

@@ -195,4 +195,94 @@ TEST(Sky, TheSunTurnsByItsRotationElements)
     EXPECT_LT(whole * 5.0, half) << "a whole turn on, the Sun shows the same face";
 }
 
+// The camera of the Jupiter render above: beside Earth at the eclipse,
+// looking where the table puts Jupiter then.
+struct AimAtJupiter
+{
+    ScenePoint earth;
+    ScenePoint jupiter;
+
+    explicit AimAtJupiter(const std::string& when)
+    {
+        const ProcessResult table = where({when});
+        EXPECT_EQ(table.exitCode, 0) << table.err;
+        earth = sceneOf(table.out, "earth", 152.0, 1.00000261);
+        jupiter = sceneOf(table.out, "jupiter", 800.0, 5.20288700);
+    }
+
+    // "EX EY EZ CX CY CZ", as a path's free view and a flight's frame
+    // write them.
+    std::string view() const
+    {
+        char text[160];
+        std::snprintf(text, sizeof text, "%.3f %.3f %.3f %.3f %.3f %.3f", earth.x, earth.y + 4.0,
+                      earth.z, jupiter.x, jupiter.y, jupiter.z);
+        return text;
+    }
+};
+
+// Renders FILE in run's folder with the options into PNG frames, and
+// tells for each frame asked for whether Jupiter's disc is in its middle.
+std::vector<bool> jupiterCentred(TempDir& run, const std::string& file,
+                                 const std::vector<std::string>& options,
+                                 const std::vector<int>& frames, const std::string& out)
+{
+    std::vector<std::string> argv = {"env", "-u", "DISPLAY", VELMORA_BINARY, "--render",
+                                     run.file(file), "--output", run.file(out), "--fps", "10"};
+    argv.insert(argv.end(), options.begin(), options.end());
+    const ProcessResult r = runProcess(argv, run.path(), {}, 120000);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    std::vector<bool> centred;
+    for (const int frame : frames)
+    {
+        char name[64];
+        std::snprintf(name, sizeof name, "/frame-%06d.png", frame);
+        const Picture p = readPngFile(run.file(out + name));
+        EXPECT_EQ(p.width, 320) << out << name;
+        centred.push_back(p.width == 320 && middleBrightness(p, 3) > 60.0);
+    }
+    return centred;
+}
+
+// A path with a date: the sky of each frame is the date plus the integral
+// of its rates, so the eclipse's Jupiter, 300 days on from the path's
+// date at 300 days a second, stands in the middle a second in and only
+// then (the sky runs back after it); --date moves the whole path.
+TEST(Sky, ADatedPathDrawsEachFrameAtItsDateAndTheCommandLinesDateWins)
+{
+    const AimAtJupiter aim("2027-08-02T10:07:00Z");
+    TempDir run;
+    linkAssets(run);
+    writeFile(run.file("dated.path"), "velmora-path 1\nsize 320 180\ndate 2026-10-06T10:07Z\n"
+                                      "0 free " + aim.view() + " rate 25920000\n"
+                                      "1 free " + aim.view() + " rate -25920000\n"
+                                      "2 free " + aim.view() + "\n");
+    EXPECT_EQ(jupiterCentred(run, "dated.path", {}, {1, 11, 16, 21}, "dated"),
+              (std::vector<bool>{false, true, false, false}));
+    EXPECT_EQ(jupiterCentred(run, "dated.path", {"--date", "2027-08-02T10:07Z", "--frames", "1-11"},
+                             {1, 11}, "moved"),
+              (std::vector<bool>{true, false}));
+}
+
+// A flight in the sky of a date: each frame is drawn at its recorded date,
+// the sky running back and standing still as recorded; --date moves every
+// frame's date by the same time, keeping the rates.
+TEST(Sky, ADatedFlightDrawsEachFrameAtItsDateAndTheCommandLinesDateWins)
+{
+    const AimAtJupiter aim("2027-08-02T10:07:00Z");
+    TempDir run;
+    linkAssets(run);
+    const std::string view = aim.view();
+    writeFile(run.file("dated.flight"),
+              "velmora-flight 3\nsize 320 180\n"
+              "0 " + view + " free 1 1 0 none 2028-05-28T10:07:00.000Z -25920000\n"
+              "1000 " + view + " free 1 paused 60 none 2027-08-02T10:07:00.000Z -25920000\n"
+              "1500 " + view + " free 1 paused 60 none 2027-08-02T10:07:00.000Z -25920000\n");
+    EXPECT_EQ(jupiterCentred(run, "dated.flight", {}, {1, 6, 11, 16}, "dated"),
+              (std::vector<bool>{false, false, true, true}));
+    EXPECT_EQ(jupiterCentred(run, "dated.flight", {"--date", "2027-08-02T10:07Z"}, {1, 11, 16},
+                             "moved"),
+              (std::vector<bool>{true, false, false}));
+}
+
 } // namespace

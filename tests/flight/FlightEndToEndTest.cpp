@@ -298,6 +298,8 @@ TEST_F(FlightEndToEnd, BadFlightsAndOutputsSayWhyAndLeaveNothing)
         {"not finite", {"--render", "FLIGHT", "--output", "OUT/v.mp4"}, "velmora-flight 1\nsize 320 180\n0 nan 0 150 0 0 0 free 1 1 0\n", 1, "line 3: eye x is not a finite number"},
         {"absurd size", {"--render", "FLIGHT", "--output", "OUT/v.mp4"}, "velmora-flight 1\nsize 320 99999\n0 0 0 150 0 0 0 free 1 1 0\n", 1, "line 2: expected 'size WIDTH HEIGHT'"},
         {"body the scene lacks", {"--render", "FLIGHT", "--output", "OUT/v.mp4"}, "velmora-flight 1\nsize 320 180\n0 0 0 150 0 0 0 follow 40 1 0\n", 1, "test.flight: line 3: body 40 is not in the scene, which has 19 (0 to 18)"},
+        {"a date the sky lacks", {"--render", "FLIGHT", "--output", "OUT/v.mp4"}, "velmora-flight 3\nsize 320 180\n0 0 0 150 0 0 0 free 1 1 0 none 1700-01-01T00:00:00.000Z 1\n", 1, "test.flight: line 3: date '1700-01-01T00:00:00.000Z' is not a date of the sky"},
+        {"a bad date before good frames", {"--render", "FLIGHT", "--output", "OUT/frames"}, "velmora-flight 3\nsize 320 180\n0 0 0 150 0 0 0 free 1 1 0 none 2027-08-02T10:07:00.000Z 1\n16 0 0 150 0 0 0 free 1 1 1 none 2027-13-02T10:07:00.000Z 1\n32 0 0 150 0 0 0 free 1 1 2 none 2027-08-02T10:07:00.032Z 1\n", 1, "test.flight: line 4: date '2027-13-02T10:07:00.000Z' is not a date of the sky (no month 13)"},
         {"output in no folder", {"--render", "FLIGHT", "--output", "OUT/gone/v.mp4"}, good, 1, "gone/v.mp4: No such file or directory"},
         {"output already there", {"--render", "FLIGHT", "--output", "OUT/there.mp4"}, good, 1, "there.mp4: already exists"},
         {"frames under a file", {"--render", "FLIGHT", "--output", "OUT/there.mp4/a/frames"}, good, 1, "there.mp4/a/frames: Not a directory"},

@@ -1,6 +1,7 @@
 // The flight file: what the writer prints reads back to the same bits, and
 // every kind of broken or foreign file is refused with a one-line reason.
 #include "flight/FlightFile.h"
+#include "sky/SkyTime.h"
 
 #include "TestFiles.h"
 #include "TestName.h"
@@ -31,6 +32,14 @@ FlightFrame frameAt(std::int64_t ms, double steps)
 
 const std::string goodHeader = "velmora-flight 1\nsize 800 600\n";
 const std::string goodLine = "0 0 0 150 0 0 0 free 1 1 0\n";
+const std::string dated = "velmora-flight 3\nsize 800 600\n";
+const std::string goodMarkedLine = "0 0 0 150 0 0 0 free 1 1 0 none\n";
+
+// A version 3 frame at 0 ms with the date and the sky's rate given.
+std::string datedLine(const std::string& date, const std::string& rate)
+{
+    return "0 0 0 150 0 0 0 free 1 1 0 none " + date + " " + rate + "\n";
+}
 
 bool sameBits(float a, float b)
 {
@@ -100,8 +109,8 @@ std::vector<BadFlight> badFlights()
         {"empty", "", "empty file, not a flight"},
         {"a picture", std::string("\x89PNG\r\n\x1a\n", 8) + "binary", "not a flight file"},
         {"another program's text", "hello world\nsize 800 600\n" + goodLine, "not a flight file"},
-        {"version 3", "velmora-flight 3\nsize 800 600\n" + goodLine,
-         "flight format version '3', this program reads versions 1 to 2"},
+        {"version 4", "velmora-flight 4\nsize 800 600\n" + goodLine,
+         "flight format version '4', this program reads versions 1 to 3"},
         {"version line cut off", "velmora-fli", "line 1 is cut off: the file is truncated"},
         {"header only half there", "velmora-flight 1\n", "the file ends inside its header"},
         {"no frames", h, "holds no frames: truncated"},
@@ -147,6 +156,27 @@ std::vector<BadFlight> badFlights()
          "line 4: steps go back"},
         {"line too long", h + "0 0 0 150 0 0 0 free 1 1 0" + std::string(300, '0') + "\n",
          "line 3 is longer than 256 bytes"},
+        // The sky of a date: every frame of version 3 carries a date and a
+        // rate, and a bad one refuses the file with its line.
+        {"version 3 without a date", dated + goodMarkedLine, "line 3: expected 14 fields"},
+        {"version 2 with a date", "velmora-flight 2\nsize 800 600\n" + datedLine("2027-08-02T10:07:00.000Z", "1"),
+         "line 3: expected 12 fields"},
+        {"a date with no month 13", dated + datedLine("2027-13-01T00:00:00.000Z", "1"),
+         "line 3: date '2027-13-01T00:00:00.000Z' is not a date of the sky (no month 13)"},
+        {"a date past the sky's years", dated + datedLine("2201-01-01T00:00:00.000Z", "1"),
+         "line 3: date '2201-01-01T00:00:00.000Z' is not a date of the sky ("},
+        {"a date of now", dated + datedLine("now", "1"),
+         "line 3: date 'now' is not a date of the sky (a flight's frame keeps its own instant)"},
+        {"a date in another zone", dated + datedLine("2027-08-02T10:07:00+02:00", "1"),
+         "line 3: date '2027-08-02T10:07:00+02:00' is not a date of the sky"},
+        {"a bad date before good frames",
+         dated + datedLine("2027-08-02T10:07:00.000Z", "1") + datedLine("2027-02-30T10:07:00.000Z", "1") +
+             datedLine("2027-08-02T10:07:00.000Z", "1"),
+         "line 4: date '2027-02-30T10:07:00.000Z' is not a date of the sky"},
+        {"a sky rate past the fastest", dated + datedLine("2027-08-02T10:07:00.000Z", "2e10"),
+         "line 3: sky rate '2e10' is not a number of sky seconds a second from -1e10 to 1e10"},
+        {"a sky rate not a number", dated + datedLine("2027-08-02T10:07:00.000Z", "fast"),
+         "line 3: sky rate 'fast'"},
     };
 }
 
@@ -242,4 +272,54 @@ TEST(FlightFile, PathsThatAreNoFlightFileAreRefusedWithoutReading)
         EXPECT_FALSE(FlightFile::read(c.path, record, error)) << c.path;
         EXPECT_EQ(error.rfind(c.path + ": " + c.message, 0), 0u) << error;
     }
+}
+
+// A flight in the sky of a date is version 3: each frame's date to the
+// millisecond and its rate exactly, the sky standing, running fast and
+// going back; one without a date stays version 2 line for line.
+TEST(FlightFile, ADatedFlightKeepsEachFramesDateAndRate)
+{
+    Sky::SkyTime start;
+    std::string why;
+    ASSERT_TRUE(Sky::SkyTime::parse("2027-08-02T10:07:00Z", start, why)) << why;
+    const struct
+    {
+        double skySeconds; // after the start
+        double rate;
+        bool paused;
+    } rows[] = {{0.0, 1.0, false}, {86400.0, 86400.0, false}, {86400.0, 86400.0, true},
+                {-3600.5, -31557600.0, false}, {1.0e-3, -1.0, false}};
+    std::vector<FlightFrame> frames;
+    for (std::size_t i = 0; i < std::size(rows); ++i)
+    {
+        FlightFrame frame = frameAt(static_cast<std::int64_t>(i) * 16, static_cast<double>(i));
+        frame.dated = true;
+        frame.skyDays = start.later(rows[i].skySeconds).terrestrialDays();
+        frame.skyRate = rows[i].rate;
+        frame.paused = rows[i].paused;
+        frames.push_back(frame);
+    }
+    std::string text = FlightFile::header(640, 360, true);
+    for (const FlightFrame& frame : frames)
+        text += FlightFile::line(frame);
+    EXPECT_EQ(text.rfind("velmora-flight 3\nsize 640 360\n", 0), 0u) << text;
+    EXPECT_NE(text.find(" none 2027-08-03T10:07:00.000Z 86400\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(" none 2027-08-02T09:06:59.500Z -31557600\n"), std::string::npos) << text;
+
+    FlightRecord record;
+    std::string error;
+    ASSERT_TRUE(FlightFile::parse(text, record, error)) << error;
+    ASSERT_EQ(record.frames.size(), frames.size());
+    for (std::size_t i = 0; i < frames.size(); ++i)
+    {
+        EXPECT_TRUE(record.frames[i].dated);
+        EXPECT_NEAR((record.frames[i].skyDays - frames[i].skyDays) * 86400.0, 0.0, 5e-4) << i;
+        EXPECT_EQ(record.frames[i].skyRate, frames[i].skyRate) << i;
+        EXPECT_EQ(record.frames[i].paused, frames[i].paused) << i;
+    }
+
+    FlightFrame plain = frameAt(0, 0.0);
+    EXPECT_EQ(FlightFile::header(640, 360) + FlightFile::line(plain),
+              "velmora-flight 2\nsize 640 360\n0 0.100000001 -1.00000001e-07 150 123456.789 "
+              "3.40282347e+38 -0 free 1 1 0 none\n");
 }

@@ -194,3 +194,51 @@ TEST(StampedFile, NamesLikeTheScreenshots)
     EXPECT_EQ(StampedFile::name("velmora", aMoment(), 12, ".png"),
               "velmora-2026-12-16-08-41-07-12.png");
 }
+
+// In the sky of a date the file is version 3, every frame with its date;
+// where the window goes into the sky or out of it the recording goes on in
+// the next file, which holds frames of one kind only and starts at 0 ms.
+TEST(FlightRecorder, TheSkyOfADateIsAFileOfItsOwn)
+{
+    TempDir dir;
+    FlightRecorder recorder;
+    std::string error;
+    ASSERT_TRUE(recorder.start(dir.path(), aMoment(), 320, 180, error)) << error;
+    const std::string first = recorder.path();
+    std::vector<std::string> files = {first};
+    const struct
+    {
+        std::int64_t ms;
+        bool dated;
+    } frames[] = {{1000, false}, {1016, false}, {1032, true}, {1048, true}, {1064, true}, {1080, false}};
+    for (const auto& row : frames)
+    {
+        FlightFrame frame = liveFrame(row.ms, static_cast<double>(row.ms) / 16.0);
+        frame.dated = row.dated;
+        frame.skyDays = 10000.0 - static_cast<double>(row.ms) / 86400000.0;
+        frame.skyRate = -1.0;
+        ASSERT_TRUE(recorder.add(frame, error)) << error;
+        EXPECT_EQ(recorder.dated(), row.dated);
+        if (recorder.path() != files.back())
+            files.push_back(recorder.path());
+    }
+    ASSERT_TRUE(recorder.stop(error)) << error;
+    ASSERT_EQ(files.size(), 3u);
+    const struct
+    {
+        const char* version;
+        std::size_t frames;
+        bool dated;
+    } expected[] = {{"velmora-flight 2\n", 2, false}, {"velmora-flight 3\n", 3, true},
+                    {"velmora-flight 2\n", 1, false}};
+    for (std::size_t i = 0; i < files.size(); ++i)
+    {
+        EXPECT_EQ(readFile(files[i]).rfind(expected[i].version, 0), 0u) << files[i];
+        FlightRecord record;
+        ASSERT_TRUE(FlightFile::read(files[i], record, error)) << error;
+        ASSERT_EQ(record.frames.size(), expected[i].frames) << files[i];
+        EXPECT_EQ(record.frames.front().ms, 0);
+        for (const FlightFrame& frame : record.frames)
+            EXPECT_EQ(frame.dated, expected[i].dated) << files[i];
+    }
+}

@@ -31,9 +31,9 @@ class PaintedScene : public FlightScene
 {
 public:
     int bodyCount() const override { return 19; }
-    Point bodyPosition(int, double steps) override
+    Point bodyPosition(int, const Flight::SceneInstant& at) override
     {
-        return {static_cast<float>(steps), 0.0f, 0.0f};
+        return {static_cast<float>(at.steps), 0.0f, 0.0f};
     }
     void draw(const FlightSample& sample, unsigned char* rgb) override
     {

@@ -562,6 +562,63 @@ TEST_F(ShardRender, A360RenderInPiecesIsTheWholeRender)
     }
 }
 
+// A path in the sky of a date beside Jupiter, its moons swinging round it
+// at two days a second and back: every frame a piece, a shard or a job
+// draws is that frame of the whole render, with the path's date and with
+// the command line's in its place.
+TEST_F(ShardRender, ADatedPathInPiecesIsTheWholeRender)
+{
+    writeFile(out.file("jupiter.path"), "velmora-path 1\nsize 96 54\ndate 2027-08-02T10:07Z\n"
+                                        "0 beside jupiter 40 1 0.35 0.25 rate 172800\n"
+                                        "1.5 beside jupiter 30 0.1 0.5 1 rate -172800\n"
+                                        "3 beside jupiter 40 1 0.35 0.25\n");
+    const auto run = [&](const std::string& output, std::vector<std::string> more) {
+        std::vector<std::string> args = {"--render", out.file("jupiter.path"), "--output", output,
+                                         "--fps", "5"};
+        args.insert(args.end(), more.begin(), more.end());
+        const ProcessResult result = velmora(args, out.path());
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+    };
+    for (const std::vector<std::string>& date :
+         {std::vector<std::string>{}, std::vector<std::string>{"--date", "2031-01-01T00:00Z"}})
+    {
+        SCOPED_TRACE(date.empty() ? "the path's date" : "the command line's");
+        const std::string name = date.empty() ? "own" : "given";
+        const std::string one = out.file(name + "-whole");
+        run(one, date);
+        ASSERT_EQ(namesIn(one).size(), 16u);
+        // The moons move: the frames are not one picture.
+        EXPECT_FALSE(readFile(frameFile(one, 4)) == readFile(frameFile(one, 5)));
+        const std::string shards = out.file(name + "-shards");
+        std::vector<std::string> more = date;
+        for (const char* shard : {"2/2", "1/2"})
+        {
+            more = date;
+            more.insert(more.end(), {"--shard", shard});
+            run(shards, more);
+        }
+        const std::string jobs = out.file(name + "-jobs");
+        more = date;
+        more.insert(more.end(), {"--jobs", "3"});
+        run(jobs, more);
+        const std::string alone = out.file(name + "-alone");
+        more = date;
+        more.insert(more.end(), {"--frames", "11-11"});
+        run(alone, more);
+        for (const std::string& pieces : {shards, jobs})
+        {
+            ASSERT_EQ(namesIn(pieces), namesIn(one)) << pieces;
+            for (int i = 1; i <= 16; ++i)
+                EXPECT_TRUE(readFile(frameFile(pieces, i)) == readFile(frameFile(one, i)))
+                    << pieces << " frame " << i;
+        }
+        EXPECT_TRUE(readFile(frameFile(alone, 11)) == readFile(frameFile(one, 11)));
+    }
+    // The command line's date is another sky.
+    EXPECT_FALSE(readFile(frameFile(out.file("own-whole"), 1)) ==
+                 readFile(frameFile(out.file("given-whole"), 1)));
+}
+
 TEST_F(ShardRender, PngRunsSharingAFolderKeepEachOthersFrames)
 {
     // A piece that fails part of the way (its frame 5's name is taken by a

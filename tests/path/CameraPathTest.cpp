@@ -26,6 +26,11 @@ Point circling(int body, double steps)
             static_cast<float>(radius * std::sin(angle))};
 }
 
+Point circlingAt(int body, const Flight::SceneInstant& at)
+{
+    return circling(body, at.steps);
+}
+
 PathKeyframe freeKey(double seconds, double x, double y, double z)
 {
     PathKeyframe key;
@@ -64,7 +69,7 @@ PathRecord pathOf(std::vector<PathKeyframe> keys)
 
 FlightSample at(const CameraPath& path, double seconds)
 {
-    return path.sample(seconds * 1000.0, circling);
+    return path.sample(seconds * 1000.0, circlingAt);
 }
 
 double distanceBetween(const Point& a, const Point& b)
@@ -314,4 +319,75 @@ TEST(CameraPath, GoesRoundABodyItWouldEnterAndEyeAndCentreNeverMeet)
             EXPECT_LT(distanceBetween(at(path, key.seconds).eye, expectedEye(key, 0.0)), 1e-3)
                 << c.what << ": passes its keyframe at " << key.seconds << " s";
     }
+}
+
+// A path with a date: the sky at any instant is the date plus the integral
+// of the keyframes' rates in sky seconds a second, backwards and paused
+// included; a date asked for from outside moves the whole path by the
+// same time. The counters go on a step a live frame while the sky runs.
+TEST(CameraPath, ADatedPathsSkyIsItsDatePlusTheIntegralOfItsRates)
+{
+    std::vector<PathKeyframe> keys = {freeKey(0.0, 0.0, 0.0, 150.0), freeKey(2.0, 0.0, 0.0, 140.0),
+                                      freeKey(3.0, 0.0, 0.0, 130.0), freeKey(7.0, 0.0, 0.0, 120.0)};
+    keys[0].skyRate = 86400.0;  // a day a second
+    keys[1].paused = true;      // the sky stands
+    keys[2].skyRate = -43200.0; // half a day a second, backwards
+    keys[3].skyRate = -43200.0;
+    PathRecord record = pathOf(keys);
+    record.dated = true;
+    record.startDays = 10000.0;
+    CameraPath path(record);
+    const struct
+    {
+        double seconds;
+        double days;
+        double steps;
+    } rows[] = {{0.0, 10000.0, 0.0}, {1.0, 10001.0, 60.0},   {2.0, 10002.0, 120.0},
+                {2.5, 10002.0, 120.0}, {5.0, 10001.0, 240.0}, {7.0, 10000.0, 360.0}};
+    for (const auto& row : rows)
+    {
+        const FlightSample sample = at(path, row.seconds);
+        EXPECT_TRUE(sample.dated) << row.seconds;
+        EXPECT_NEAR(sample.skyDays, row.days, 1e-9) << row.seconds;
+        EXPECT_NEAR(sample.steps, row.steps, 1e-9) << row.seconds;
+    }
+    EXPECT_EQ(at(path, 0.5).skyRate, 86400.0);
+    EXPECT_TRUE(at(path, 2.5).paused);
+    EXPECT_EQ(at(path, 4.0).skyRate, -43200.0);
+
+    path.startSkyAt(9000.5);
+    EXPECT_NEAR(at(path, 0.0).skyDays, 9000.5, 1e-9);
+    EXPECT_NEAR(at(path, 5.0).skyDays, 9001.5, 1e-9);
+
+    // Without a date of its own, one asked for runs on at real time.
+    CameraPath plain(pathOf(keys));
+    EXPECT_FALSE(at(plain, 1.0).dated);
+    plain.startSkyAt(9000.0);
+    EXPECT_TRUE(at(plain, 1.0).dated);
+    EXPECT_NEAR(at(plain, 4.32).skyDays, 9000.0 + 4.32 / 86400.0, 1e-9);
+    EXPECT_DOUBLE_EQ(at(plain, 1.0).steps, 60.0);
+}
+
+// A view beside a body is worked out where the body stands at the
+// sample's own instant of the sky, not at another.
+TEST(CameraPath, AViewBesideABodyInADatedPathAsksForTheSamplesInstant)
+{
+    PathRecord record = pathOf({besideKey(0.0, 2, 10.0, 0.0, 0.0, 1.0), besideKey(4.0, 2, 10.0, 0.0, 0.0, 1.0)});
+    record.dated = true;
+    record.startDays = 500.0;
+    record.keys[0].skyRate = 86400.0;
+    const CameraPath path(record);
+    // The body stands at x = its day of the sky.
+    std::vector<double> asked;
+    const auto byDay = [&asked](int, const Flight::SceneInstant& instant) {
+        EXPECT_TRUE(instant.dated);
+        asked.push_back(instant.skyDays);
+        return Point{static_cast<float>(instant.skyDays), 0.0f, 0.0f};
+    };
+    const FlightSample sample = path.sample(3000.0, byDay);
+    ASSERT_FALSE(asked.empty());
+    for (const double day : asked)
+        EXPECT_DOUBLE_EQ(day, 503.0);
+    EXPECT_FLOAT_EQ(sample.centre.x, 503.0f);
+    EXPECT_FLOAT_EQ(sample.eye.z, 10.0f);
 }

@@ -117,6 +117,14 @@ TEST(PathEndToEnd, AFaultyPathIsRefusedNamingItsLineAndLeavesNothing)
         {"velmora-path 1\nsize 320 180\n\n5 free 0 0 150 0 0 0\n2 free 0 0 150 0 0 0\n",
          "line 5: time goes back"},
         {"velmora-path 1\nsize 320 180\n0 beside earth 40 1 0\n", "line 3: missing direction z"},
+        {"velmora-path 1\nsize 320 180\ndate 2027-02-30\n0 free 0 0 150 0 0 0\n",
+         "line 3: date '2027-02-30' is not a date of the sky"},
+        {"velmora-path 1\nsize 320 180\ndate 2300-01-01\n0 free 0 0 150 0 0 0\n",
+         "line 3: date '2300-01-01' is not a date of the sky"},
+        {"velmora-path 1\nsize 320 180\ndate 2027-08-02\ndate 2027-08-03\n0 free 0 0 150 0 0 0\n",
+         "line 4: a second 'date'"},
+        {"velmora-path 1\nsize 320 180\nstart 0\ndate 2027-08-02\n0 free 0 0 150 0 0 0\n",
+         "line 4: 'date' with 'start'"},
     };
     for (const Row& row : rows)
     {

@@ -1,6 +1,7 @@
 // The path file: what the live program writes reads back as it was, and a
 // faulty path is refused in one line that names the line the fault is on.
 #include "path/PathFile.h"
+#include "sky/SkyTime.h"
 
 #include "TestFiles.h"
 #include "TestName.h"
@@ -236,5 +237,80 @@ INSTANTIATE_TEST_SUITE_P(
         BadPath{"an unknown word", header + "0 free 0 0 150 0 0 0 slowly\n",
                 "line 3: unknown word 'slowly'"},
         BadPath{"a long line", header + std::string(600, ' ') + "\n",
-                "line 3 is longer than 512 bytes"}),
+                "line 3 is longer than 512 bytes"},
+        // The sky of a date in place of the start.
+        BadPath{"a date with no month 13", header + "date 2027-13-01\n" + firstKey,
+                "line 3: date '2027-13-01' is not a date of the sky (no month 13)"},
+        BadPath{"a date of 30 February", header + "# the eclipse\ndate 2027-02-30T10:07Z\n" + firstKey,
+                "line 4: date '2027-02-30T10:07Z' is not a date of the sky"},
+        BadPath{"a date past the sky's years", header + "date 2201-01-01\n" + firstKey,
+                "line 3: date '2201-01-01' is not a date of the sky ("},
+        BadPath{"a date before them", header + "date 1799-12-31T23:59Z\n" + firstKey,
+                "line 3: date '1799-12-31T23:59Z' is not a date of the sky ("},
+        BadPath{"a date of now", header + "date now\n" + firstKey,
+                "line 3: date 'now': a path's date is a fixed instant"},
+        BadPath{"a date without its instant", header + "date\n" + firstKey,
+                "line 3: expected 'date WHEN'"},
+        BadPath{"a date and more", header + "date 2027-08-02 10:07\n" + firstKey,
+                "line 3: expected 'date WHEN'"},
+        BadPath{"a date twice", header + "date 2027-08-02\n\ndate 2027-08-03\n" + firstKey,
+                "line 5: a second 'date' (the first is on line 3)"},
+        BadPath{"a date after the start", header + "start 40\ndate 2027-08-02\n" + firstKey,
+                "line 4: 'date' with 'start' (line 3): a path runs on a date or on the scene's steps"},
+        BadPath{"a start after the date", header + "date 2027-08-02\nstart 40\n" + firstKey,
+                "line 4: 'start' with 'date' (line 3): a path runs on a date or on the scene's steps"},
+        BadPath{"a date among the keyframes", header + firstKey + "date 2027-08-02\n",
+                "line 4: 'date' after the first keyframe"},
+        BadPath{"a step rate in a dated path", header + "date 2027-08-02\n0 free 0 0 150 0 0 0 rate 1/4\n",
+                "line 4: rate '1/4' is not sky seconds a second, a number from -1e10 to 1e10 (the path "
+                "has a date)"},
+        BadPath{"a sky rate past the fastest", header + "date 2027-08-02\n0 free 0 0 150 0 0 0 rate -2e10\n",
+                "line 4: rate '-2e10' is not sky seconds a second"},
+        BadPath{"a sky run past 2200", header + "date 2200-06-01\n" + firstKey +
+                    "5 free 0 0 150 0 0 0 rate 31557600\n10 free 0 0 150 0 0 0\n",
+                "line 6: the sky runs out of its years by this keyframe (1800-01-01T00:00:00Z to "
+                "2200-12-31T23:59:59Z)"},
+        BadPath{"a sky run back past 1800", header + "date 1800-01-02\n0 free 0 0 150 0 0 0 rate -86400\n"
+                    "2 free 0 0 150 0 0 0\n",
+                "line 5: the sky runs out of its years by this keyframe"}),
     [](const ::testing::TestParamInfo<BadPath>& row) { return testName(row.param.what); });
+
+// A path in the sky of a date: its date in place of the start, its rates
+// the sky's in any of their forms, and the live program's file of one
+// reading back as it was written.
+TEST(PathFile, ADatedPathTakesItsDateAndTheSkysRates)
+{
+    PathRecord record;
+    std::string error;
+    ASSERT_TRUE(PathFile::parse(header + "date 2027-08-02T10:07Z  # the eclipse\n"
+                                         "0 free 0 0 150 0 0 0 rate 86400\n"
+                                         "2 free 0 0 150 0 0 0 rate -3600.5\n"
+                                         "4 free 0 0 150 0 0 0 paused\n"
+                                         "6 free 0 0 150 0 0 0\n"
+                                         "8 free 0 0 150 0 0 0 rate 3.15576e7\n"
+                                         "9 free 0 0 150 0 0 0 rate 0\n",
+                                record, error))
+        << error;
+    Sky::SkyTime eclipse;
+    ASSERT_TRUE(Sky::SkyTime::parse("2027-08-02T10:07:00Z", eclipse, error)) << error;
+    EXPECT_TRUE(record.dated);
+    EXPECT_EQ(record.startDays, eclipse.terrestrialDays());
+    const double rates[] = {86400.0, -3600.5, -3600.5, -3600.5, 3.15576e7, 0.0};
+    const bool paused[] = {false, false, true, true, false, false};
+    ASSERT_EQ(record.keys.size(), std::size(rates));
+    for (std::size_t i = 0; i < std::size(rates); ++i)
+    {
+        EXPECT_EQ(record.keys[i].skyRate, rates[i]) << i;
+        EXPECT_EQ(record.keys[i].paused, paused[i]) << i;
+    }
+
+    PathKeyframe key;
+    key.skyRate = -86400.0;
+    const std::string text = PathFile::datedHeader(640, 360, eclipse.later(0.25).terrestrialDays()) +
+                             PathFile::line(key, true);
+    EXPECT_EQ(text, "velmora-path 1\nsize 640 360\ndate 2027-08-02T10:07:00.250Z\n"
+                    "0 free 0 0 150 0 0 0 rate -86400\n");
+    ASSERT_TRUE(PathFile::parse(text, record, error)) << error;
+    EXPECT_NEAR((record.startDays - eclipse.terrestrialDays()) * 86400.0, 0.25, 1e-4);
+    EXPECT_EQ(record.keys[0].skyRate, -86400.0);
+}

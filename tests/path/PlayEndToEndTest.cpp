@@ -246,3 +246,41 @@ TEST_F(PlayEndToEnd, TheKeyframeKeyWritesAPathThatRenders)
         dir.path(), {}, 600000);
     EXPECT_EQ(result.exitCode, 0) << result.err;
 }
+
+// A path in the sky of a date beside Earth while the sky runs a year a
+// second: each frame's view is worked out where Earth stands in that
+// frame, so the window ends on the render's last view, Earth in the
+// middle, not where it stood a frame before (15 units off at that rate,
+// out of the picture).
+TEST_F(PlayEndToEnd, APathBesideABodyInTheSkyOfADateKeepsUpWithIt)
+{
+    TempDir dir;
+    linkAssets(dir);
+    writeFile(dir.file("year.path"), "velmora-path 1\nsize 320 180\ndate 2027-08-02T10:07Z\n"
+                                     "0 beside earth 8 -0.64 0.2 -0.77 rate 31557600\n"
+                                     "1.5 beside earth 8 -0.64 0.2 -0.77\n");
+    const ProcessResult render = runProcess(
+        {"env", "-u", "DISPLAY", VELMORA_BINARY, "--render", dir.file("year.path"), "--output",
+         dir.file("frames"), "--fps", "10"},
+        dir.path(), {}, 600000);
+    ASSERT_EQ(render.exitCode, 0) << render.err;
+    const Picture drawn = readPngFile(dir.file("frames/frame-000016.png"));
+    ASSERT_EQ(drawn.width, side);
+    Launch launch;
+    launch.args = {"--size", "320x180", "--play", "year.path"};
+    AppRun app(dir.path(), server->display(), {}, launch);
+    const std::string window = app.waitForWindow();
+    ASSERT_FALSE(window.empty()) << app.errors();
+    ASSERT_TRUE(app.waitForMainLoop()) << app.errors();
+    sleepMs(4000);
+    const Picture end = asPicture(app.grab(window));
+    // Earth fills the middle of the render: against the empty sky of a
+    // view a frame behind, the window differs by the whole disc.
+    Picture sky = drawn;
+    std::fill(sky.rgb.begin(), sky.rgb.end(), 0);
+    const double disc = upperDifference(sky, drawn);
+    EXPECT_GT(disc, 8.0);
+    EXPECT_LT(upperDifference(end, drawn), disc / 4.0);
+    app.press("Escape", tapMs);
+    EXPECT_EQ(app.wait(20000), 0);
+}

@@ -19,7 +19,7 @@ CameraPaths::PathKeyframe keyAt(double seconds, int steps, int frames, bool paus
     return key;
 }
 
-Flight::Point nowhere(int, double)
+Flight::Point nowhere(int, const Flight::SceneInstant&)
 {
     return {};
 }

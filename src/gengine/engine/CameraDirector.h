@@ -23,4 +23,13 @@ public:
     // While it steers, how the bodies' time runs in the frame it last
     // steered: rateSteps body steps every rateFrames frames, unless paused.
     virtual void sceneRate(bool& paused, int& rateSteps, int& rateFrames) const = 0;
+    // While it steers a course in the sky of a date, that sky in the frame
+    // it last steered: days of TT since J2000 and the rate in sky seconds
+    // a second. False for a course of the default scene.
+    virtual bool steeredSky(double& days, double& rate) const
+    {
+        (void)days;
+        (void)rate;
+        return false;
+    }
 };

@@ -122,6 +122,9 @@ FrameStatus Engine::status() const
         status.skyDate = sky->time().statusText();
         status.skyDays = sky->time().terrestrialDays();
         status.skyRate = sky->rate();
+        double days = 0.0;
+        if (director != nullptr && director->steering())
+            director->steeredSky(days, status.skyRate);
     }
     if (view.following && view.targetIndex >= 0 &&
         view.targetIndex < static_cast<int>(objects.size()))
@@ -270,7 +273,18 @@ void Engine::update(FrameClock clock)
         if (director->steer(clock(), cameraControl.state(), placed))
         {
             placeScene(placed);
-            if (sceneTime.inSky())
+            double days = 0.0;
+            double rate = 1.0;
+            // The course's own sky, the one its views were worked out in;
+            // the sky's clock goes on from there at its own rate once the
+            // camera is the user's again.
+            if (director->steeredSky(days, rate))
+            {
+                const Sky::SkyTime at = Sky::SkyTime::fromTerrestrialDays(days);
+                sceneTime.followSky(at, clock());
+                placeSky(at);
+            }
+            else if (sceneTime.inSky())
             {
                 sceneTime.runSky(clock());
                 placeSky(sceneTime.skyClock()->time());

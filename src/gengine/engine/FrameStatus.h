@@ -29,11 +29,12 @@ struct FrameStatus
     // Recording, shown on the status line with its time so far.
     bool recording = false;
     int recordedMs = 0;
+    // Eye to the followed body's centre; -1 when not following.
     double followedDistance = -1.0;
     // The sky of a date, once one is shown: "2027-08-02 10:07 UTC", its
     // instant in days of TT since J2000 and its rate in sky seconds a
     // second; the date is empty before.
     std::string skyDate;
     double skyDays = 0.0;
-    double skyRate = 1.0; // eye to the followed body's centre; -1 when not following
+    double skyRate = 1.0;
 };

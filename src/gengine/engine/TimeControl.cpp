@@ -96,6 +96,14 @@ void TimeControl::showSky(const Sky::SkyTime& at)
     paused = false;
 }
 
+void TimeControl::followSky(const Sky::SkyTime& at, int nowMs)
+{
+    if (sky == nullptr)
+        sky = std::make_unique<SkyClock>(at);
+    sky->setTime(at);
+    sky->tick(nowMs, true);
+}
+
 void TimeControl::runSky(int nowMs)
 {
     if (sky != nullptr)

@@ -54,6 +54,9 @@ public:
     const SkyClock* skyClock() const { return sky.get(); }
     // The frame clock's time: the sky moves on by it unless paused.
     void runSky(int nowMs);
+    // The sky set from outside the clock at nowMs (a playback), shown from
+    // now on if it was not: the clock counts on from there at its own rate.
+    void followSky(const Sky::SkyTime& at, int nowMs);
 
 private:
     void setRung(int newRung);
