@@ -617,6 +617,14 @@ TEST_F(ShardRender, ADatedPathInPiecesIsTheWholeRender)
     // The command line's date is another sky.
     EXPECT_FALSE(readFile(frameFile(out.file("own-whole"), 1)) ==
                  readFile(frameFile(out.file("given-whole"), 1)));
+    // A piece finished at one date is not taken for the piece of another.
+    run(out.file("v.mp4"), {"--shard", "1/2"});
+    const ProcessResult other =
+        velmora({"--render", out.file("jupiter.path"), "--output", out.file("v.mp4"), "--fps", "5",
+                 "--shard", "1/2", "--date", "2031-01-01T00:00Z"},
+                out.path());
+    EXPECT_EQ(other.exitCode, 1) << other.err;
+    EXPECT_NE(other.err.find("already exists, and is not this piece"), std::string::npos) << other.err;
 }
 
 TEST_F(ShardRender, PngRunsSharingAFolderKeepEachOthersFrames)
