@@ -122,9 +122,10 @@ FrameStatus Engine::status() const
         status.skyDate = sky->time().statusText();
         status.skyDays = sky->time().terrestrialDays();
         status.skyRate = sky->rate();
+        // A playback in the sky of a date runs it at its course's rate.
         double days = 0.0;
-        if (director != nullptr && director->steering())
-            director->steeredSky(days, status.skyRate);
+        if (director != nullptr && director->steering() && director->steeredSky(days, status.skyRate))
+            status.timeRate = SkyClock::rateText(status.skyRate);
     }
     if (view.following && view.targetIndex >= 0 &&
         view.targetIndex < static_cast<int>(objects.size()))

@@ -355,6 +355,44 @@ TEST_F(EngineFixture, TheStatusTellsTheRateOfWhatSteersTheBodies)
     engine.setDirector(nullptr);
 }
 
+// A director steering a course in the sky of a date.
+class SkyDirector : public RateDirector
+{
+public:
+    bool steeredSky(double& days, double& rate) const override
+    {
+        days = 10000.0;
+        rate = skyRate;
+        return true;
+    }
+    double skyRate = 86400.0;
+};
+
+TEST_F(EngineFixture, TheStatusTellsTheSkysRateOfACourseInTheSkyOfADate)
+{
+    Engine& engine = Engine::instance();
+    engine.getTime().showSky(Sky::SkyTime::fromTerrestrialDays(10000.0));
+    SkyDirector director;
+    engine.setDirector(&director);
+    const struct
+    {
+        bool flying;
+        double rate;
+        const char* shown;
+    } rows[] = {{true, 86400.0, "1 day/s"}, {true, -3600.0, "-1 hour/s"}, {true, 90.0, "90 s/s"},
+                {false, 86400.0, "real time"}}; // handed back: the clock's
+    for (const auto& row : rows)
+    {
+        director.flying = row.flying;
+        director.skyRate = row.rate;
+        const FrameStatus status = engine.status();
+        EXPECT_EQ(status.timeRate, row.shown) << row.rate;
+        EXPECT_EQ(status.skyRate, row.flying ? row.rate : 1.0) << row.rate;
+    }
+    engine.setDirector(nullptr);
+    engine.resetInput();
+}
+
 TEST_F(EngineFixture, PointerStartsAtTheWindowCentre)
 {
     int rootX = 0;
