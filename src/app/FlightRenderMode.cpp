@@ -143,6 +143,8 @@ int FlightRenderMode::stoppedEarly() const
 
 int FlightRenderMode::run()
 {
+    // The progress line's rate takes in the start-up made for the frames.
+    const double begun = steadySeconds();
     // llvmpipe draws some simple textured triangles (the star sphere) with
     // an 8-bit rasteriser on some tiles and in floats on others, by how it
     // shares the frame's tiles out among its threads; a render in pieces,
@@ -429,6 +431,7 @@ int FlightRenderMode::run()
         output->addSoundtrack(audioPath);
     if (!piece)
         output->stampFrames(stampOf(FrameRange::whole(render.frameCount())));
+    render.countFrom(begun);
     const double start = steadySeconds();
     const FlightRender::Outcome outcome = render.run(scene, *output, progress, stop, steadySeconds);
     if (outcome == FlightRender::Outcome::Failed)

@@ -34,6 +34,12 @@ std::string FlightRender::check(const FlightScene& scene) const
     return course.check(scene.bodyCount());
 }
 
+void FlightRender::countFrom(double begun)
+{
+    begunGiven = true;
+    begunAt = begun;
+}
+
 void FlightRender::showMarks(bool orbits, bool names)
 {
     marksGiven = true;
@@ -49,7 +55,7 @@ FlightRender::Outcome FlightRender::run(FlightScene& scene, VideoOutput& output,
     found = 0;
     drawing = 0.0;
     writing = 0.0;
-    const double start = clock();
+    const double start = begunGiven ? begunAt : clock();
     fault = check(scene);
     if (!fault.empty())
         return Outcome::Failed;
@@ -105,17 +111,19 @@ FlightRender::Outcome FlightRender::run(FlightScene& scene, VideoOutput& output,
         ++done;
         progress.frameDone(done, clock() - start);
     }
-    progress.finish();
     const double finishStart = clock();
     // Stopped before the first frame: there is no video to keep.
     if (done == 0 || !(stopped ? output.finishEarly(fault) : output.finish(fault)))
     {
+        progress.finish();
         if (fault.empty())
             fault = "stopped before the first frame";
         output.discard();
         return Outcome::Failed;
     }
     writing += clock() - finishStart;
+    // The last frames are written only now: the line's rate says so.
+    progress.finish(done, clock() - start);
     return stopped ? Outcome::Stopped : Outcome::Done;
 }
 

@@ -56,6 +56,11 @@ public:
     Outcome run(FlightScene& scene, VideoOutput& output, RenderProgress& progress,
                 StopRequest& stop, const std::function<double()>& clock);
 
+    // The progress line counts its time from begun on run's clock, not from
+    // run's start, so that its rate takes in what was made for the frames
+    // before the first (the engine, a 360° frame's table).
+    void countFrom(double begun);
+
     // The marks every frame shows, over what the flight recorded.
     void showMarks(bool orbits, bool names);
 
@@ -82,6 +87,8 @@ private:
     std::string fault;
     double drawing = 0.0;
     double writing = 0.0;
+    bool begunGiven = false;
+    double begunAt = 0.0;
     bool marksGiven = false;
     bool orbitsGiven = false;
     bool namesGiven = false;

@@ -67,6 +67,13 @@ void RenderProgress::frameDone(std::size_t done, double seconds)
     std::fflush(out);
 }
 
+void RenderProgress::finish(std::size_t done, double seconds)
+{
+    if (terminal && !toParent && shown)
+        std::fprintf(out, "\r%s\033[K", line(done, total, seconds).c_str());
+    finish();
+}
+
 void RenderProgress::finish()
 {
     if (terminal && shown)

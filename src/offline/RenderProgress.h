@@ -24,6 +24,9 @@ public:
     void frameDone(std::size_t done, double seconds);
     // Closes the rewritten line.
     void finish();
+    // Closes it once the output is complete, its rate redrawn for done
+    // frames in seconds.
+    void finish(std::size_t done, double seconds);
 
     // "frame 120/900  24.3 fps  0:32 left".
     static std::string line(std::size_t done, std::size_t total, double seconds);

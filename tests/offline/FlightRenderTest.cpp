@@ -155,3 +155,90 @@ TEST(FlightRender, FailuresLeaveNothingBehind)
         EXPECT_FALSE(std::filesystem::exists(dir.file("out.mp4")));
     }
 }
+
+namespace
+{
+// An output whose finish takes seconds of the render's clock.
+class SlowToFinish : public VideoOutput
+{
+public:
+    SlowToFinish(double& clock, double seconds) : now(clock), finishing(seconds) {}
+    bool open(std::string&) override { return true; }
+    bool addFrame(const unsigned char*, std::string&) override { return true; }
+    bool finish(std::string&) override
+    {
+        now += finishing;
+        return true;
+    }
+    void discard() override {}
+    const std::string& path() const override { return name; }
+
+private:
+    double& now;
+    double finishing;
+    std::string name = "slow";
+};
+
+// Half a second a frame on the render's clock.
+class TimedScene : public PaintedScene
+{
+public:
+    explicit TimedScene(double& clock) : now(clock) {}
+    void draw(const FlightSample& sample, unsigned char* rgb) override
+    {
+        PaintedScene::draw(sample, rgb);
+        now += 0.5;
+    }
+
+private:
+    double& now;
+};
+
+std::string lastLine(std::FILE* file)
+{
+    std::fflush(file);
+    std::rewind(file);
+    std::string text;
+    int c = 0;
+    while ((c = std::fgetc(file)) != EOF)
+        text += static_cast<char>(c);
+    const std::size_t from = text.rfind('\r');
+    return from == std::string::npos ? text : text.substr(from + 1);
+}
+} // namespace
+
+TEST(FlightRender, TheProgressLinesRateTakesInTheStartUpAndTheOutputsEnd)
+{
+    // 11 frames at 5 a second, 0.5 s each, after a start-up of begun to 1 s
+    // and before an end of 2 s.
+    struct Case
+    {
+        bool countedFromStartUp;
+        double finishing;
+        const char* line;
+    };
+    const Case cases[] = {
+        {false, 0.0, "frame 11/11  2.0 fps  0:00 left\033[K\n"},
+        {true, 0.0, "frame 11/11  1.7 fps  0:00 left\033[K\n"},
+        {true, 2.0, "frame 11/11  1.3 fps  0:00 left\033[K\n"},
+    };
+    for (const Case& each : cases)
+    {
+        double now = 1.0;
+        const FlightRecord record = twoSeconds();
+        FlightRender render(record, width, height, 5);
+        if (each.countedFromStartUp)
+            render.countFrom(0.0);
+        TimedScene scene(now);
+        SlowToFinish output(now, each.finishing);
+        StopRequest stop;
+        std::FILE* screen = std::tmpfile();
+        RenderProgress progress(screen, true, render.frameCount());
+        ASSERT_EQ(render.run(scene, output, progress, stop, [&now] { return now; }),
+                  FlightRender::Outcome::Done)
+            << render.error();
+        EXPECT_EQ(lastLine(screen), each.line)
+            << each.countedFromStartUp << " " << each.finishing;
+        std::fclose(screen);
+    }
+}
