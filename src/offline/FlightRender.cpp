@@ -1,5 +1,6 @@
-// FlightRender: one buffer for every frame's pixels; the scene is asked for
-// body positions through the timeline only while following.
+// FlightRender: each frame is drawn where the output asks, or into one buffer
+// of the render's; the scene is asked for body positions through the
+// timeline only while following.
 #include "offline/FlightRender.h"
 
 #include "offline/FlightScene.h"
@@ -65,8 +66,8 @@ FlightRender::Outcome FlightRender::run(FlightScene& scene, VideoOutput& output,
     const FlightCourse::BodyPosition bodyAt = [&scene](int body, const SceneInstant& at) {
         return scene.bodyPosition(body, at);
     };
-    std::vector<unsigned char> rgb(static_cast<std::size_t>(width) *
-                                   static_cast<std::size_t>(height) * 3);
+    // The output's own frames when it keeps them, else one of the render's.
+    std::vector<unsigned char> own;
     bool stopped = false;
     const std::size_t count = wanted.size();
     while (done < count)
@@ -85,7 +86,15 @@ FlightRender::Outcome FlightRender::run(FlightScene& scene, VideoOutput& output,
             progress.frameDone(done, clock() - start);
             continue;
         }
+        const double waitStart = clock();
+        unsigned char* rgb = output.frameToFill();
+        if (rgb == nullptr)
+        {
+            own.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+            rgb = own.data();
+        }
         const double drawStart = clock();
+        writing += drawStart - waitStart;
         const double ms = FlightCourse::frameTimeMs(number - 1, fps);
         FlightSample sample = course.sample(ms, bodyAt);
         // The sample asked where bodies stand at instants of its own: the
@@ -97,10 +106,10 @@ FlightRender::Outcome FlightRender::run(FlightScene& scene, VideoOutput& output,
             sample.orbits = orbitsGiven;
             sample.names = namesGiven;
         }
-        scene.draw(sample, rgb.data());
+        scene.draw(sample, rgb);
         const double drawEnd = clock();
         drawing += drawEnd - drawStart;
-        const bool added = output.addFrame(rgb.data(), fault);
+        const bool added = output.addFrame(rgb, fault);
         writing += clock() - drawEnd;
         if (!added)
         {

@@ -1,5 +1,6 @@
 // FrameLanes: one mutex for everything the lanes share; each lane's own
-// condition tells it of work and tells the caller it is free.
+// condition tells it of work and tells the caller it is free, and one more
+// tells the caller a frame is free.
 #include "video/FrameLanes.h"
 
 #include <algorithm>
@@ -8,13 +9,13 @@
 namespace Flight
 {
 
-FrameLanes::FrameLanes(int count, std::size_t frameBytes)
+FrameLanes::FrameLanes(int count, int frameCount, std::size_t frameBytes)
+    : frames(static_cast<std::size_t>(std::max(1, frameCount)),
+             std::vector<unsigned char>(frameBytes)),
+      held(frames.size(), false)
 {
     for (int i = 0; i < std::max(1, count); ++i)
-    {
         lanes.push_back(std::make_unique<Lane>());
-        lanes.back()->pixels.resize(frameBytes);
-    }
     for (const std::unique_ptr<Lane>& each : lanes)
     {
         Lane* const lane = each.get();
@@ -50,6 +51,33 @@ bool FrameLanes::failedSoFar(std::string& error) const
     return failed;
 }
 
+int FrameLanes::takeFree(std::unique_lock<std::mutex>& lock)
+{
+    std::size_t index = 0;
+    freed.wait(lock, [this, &index] {
+        for (index = 0; index < held.size(); ++index)
+            if (!held[index])
+                return true;
+        return false;
+    });
+    held[index] = true;
+    return static_cast<int>(index);
+}
+
+void FrameLanes::makeFree(int index)
+{
+    held[static_cast<std::size_t>(index)] = false;
+    freed.notify_all();
+}
+
+unsigned char* FrameLanes::frame()
+{
+    std::unique_lock<std::mutex> lock(mutex);
+    if (filling < 0)
+        filling = takeFree(lock);
+    return frames[static_cast<std::size_t>(filling)].data();
+}
+
 bool FrameLanes::hand(const unsigned char* pixels, Job job, std::string& error)
 {
     Lane& lane = *lanes[handed % lanes.size()];
@@ -61,16 +89,35 @@ bool FrameLanes::hand(const unsigned char* pixels, Job job, std::string& error)
         waitForAll(lock);
         return !failedSoFar(error);
     }
-    // The lane is idle and only this thread hands work over: the copy
-    // needs no lock.
-    lock.unlock();
-    std::memcpy(lane.pixels.data(), pixels, lane.pixels.size());
-    lock.lock();
+    const int index = filling >= 0 ? filling : takeFree(lock);
+    filling = -1;
+    std::vector<unsigned char>& into = frames[static_cast<std::size_t>(index)];
+    if (pixels != into.data())
+    {
+        // The frame is the caller's, and only this thread hands work over:
+        // the copy needs no lock.
+        lock.unlock();
+        std::memcpy(into.data(), pixels, into.size());
+        lock.lock();
+    }
+    lane.frame = index;
     lane.job = std::move(job);
     lane.order = handed++;
     lane.busy = true;
     lane.changed.notify_all();
     return true;
+}
+
+void FrameLanes::letGo(const unsigned char* pixels)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    for (const std::unique_ptr<Lane>& lane : lanes)
+        if (lane->busy && lane->frame >= 0 &&
+            frames[static_cast<std::size_t>(lane->frame)].data() == pixels)
+        {
+            makeFree(lane->frame);
+            lane->frame = -1;
+        }
 }
 
 bool FrameLanes::drain(std::string& error)
@@ -101,8 +148,9 @@ void FrameLanes::work(Lane& lane)
         if (!failed || lane.order < failedOrder)
         {
             const Job job = std::move(lane.job);
+            const unsigned char* const pixels = frames[static_cast<std::size_t>(lane.frame)].data();
             lock.unlock();
-            done = job(lane.pixels.data(), error);
+            done = job(pixels, error);
             lock.lock();
         }
         if (!done && !error.empty() && (!failed || lane.order < failedOrder))
@@ -111,6 +159,9 @@ void FrameLanes::work(Lane& lane)
             failedOrder = lane.order;
             failure = error;
         }
+        if (lane.frame >= 0)
+            makeFree(lane.frame);
+        lane.frame = -1;
         lane.job = nullptr;
         lane.busy = false;
         lane.changed.notify_all();

@@ -35,6 +35,11 @@ const char* const hevcQuantiser = "22";
 // Encoder threads, fixed: the bitstream depends on their number, and a
 // piece must come out the same on any machine.
 const int encoderThreads = 2;
+// The largest frame that has a second one to be drawn into while the lane
+// converts it. A larger frame is drawn into again once converted, and the
+// encoder's picture and its own frames are beside it (7680x3840: 84 MiB
+// saved for a wait of a tenth of the frame's time).
+const std::size_t secondFrameBytes = std::size_t{64} << 20;
 
 // The encoder and its pixels for each codec: H.264 and HEVC as players
 // take them, 8 bits and 4:2:0; ProRes at its 10 bits, 4:2:2 or 4:4:4.
@@ -352,9 +357,15 @@ bool Mp4Output::setUp(std::string& error)
     if (code < 0)
         return failed("cannot write", code, error);
     headerWritten = true;
-    lane = std::make_unique<FrameLanes>(
-        1, static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+    const std::size_t frameBytes =
+        static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3;
+    lane = std::make_unique<FrameLanes>(1, frameBytes <= secondFrameBytes ? 2 : 1, frameBytes);
     return true;
+}
+
+unsigned char* Mp4Output::frameToFill()
+{
+    return lane != nullptr ? lane->frame() : nullptr;
 }
 
 bool Mp4Output::addFrame(const unsigned char* rgb, std::string& error)
@@ -381,6 +392,7 @@ bool Mp4Output::encodeFrame(const unsigned char* rgb, std::string& error)
     const int sourceStride[1] = {-rowBytes};
     av->sws_scale(converter, source, sourceStride, 0, codec->height, picture->data,
                   picture->linesize);
+    lane->letGo(rgb);
     const std::size_t index = (piece ? stamp.first - 1 : 0) + static_cast<std::size_t>(nextPts);
     picture->pict_type = nextPts == 0 || index % keyInterval(fps) == 0 ? AV_PICTURE_TYPE_I
                                                                         : AV_PICTURE_TYPE_NONE;

@@ -16,7 +16,8 @@
 //
 // Each frame is converted and encoded on a thread of its own while the next
 // is drawn, in frame order; a failure makes the next addFrame or finish
-// fail.
+// fail. The next frame is drawn into a second frame of the output's own,
+// or, for a large one, into the same once it is converted.
 #pragma once
 
 #include "platform/HiddenFile.h"
@@ -52,6 +53,7 @@ public:
 
     bool open(std::string& error) override;
     bool addFrame(const unsigned char* rgb, std::string& error) override;
+    unsigned char* frameToFill() override;
     bool finish(std::string& error) override;
     bool finishEarly(std::string& error) override;
     void discard() override;

@@ -111,7 +111,7 @@ bool PngFolderOutput::alreadyHas(std::size_t number)
 namespace
 {
 // Room for the frames the lanes hold: four at 1920x1080 and at 4096x4096,
-// two at 7680x3840.
+// three at 7680x3840; and one more for the next frame drawn.
 const std::size_t lanesBudget = std::size_t{256} << 20;
 const int mostLanes = 4;
 } // namespace
@@ -121,8 +121,8 @@ bool PngFolderOutput::open(std::string& error)
     finished = false;
     const std::size_t frameBytes =
         static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3;
-    lanes = std::make_unique<FrameLanes>(FrameLanes::fitting(mostLanes, frameBytes, lanesBudget),
-                                         frameBytes);
+    const int count = FrameLanes::fitting(mostLanes, frameBytes, lanesBudget);
+    lanes = std::make_unique<FrameLanes>(count, count + 1, frameBytes);
     // The missing parents first, as mkdir -p makes them; each one made is
     // taken away again by discard.
     for (std::size_t slash = folder.find('/', 1); slash != std::string::npos;

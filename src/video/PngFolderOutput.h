@@ -42,6 +42,7 @@ public:
 
     bool open(std::string& error) override;
     bool addFrame(const unsigned char* rgb, std::string& error) override;
+    unsigned char* frameToFill() override { return lanes != nullptr ? lanes->frame() : nullptr; }
     bool finish(std::string& error) override;
     void discard() override;
     const std::string& path() const override { return folder; }

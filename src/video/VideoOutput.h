@@ -22,6 +22,10 @@ public:
     // One frame: width x height RGB pixels, 3 bytes each, rows packed
     // bottom-up as OpenGL reads them.
     virtual bool addFrame(const unsigned char* rgb, std::string& error) = 0;
+    // Where the next frame may be drawn so that addFrame takes it without a
+    // copy: the output's own memory, waited for until it is free; null when
+    // the output keeps none (addFrame then copies the caller's).
+    virtual unsigned char* frameToFill() { return nullptr; }
     // Completes the output with the frames so far, so it plays.
     virtual bool finish(std::string& error) = 0;
     // The render was stopped before its last frame: finish, unless an
