@@ -196,12 +196,7 @@ private:
 
 std::string lastLine(std::FILE* file)
 {
-    std::fflush(file);
-    std::rewind(file);
-    std::string text;
-    int c = 0;
-    while ((c = std::fgetc(file)) != EOF)
-        text += static_cast<char>(c);
+    const std::string text = streamText(file);
     const std::size_t from = text.rfind('\r');
     return from == std::string::npos ? text : text.substr(from + 1);
 }

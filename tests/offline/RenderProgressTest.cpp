@@ -4,6 +4,8 @@
 #include "offline/RenderProgress.h"
 #include "offline/StopRequest.h"
 
+#include "TestFiles.h"
+
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
@@ -15,20 +17,6 @@
 using Flight::HeadlessContext;
 using Flight::RenderProgress;
 using Flight::StopRequest;
-
-namespace
-{
-std::string written(std::FILE* file)
-{
-    std::fflush(file);
-    std::rewind(file);
-    std::string text;
-    int c = 0;
-    while ((c = std::fgetc(file)) != EOF)
-        text += static_cast<char>(c);
-    return text;
-}
-} // namespace
 
 TEST(RenderProgress, SaysFramesRateAndTimeLeft)
 {
@@ -46,7 +34,7 @@ TEST(RenderProgress, OffATerminalALinePerThousandFrames)
     for (std::size_t done = 1; done <= 2500; ++done)
         progress.frameDone(done, static_cast<double>(done) / 50.0);
     progress.finish();
-    EXPECT_EQ(written(log), "frame 1000/2500  50.0 fps  0:30 left\n"
+    EXPECT_EQ(streamText(log), "frame 1000/2500  50.0 fps  0:30 left\n"
                             "frame 2000/2500  50.0 fps  0:10 left\n");
     std::fclose(log);
 }
@@ -58,7 +46,7 @@ TEST(RenderProgress, OnATerminalOneLineRewrittenAFewTimesASecond)
     for (std::size_t done = 1; done <= 100; ++done)
         progress.frameDone(done, static_cast<double>(done) / 100.0); // one second
     progress.finish();
-    const std::string text = written(screen);
+    const std::string text = streamText(screen);
     std::size_t redraws = 0;
     for (const char c : text)
         redraws += c == '\r';

@@ -122,3 +122,14 @@ std::string shellOutput(const std::string& command)
     pclose(pipe);
     return output;
 }
+
+std::string streamText(std::FILE* stream)
+{
+    std::fflush(stream);
+    std::rewind(stream);
+    std::string text;
+    int c = 0;
+    while ((c = std::fgetc(stream)) != EOF)
+        text += static_cast<char>(c);
+    return text;
+}

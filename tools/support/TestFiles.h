@@ -1,6 +1,7 @@
 // TestFiles: temporary folders, files and child processes for tests.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ private:
 
 void writeFile(const std::string& path, const std::string& bytes);
 std::string readFile(const std::string& path);
+// Everything written so far to a stream opened for reading too (tmpfile).
+std::string streamText(std::FILE* stream);
 
 // Changes the working directory for its lifetime.
 class ScopedChdir
