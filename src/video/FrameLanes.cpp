@@ -10,10 +10,12 @@ namespace Flight
 {
 
 FrameLanes::FrameLanes(int count, int frameCount, std::size_t frameBytes)
-    : frames(static_cast<std::size_t>(std::max(1, frameCount)),
-             std::vector<unsigned char>(frameBytes)),
-      held(frames.size(), false)
+    : frames(static_cast<std::size_t>(std::max(1, frameCount))), held(frames.size(), false)
 {
+    // Each made in place: a frame copied into them would be one more at
+    // the peak.
+    for (std::vector<unsigned char>& frame : frames)
+        frame.resize(frameBytes);
     for (int i = 0; i < std::max(1, count); ++i)
         lanes.push_back(std::make_unique<Lane>());
     for (const std::unique_ptr<Lane>& each : lanes)
