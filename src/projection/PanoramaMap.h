@@ -1,6 +1,6 @@
 // PanoramaMap: where every pixel of a 360° frame is read from the cube's
-// faces, worked out once for the frame's size, a band of rows on each core;
-// stitching is then a
+// faces, worked out once for the frame's size, a band of rows on each core,
+// in six bytes a pixel and each row's runs of one face; stitching is then a
 // bilinear read of four face pixels for each, spread over the processor's
 // cores, a face at a time as each is drawn, so that only one is held.
 #pragma once
@@ -39,17 +39,26 @@ public:
     int readHeight(int face) const { return std::max(0, boxes[face].y1 - boxes[face].y0); }
 
 private:
-    struct Tap
+    // Where a pixel reads its face: the first of the four pixels, and the
+    // weights of the right pair and of the upper pair, of 255. The face is
+    // the row's run's.
+    struct Weights
     {
-        std::uint32_t at; // the first of the four pixels, in pixels
-        std::uint8_t face; // outside: no face
-        std::uint8_t across; // weight of the right pair, of 256
-        std::uint8_t upward; // weight of the upper pair, of 256
+        std::uint8_t across;
+        std::uint8_t upward;
     };
-    static const std::uint8_t outside = 255;
+    // Pixels first to end of one row that read the same face (count: none,
+    // outside the picture).
+    struct Run
+    {
+        std::uint8_t face;
+        int first;
+        int end;
+    };
+    static const int outside = CubeFaces::count;
 
-    // The frame's pixels whose tap is of face (or outside), rows firstRow
-    // to endRow; pixels is null for outside.
+    // The frame's pixels of face (or outside), rows firstRow to endRow;
+    // pixels is null for outside.
     void stitchRows(int face, const unsigned char* pixels, unsigned char* rgb, int firstRow,
                     int endRow) const;
     // Rows shared out over the processor's cores.
@@ -58,17 +67,14 @@ private:
     int width;
     int height;
     int side;
-    std::vector<Tap> taps;
+    std::vector<std::uint32_t> reads;
+    std::vector<Weights> weights;
+    // Every row's runs, row after row; a row's are runs[rowRuns[y]] to
+    // runs[rowRuns[y + 1]].
+    std::vector<Run> runs;
+    std::vector<std::size_t> rowRuns;
     bool used[CubeFaces::count] = {};
     bool anyOutside = false;
-    // For each face (and outside, last), each row's first pixel reading
-    // from it and one past its last: a face's stitching walks only these.
-    struct Span
-    {
-        int first;
-        int end;
-    };
-    std::vector<Span> spans[CubeFaces::count + 1];
     struct Box
     {
         int x0, y0, x1, y1; // x1 and y1 one past the last
@@ -80,8 +86,10 @@ private:
         Box boxes[CubeFaces::count];
         bool used[CubeFaces::count] = {};
         bool outside = false;
+        std::vector<Run> runs;          // its rows' runs, in order
+        std::vector<std::size_t> counts; // runs in each of its rows
     };
-    // The taps and spans of rows firstRow to endRow, on a thread of its own.
+    // The reads and runs of rows firstRow to endRow, on a thread of its own.
     void mapRows(const Projection& projection, const CubeFaces& faces, int firstRow, int endRow,
                  Found& found);
 };
