@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <future>
 
 namespace Projections
 {
@@ -128,16 +129,27 @@ void PanoramaScene::draw(const Flight::FlightSample& sample, unsigned char* rgb)
             engine.drawView(faceView(i, frame, eye, base, drawnPart(i)));
             warmedUp = true;
         }
+    // Each face touches pixels of the frame no other face does, so the
+    // order the stitching ends in makes no difference.
+    std::future<void> inHand;
+    const auto waitForStitching = [&inHand, &stitched] {
+        if (!inHand.valid())
+            return;
+        const double waited = seconds();
+        inHand.get();
+        stitched += seconds() - waited;
+    };
     for (int i = 0; i < CubeFaces::count; ++i)
     {
         if (!map.uses(i))
             continue;
         engine.drawView(faceView(i, frame, eye, base, drawnPart(i)));
+        waitForStitching();
         picture.readRgb(facePixels.data());
-        const double drawn = seconds();
-        map.stitch(i, facePixels.data(), rgb);
-        stitched += seconds() - drawn;
+        inHand = std::async(std::launch::async,
+                            [this, i, rgb] { map.stitch(i, facePixels.data(), rgb); });
     }
+    waitForStitching();
     const double blanking = seconds();
     map.blank(rgb);
     stitched += seconds() - blanking;

@@ -2,7 +2,7 @@
 // the bodies once and draws the faces of the cube round the sample's eye
 // (those the projection reads) as views of their own, each the engine's
 // whole picture with the bloom, without the ship; reads each back and
-// stitches it into the frame before the next is drawn.
+// stitches it into the frame on other threads while the next is drawn.
 #pragma once
 
 #include "gengine/render/PictureTarget.h"
@@ -47,7 +47,7 @@ public:
     void draw(const Flight::FlightSample& sample, unsigned char* rgb) override;
 
     // Seconds so far spent drawing and reading back the faces, and
-    // stitching them.
+    // waiting for their stitching where the drawing did not hide it.
     double facesSeconds() const { return drawing; }
     double stitchingSeconds() const { return stitching; }
 
@@ -61,7 +61,8 @@ private:
     bool marksShown;
     std::string projectionName; // as messages name it
     PictureTarget picture; // one face at a time
-    std::vector<unsigned char> facePixels; // the face last drawn
+    // The face last read back, stitched while the next is drawn.
+    std::vector<unsigned char> facePixels;
     bool warmedUp = false; // a face drawn once at the faces' size
     double drawing = 0.0;
     double stitching = 0.0;
