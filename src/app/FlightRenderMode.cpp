@@ -348,8 +348,15 @@ int FlightRenderMode::run()
     }
 
     setDefaults();
-    Config::instance().update("res_x", toString(width));
-    Config::instance().update("res_y", toString(height));
+    // The engine's first targets are made at the size it draws at: a 360°
+    // frame's faces, not the frame, which would be a frame's worth of
+    // targets more at the start (7680x3840: 470 MiB).
+    int drawnWidth = width;
+    int drawnHeight = height;
+    if (!projection.flat() && !options.stereo())
+        drawnWidth = drawnHeight = Projections::CubeFaces::forPicture(projection, width, height).side();
+    Config::instance().update("res_x", toString(drawnWidth));
+    Config::instance().update("res_y", toString(drawnHeight));
     Engine& engine = Engine::instance();
     engine.initScene();
     // The orbit lines and names as recorded, or as asked for in every frame.
