@@ -12,7 +12,7 @@
 // flight in the sky of a date is version 3, each frame followed by the
 // sky's instant in UTC and its rate in sky seconds a second:
 //
-//   17 0 0 149 0 0 -1 free 1 1 1 orbits 2027-08-02T10:07:00.017Z 86400
+//   17 0 0 149 0 0 -1 free 1 1 1 orbits 2027-08-02T10:07:00.017Z 1
 //
 // docs/flight-format.md has it all.
 #pragma once

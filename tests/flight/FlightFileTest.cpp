@@ -323,3 +323,33 @@ TEST(FlightFile, ADatedFlightKeepsEachFramesDateAndRate)
               "velmora-flight 2\nsize 640 360\n0 0.100000001 -1.00000001e-07 150 123456.789 "
               "3.40282347e+38 -0 free 1 1 0 none\n");
 }
+
+// The sky's first and last instants, and a leap second's, as the recorder
+// writes them, read back: a recording held at an end of the sky's years
+// is still a flight.
+TEST(FlightFile, DatesAtTheEndsOfTheSkyAndInALeapSecondReadBack)
+{
+    Sky::SkyTime leap;
+    std::string why;
+    ASSERT_TRUE(Sky::SkyTime::parse("2016-12-31T23:59:60.5Z", leap, why)) << why;
+    std::string text = FlightFile::header(320, 180, true);
+    const Sky::SkyTime instants[] = {Sky::SkyTime::earliest(), Sky::SkyTime::latest(), leap};
+    std::int64_t ms = 0;
+    for (const Sky::SkyTime& at : instants)
+    {
+        FlightFrame frame = frameAt(ms, 0.0);
+        ms += 16;
+        frame.dated = true;
+        frame.skyDays = at.terrestrialDays();
+        text += FlightFile::line(frame);
+    }
+    EXPECT_NE(text.find(" 1800-01-01T00:00:00.000Z 1\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(" 2200-12-31T23:59:59.000Z 1\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(" 2016-12-31T23:59:60.500Z 1\n"), std::string::npos) << text;
+    FlightRecord record;
+    std::string error;
+    ASSERT_TRUE(FlightFile::parse(text, record, error)) << error << "\n" << text;
+    ASSERT_EQ(record.frames.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_NEAR((record.frames[i].skyDays - instants[i].terrestrialDays()) * 86400.0, 0.0, 1e-3) << i;
+}
