@@ -284,3 +284,50 @@ TEST_F(PlayEndToEnd, APathBesideABodyInTheSkyOfADateKeepsUpWithIt)
     app.press("Escape", tapMs);
     EXPECT_EQ(app.wait(20000), 0);
 }
+
+// In the real sky m writes a path with the sky's date and its rates in sky
+// seconds a second, and it renders.
+TEST_F(PlayEndToEnd, TheKeyframeKeyInTheSkyOfADateWritesADatedPath)
+{
+    TempDir dir;
+    linkAssets(dir);
+    Launch launch;
+    launch.args = {"--size", "320x180", "--date", "2027-08-02T10:07Z"};
+    AppRun app(dir.path(), server->display(), {}, launch);
+    const std::string window = app.waitForWindow();
+    ASSERT_FALSE(window.empty());
+    ASSERT_TRUE(app.waitForMainLoop());
+    app.press("m", tapMs);
+    sleepMs(300);
+    for (int i = 0; i < 3; ++i) // a day a second
+    {
+        app.press("l", tapMs);
+        sleepMs(tapMs);
+    }
+    sleepMs(500);
+    app.press("m", tapMs);
+    sleepMs(500);
+    app.press("Escape", tapMs);
+    EXPECT_EQ(app.wait(20000), 0);
+
+    std::vector<std::string> paths;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        if (entry.path().extension() == ".path")
+            paths.push_back(entry.path().string());
+    ASSERT_EQ(paths.size(), 1u);
+    const std::string text = readFile(paths[0]);
+    EXPECT_EQ(text.rfind("velmora-path 1\nsize 320 180\ndate 2027-08-02T10:07:", 0), 0u) << text;
+    CameraPaths::PathRecord path;
+    std::string error;
+    ASSERT_TRUE(CameraPaths::PathFile::read(paths[0], path, error)) << error;
+    EXPECT_TRUE(path.dated);
+    ASSERT_EQ(path.keys.size(), 2u) << text;
+    EXPECT_EQ(path.keys[0].skyRate, 1.0) << text;
+    EXPECT_EQ(path.keys[1].skyRate, 86400.0) << text;
+
+    const ProcessResult result = runProcess(
+        {"env", "-u", "DISPLAY", VELMORA_BINARY, "--render", paths[0], "--output",
+         dir.file("frames"), "--fps", "2"},
+        dir.path(), {}, 600000);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+}
