@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 namespace
@@ -99,6 +100,42 @@ protected:
         EXPECT_FALSE(window.empty());
         EXPECT_TRUE(app->waitForMainLoop());
         return app;
+    }
+
+    // The binary started in dir with args: m, then whatever between does,
+    // then m again and Escape. The one path file the two presses wrote.
+    std::string dropTwoKeyframes(TempDir& dir, const std::vector<std::string>& args,
+                                 const std::function<void(AppRun&)>& between)
+    {
+        linkAssets(dir);
+        Launch launch;
+        launch.args = args;
+        AppRun app(dir.path(), server->display(), {}, launch);
+        EXPECT_FALSE(app.waitForWindow().empty());
+        EXPECT_TRUE(app.waitForMainLoop());
+        app.press("m", tapMs);
+        sleepMs(500);
+        between(app);
+        app.press("m", tapMs);
+        sleepMs(500);
+        app.press("Escape", tapMs);
+        EXPECT_EQ(app.wait(20000), 0);
+        std::vector<std::string> paths;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            if (entry.path().extension() == ".path")
+                paths.push_back(entry.path().string());
+        EXPECT_EQ(paths.size(), 1u);
+        return paths.empty() ? "" : paths[0];
+    }
+
+    // Whether the path renders without a display.
+    static void expectRenders(TempDir& dir, const std::string& path)
+    {
+        const ProcessResult result =
+            runProcess({"env", "-u", "DISPLAY", VELMORA_BINARY, "--render", path, "--output",
+                        dir.file("frames"), "--fps", "2"},
+                       dir.path(), {}, 600000);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
     }
 
     static TempDir* rendered;
@@ -204,35 +241,19 @@ TEST_F(PlayEndToEnd, AFlyingKeyTakesTheCamera)
 TEST_F(PlayEndToEnd, TheKeyframeKeyWritesAPathThatRenders)
 {
     TempDir dir;
-    linkAssets(dir);
-    Launch launch;
-    launch.args = {"--size", "320x180"};
-    AppRun app(dir.path(), server->display(), {}, launch);
-    const std::string window = app.waitForWindow();
-    ASSERT_FALSE(window.empty());
-    ASSERT_TRUE(app.waitForMainLoop());
-    app.press("m", tapMs);
-    sleepMs(500);
     // To Saturn, then beside it.
-    app.press("6", tapMs);
-    sleepMs(3000);
-    app.press("m", tapMs);
-    sleepMs(500);
-    app.press("Escape", tapMs);
-    EXPECT_EQ(app.wait(20000), 0);
-
-    std::vector<std::string> paths;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-        if (entry.path().extension() == ".path")
-            paths.push_back(entry.path().string());
-    ASSERT_EQ(paths.size(), 1u);
-    EXPECT_EQ(std::filesystem::path(paths[0]).filename().string().rfind("velmora-path-", 0), 0u);
+    const std::string file = dropTwoKeyframes(dir, {"--size", "320x180"}, [](AppRun& app) {
+        app.press("6", tapMs);
+        sleepMs(3000);
+    });
+    ASSERT_FALSE(file.empty());
+    EXPECT_EQ(std::filesystem::path(file).filename().string().rfind("velmora-path-", 0), 0u);
     CameraPaths::PathRecord path;
     std::string error;
-    ASSERT_TRUE(CameraPaths::PathFile::read(paths[0], path, error)) << error;
+    ASSERT_TRUE(CameraPaths::PathFile::read(file, path, error)) << error;
     EXPECT_EQ(path.width, 320);
     EXPECT_EQ(path.height, 180);
-    ASSERT_EQ(path.keys.size(), 2u) << readFile(paths[0]);
+    ASSERT_EQ(path.keys.size(), 2u) << readFile(file);
     EXPECT_FALSE(path.keys[0].beside);
     EXPECT_EQ(path.keys[0].seconds, 0.0);
     EXPECT_NEAR(path.keys[0].eye[2], 150.0, 1.0);
@@ -240,11 +261,7 @@ TEST_F(PlayEndToEnd, TheKeyframeKeyWritesAPathThatRenders)
     EXPECT_EQ(path.keys[1].body, 12) << "Saturn";
     EXPECT_GT(path.keys[1].seconds, 3.0);
 
-    const ProcessResult result = runProcess(
-        {"env", "-u", "DISPLAY", VELMORA_BINARY, "--render", paths[0], "--output",
-         dir.file("frames"), "--fps", "2"},
-        dir.path(), {}, 600000);
-    EXPECT_EQ(result.exitCode, 0) << result.err;
+    expectRenders(dir, file);
 }
 
 // A path in the sky of a date beside Earth while the sky runs a year a
@@ -290,44 +307,25 @@ TEST_F(PlayEndToEnd, APathBesideABodyInTheSkyOfADateKeepsUpWithIt)
 TEST_F(PlayEndToEnd, TheKeyframeKeyInTheSkyOfADateWritesADatedPath)
 {
     TempDir dir;
-    linkAssets(dir);
-    Launch launch;
-    launch.args = {"--size", "320x180", "--date", "2027-08-02T10:07Z"};
-    AppRun app(dir.path(), server->display(), {}, launch);
-    const std::string window = app.waitForWindow();
-    ASSERT_FALSE(window.empty());
-    ASSERT_TRUE(app.waitForMainLoop());
-    app.press("m", tapMs);
-    sleepMs(300);
-    for (int i = 0; i < 3; ++i) // a day a second
-    {
-        app.press("l", tapMs);
-        sleepMs(tapMs);
-    }
-    sleepMs(500);
-    app.press("m", tapMs);
-    sleepMs(500);
-    app.press("Escape", tapMs);
-    EXPECT_EQ(app.wait(20000), 0);
-
-    std::vector<std::string> paths;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-        if (entry.path().extension() == ".path")
-            paths.push_back(entry.path().string());
-    ASSERT_EQ(paths.size(), 1u);
-    const std::string text = readFile(paths[0]);
+    const std::string file =
+        dropTwoKeyframes(dir, {"--size", "320x180", "--date", "2027-08-02T10:07Z"}, [](AppRun& app) {
+            for (int i = 0; i < 3; ++i) // a day a second
+            {
+                app.press("l", tapMs);
+                sleepMs(tapMs);
+            }
+            sleepMs(500);
+        });
+    ASSERT_FALSE(file.empty());
+    const std::string text = readFile(file);
     EXPECT_EQ(text.rfind("velmora-path 1\nsize 320 180\ndate 2027-08-02T10:07:", 0), 0u) << text;
     CameraPaths::PathRecord path;
     std::string error;
-    ASSERT_TRUE(CameraPaths::PathFile::read(paths[0], path, error)) << error;
+    ASSERT_TRUE(CameraPaths::PathFile::read(file, path, error)) << error;
     EXPECT_TRUE(path.dated);
     ASSERT_EQ(path.keys.size(), 2u) << text;
     EXPECT_EQ(path.keys[0].skyRate, 1.0) << text;
     EXPECT_EQ(path.keys[1].skyRate, 86400.0) << text;
 
-    const ProcessResult result = runProcess(
-        {"env", "-u", "DISPLAY", VELMORA_BINARY, "--render", paths[0], "--output",
-         dir.file("frames"), "--fps", "2"},
-        dir.path(), {}, 600000);
-    EXPECT_EQ(result.exitCode, 0) << result.err;
+    expectRenders(dir, file);
 }
