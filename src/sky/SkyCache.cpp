@@ -54,16 +54,21 @@ void SkyCache::wantNext(double days, double step)
     std::lock_guard<std::mutex> lock(slotsLock);
     // Only the latest guess counts: older ones are behind the clock.
     wanted.clear();
-    for (int i = 0; i < Ephemeris::seriesCount; ++i)
-    {
-        // Where the same step again lands, and the interval after this
-        // one the way time runs, for steps short of an interval.
-        const long now = intervalOf(i, days);
-        const long ahead[2] = {intervalOf(i, days + step), now + (step > 0.0 ? 1 : -1)};
-        for (int k = 0; k < 2; ++k)
-            if ((k == 0 || ahead[1] != ahead[0]) && kept(i, ahead[k]) == nullptr)
-                wanted.push_back({i, ahead[k]});
-    }
+    // Where the same step again lands, and as far as half a step short of
+    // it or past it, since a window's frames are not all alike: every
+    // series' interval there first, then the ones either side, at points
+    // close enough together to miss none a step of four intervals spans.
+    const double reach[5] = {1.0, 0.75, 1.25, 0.5, 1.5};
+    for (double r : reach)
+        for (int i = 0; i < Ephemeris::seriesCount; ++i)
+        {
+            const long index = intervalOf(i, days + r * step);
+            bool listed = kept(i, index) != nullptr;
+            for (const Wanted& w : wanted)
+                listed = listed || (w.series == i && w.index == index);
+            if (!listed)
+                wanted.push_back({i, index});
+        }
     if (wanted.empty())
     {
         done.notify_all();

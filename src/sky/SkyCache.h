@@ -9,8 +9,9 @@
 //
 // follow() is for a clock's instants in turn. From the step since the
 // instant before, it guesses the next and has the intervals that one
-// needs fitted meanwhile on a thread of the cache's own, so that at a
-// fast rate a frame seldom waits for a fit.
+// (give or take half the step) needs fitted meanwhile on a
+// thread of the cache's own, so that at a fast rate a frame seldom waits
+// for a fit.
 #pragma once
 
 #include "sky/Chebyshev.h"
@@ -28,7 +29,7 @@ namespace Sky
 class SkyCache
 {
 public:
-    static const int keptPerSeries = 4;
+    static const int keptPerSeries = 6;
 
     SkyCache() = default;
     ~SkyCache();

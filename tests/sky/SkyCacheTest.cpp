@@ -117,31 +117,39 @@ TEST(SkyCache, AnInstantsSkyDependsOnTheInstantAlone)
 TEST(SkyCache, AClockThatRunsSeldomWaitsForAFit)
 {
     // Steps of a frame at 60 frames a second: a year a second forwards and
-    // backwards, a day a second, real time; and a slow frame at a year a
-    // second, where each step skips intervals.
+    // backwards, a day a second, real time; a slow frame at a year a
+    // second, where each step skips intervals; and a window's uneven
+    // frames, up to a fifth longer or shorter than the usual, so one may
+    // take half again as long as the one before.
     struct Case
     {
         const char* name;
         double stepDays;
+        double uneven;
     };
     const Case cases[] = {
-        {"a year a second", 365.25 / 60.0},   {"a year a second backwards", -365.25 / 60.0},
-        {"a day a second", 1.0 / 60.0},       {"real time", 1.0 / 86400.0 / 60.0},
-        {"a year a second at 2 frames a second", 365.25 / 2.0},
+        {"a year a second", 365.25 / 60.0, 0.0},
+        {"a year a second backwards", -365.25 / 60.0, 0.0},
+        {"a day a second", 1.0 / 60.0, 0.0},
+        {"real time", 1.0 / 86400.0 / 60.0, 0.0},
+        {"a year a second at 2 frames a second", 365.25 / 2.0, 0.0},
+        {"a year a second at 14 uneven frames a second", 365.25 / 14.0, 0.2},
     };
     for (const Case& c : cases)
     {
         SkyCache cache;
-        const SkyTime start = at("2027-08-02T10:07Z");
+        SkyTime t = at("2027-08-02T10:07Z");
         // The first instant waits for every fit; the second, knowing the
         // step, asks for the next.
-        cache.follow(start);
-        cache.follow(start.later(c.stepDays * 86400.0));
+        cache.follow(t);
+        t = t.later(c.stepDays * 86400.0);
+        cache.follow(t);
         cache.settle();
         const int waited = cache.fitsWaitedFor();
         for (int k = 2; k < 200; ++k)
         {
-            cache.follow(start.later(k * c.stepDays * 86400.0));
+            t = t.later(c.stepDays * 86400.0 * (1.0 + c.uneven * std::sin(k * 2.3)));
+            cache.follow(t);
             cache.settle();
         }
         EXPECT_EQ(cache.fitsWaitedFor(), waited) << c.name;

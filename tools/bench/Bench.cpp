@@ -12,7 +12,8 @@
 // same names) and runs, interleaved so that drift in the machine's load
 // hits both alike:
 //   - the unchanged velmora binary with SwapProbe preloaded: process start
-//     to the first presented frame, and peak resident memory;
+//     to the first presented frame, and peak resident memory, without and
+//     with --date;
 //   - velmora_bench_probe startup: the same start-up with its parts timed;
 //   - velmora_bench_probe frames: frame production time T per size and
 //     view, in the real folder and in the floor folder (F), two probes
@@ -108,17 +109,20 @@ bool runProbe(const std::vector<std::string>& args, const std::string& dir, Samp
     return true;
 }
 
-// The unchanged renderer: spawn time to the first swap that reached the
-// server, the frame period of the real loop (16 ms gap included) and its
-// peak resident memory after binarySwaps frames.
-bool runBinary(const std::string& dir, const std::string& prefix, Samples& samples)
+// The unchanged renderer, with those arguments: spawn time to the first
+// swap that reached the server, the frame period of the real loop (16 ms
+// gap included) and its peak resident memory after binarySwaps frames.
+bool runBinary(const std::string& dir, const std::string& prefix, Samples& samples,
+               const std::vector<std::string>& arguments = {})
 {
     const std::string notes = dir + "/swap-notes.txt";
     const std::vector<std::string> env = {"LD_PRELOAD=" VELMORA_SWAP_PROBE,
                                           "VELMORA_SWAP_LOG=" + notes,
                                           "VELMORA_SWAP_EXIT=" + std::to_string(binarySwaps)};
     const std::int64_t spawnNs = monotonicNs();
-    const ProcessResult result = runProcess({VELMORA_BINARY}, dir, env, probeTimeoutMs);
+    std::vector<std::string> argv = {VELMORA_BINARY};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    const ProcessResult result = runProcess(argv, dir, env, probeTimeoutMs);
     std::ifstream file(notes);
     long long firstNs = 0;
     long long lastNs = 0;
@@ -168,6 +172,8 @@ void measureStartup(const Options& options, Samples& samples)
         const std::string spawn = std::to_string(monotonicNs());
         runProbe({VELMORA_BENCH_PROBE, "startup", spawn}, real.path(), samples);
         runBinary(large.path(), "binary_large", samples);
+        // The sky of a date from the first frame on.
+        runBinary(real.path(), "binary_dated", samples, {"--date", "2027-08-02T10:07Z"});
     }
 }
 

@@ -71,6 +71,7 @@ void printReport(const Options& options, const Samples& samples)
         std::printf("## Start-up (800x600, assets generated)\n\n| phase | ms |\n|---|---|\n");
         const char* const rows[][2] = {
             {"velmora binary: process start to first presented frame", "binary.first_frame_ms"},
+            {"velmora binary with --date: process start to first presented frame", "binary_dated.first_frame_ms"},
             {"probe: process start to first presented frame", "startup.spawn_to_first_frame_ms"},
             {"  exec, libraries, to main", "startup.exec_to_main_ms"},
             {"  log, configuration, window, GLEW", "startup.window_and_glew_ms"},
@@ -92,10 +93,11 @@ void printReport(const Options& options, const Samples& samples)
                     figure(samples, "startup.texture_files", 0).c_str(),
                     figure(samples, "startup.shader_programs", 0).c_str());
         std::printf("Frame period of the real loop (16 ms gap included): %s ms at 800x600, "
-                    "%s ms at %s.\n\n",
+                    "%s ms at %s, %s ms at 800x600 with --date.\n\n",
                     figure(samples, "binary.frame_period_ms").c_str(),
                     figure(samples, "binary_large.frame_period_ms").c_str(),
-                    options.sizes.back().name().c_str());
+                    options.sizes.back().name().c_str(),
+                    figure(samples, "binary_dated.frame_period_ms").c_str());
         std::printf("`Engine::update` alone (19 objects): %s µs free camera, %s µs following "
                     "Earth.\n\n",
                     figure(samples, "update.free_us", 2).c_str(),
@@ -218,6 +220,8 @@ void printReport(const Options& options, const Samples& samples)
     std::printf("| peak resident, velmora at %s after %d frames (MiB) | %s |\n",
                 options.sizes.back().name().c_str(), binarySwaps,
                 figureWithRange(samples, "binary_large.peak_mib").c_str());
+    std::printf("| peak resident, velmora at 800x600 with --date after %d frames (MiB) | %s |\n",
+                binarySwaps, figureWithRange(samples, "binary_dated.peak_mib").c_str());
     for (const Size& size : options.sizes)
     {
         const std::string key = "memory.frames_" + size.name() + "_peak_mib";
