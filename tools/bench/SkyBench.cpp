@@ -98,7 +98,8 @@ Paced paced(const ScenePlacer& placer, const Rate& rate, int frames, bool exact)
         std::this_thread::sleep_until(begun + std::chrono::duration<double>(frameSeconds));
     }
     cache.settle();
-    out.fitting = (cpuMicros(CLOCK_PROCESS_CPUTIME_ID) - process - (cpuMicros(CLOCK_THREAD_CPUTIME_ID) - own)) / frames;
+    const double others = cpuMicros(CLOCK_PROCESS_CPUTIME_ID) - process - (cpuMicros(CLOCK_THREAD_CPUTIME_ID) - own);
+    out.fitting = std::max(0.0, others) / frames;
     return out;
 }
 
