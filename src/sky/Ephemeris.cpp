@@ -7,6 +7,7 @@
 #include <libnova/libnova.h>
 
 #include <cmath>
+#include <mutex>
 
 namespace Sky
 {
@@ -16,11 +17,18 @@ namespace
 const double julianDate2000 = 2451545.0;
 const double siderealYearDays = 365.256363;
 
+// libnova keeps each theory's last answer in static variables, so its
+// series run one call at a time, whichever thread asks.
+std::mutex libnova;
+
 // libnova's theory of one planet, from the Sun in au.
 template <void (*theory)(double, struct ln_helio_posn*)> Vector heliocentric(double days)
 {
     struct ln_helio_posn h = {};
-    theory(julianDate2000 + days, &h);
+    {
+        const std::lock_guard<std::mutex> one(libnova);
+        theory(julianDate2000 + days, &h);
+    }
     return Vector::spherical(h.L, h.B, h.R);
 }
 
@@ -32,6 +40,7 @@ const double lunarPrecision = 1e-7;
 Vector geocentricMoon(double days)
 {
     struct ln_rect_posn moon = {};
+    const std::lock_guard<std::mutex> one(libnova);
     ln_get_lunar_geo_posn(julianDate2000 + days, &moon, lunarPrecision);
     return {moon.X, moon.Y, moon.Z};
 }

@@ -21,7 +21,8 @@ namespace Sky
 class Ephemeris
 {
 public:
-    // Every series summed at the instant: the exact sky.
+    // Every series summed at the instant: the exact sky. Any thread may
+    // ask (libnova is called one call at a time).
     static SkyState at(const SkyTime& time);
 
     // A body one of the long series places (a planet, Pluto, the Moon),

@@ -1,6 +1,7 @@
 // SkyCache: a few fitted intervals a series under one lock, fits made
-// one at a time under another (libnova keeps state of its own between
-// calls), and a thread that makes the ones asked for ahead.
+// one at a time under another (so that no interval is fitted twice at
+// once, and the frame's thread finds what the other has just made), and
+// a thread that makes the ones asked for ahead.
 #include "sky/SkyCache.h"
 
 #include <cmath>
