@@ -270,12 +270,20 @@ void Engine::update(FrameClock clock)
     {
         if (cameraControl.flyingKeyHeld())
             director->handBack();
+        double days = 0.0;
+        double rate = 1.0;
+        // A course of the default scene flown in the sky the keys asked
+        // for: this frame's sky first, so that a view beside a body is
+        // worked out where the body stands in it.
+        if (director->steering() && sceneTime.inSky() && !director->steeredSky(days, rate))
+        {
+            sceneTime.runSky(clock());
+            placeSky(sceneTime.skyClock()->time());
+        }
         double placed = 0.0;
         if (director->steer(clock(), cameraControl.state(), placed))
         {
             placeScene(placed);
-            double days = 0.0;
-            double rate = 1.0;
             // The course's own sky, the one its views were worked out in;
             // the sky's clock goes on from there at its own rate once the
             // camera is the user's again.
@@ -284,11 +292,6 @@ void Engine::update(FrameClock clock)
                 const Sky::SkyTime at = Sky::SkyTime::fromTerrestrialDays(days);
                 sceneTime.followSky(at, clock());
                 placeSky(at);
-            }
-            else if (sceneTime.inSky())
-            {
-                sceneTime.runSky(clock());
-                placeSky(sceneTime.skyClock()->time());
             }
             // Where the bodies stand is where the clock goes on from once
             // the camera is the user's again.

@@ -393,6 +393,59 @@ TEST_F(EngineFixture, TheStatusTellsTheSkysRateOfACourseInTheSkyOfADate)
     engine.resetInput();
 }
 
+// A director flying a course of the default scene beside Earth, asking
+// where Earth stands as a playback does: from the engine's objects.
+class BesideEarthDirector : public RateDirector
+{
+public:
+    bool steer(int, CameraState& camera, double& steps) override
+    {
+        float x = 0.0f, y = 0.0f, z = 0.0f;
+        Engine::instance().objects[earth]->getPosition(x, y, z);
+        camera.following = false;
+        camera.eyeX = x + 8.0f;
+        camera.eyeY = y;
+        camera.eyeZ = z;
+        camera.centerX = x;
+        camera.centerY = y;
+        camera.centerZ = z;
+        steps = 0.0;
+        return true;
+    }
+    static const std::size_t earth = 5;
+};
+
+int clockMs = 0;
+int testClock()
+{
+    return clockMs;
+}
+
+// In the sky the keys asked for (t) running a year a second, a playback of
+// a course of the default scene is steered in the frame's own sky: the
+// camera beside Earth looks at where Earth is drawn, not where it stood a
+// frame before (a tenth of a second is 36 days, 90 units of its orbit).
+TEST_F(EngineFixture, APlaybackInTheKeysSkyIsSteeredInTheFramesSky)
+{
+    Engine& engine = Engine::instance();
+    engine.getTime().showSky(Sky::SkyTime::fromTerrestrialDays(10000.0));
+    engine.getTime().skyClock()->setRate(31557600.0);
+    BesideEarthDirector director;
+    engine.setDirector(&director);
+    for (const int ms : {0, 100, 200})
+    {
+        clockMs = ms;
+        engine.update(testClock);
+        float x = 0.0f, y = 0.0f, z = 0.0f;
+        engine.objects[BesideEarthDirector::earth]->getPosition(x, y, z);
+        const CameraState& camera = engine.getCamera().state();
+        EXPECT_NEAR(camera.centerX, x, 1e-3) << ms;
+        EXPECT_NEAR(camera.centerZ, z, 1e-3) << ms;
+    }
+    engine.setDirector(nullptr);
+    engine.resetInput();
+}
+
 TEST_F(EngineFixture, PointerStartsAtTheWindowCentre)
 {
     int rootX = 0;
