@@ -195,6 +195,40 @@ TEST(Sky, TheSunTurnsByItsRotationElements)
     EXPECT_LT(whole * 5.0, half) << "a whole turn on, the Sun shows the same face";
 }
 
+// The sky is read from fits over intervals fixed in time, so a render in
+// pieces, each starting from its own first frame, draws the whole
+// render's frames byte for byte, here at a year a second beside the
+// Earth and the Moon, where every frame stands in other intervals.
+TEST(Sky, ARenderInPiecesAtAYearASecondDrawsTheWholeRendersFrames)
+{
+    TempDir run;
+    linkAssets(run);
+    writeFile(run.file("year.path"), "velmora-path 1\nsize 160 90\ndate 2027-08-02T08:37Z\n"
+                                     "0 beside earth 14 -0.637 0.15 -0.771 rate 31557600\n"
+                                     "2 beside earth 14 -0.637 0.15 -0.771 rate 31557600\n");
+    for (const std::vector<std::string>& how :
+         {std::vector<std::string>{"whole"}, std::vector<std::string>{"pieces", "--jobs", "3"}})
+    {
+        std::vector<std::string> argv = {"env", "-u", "DISPLAY", VELMORA_BINARY, "--render",
+                                         run.file("year.path"), "--output", run.file(how[0])};
+        argv.insert(argv.end(), how.begin() + 1, how.end());
+        const ProcessResult r = runProcess(argv, run.path(), {}, 120000);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+    }
+    int compared = 0;
+    for (int frame = 1; frame <= 61; ++frame)
+    {
+        char name[64];
+        std::snprintf(name, sizeof name, "/frame-%06d.png", frame);
+        const Picture whole = readPngFile(run.file("whole") + name);
+        const Picture piece = readPngFile(run.file("pieces") + name);
+        ASSERT_EQ(whole.width, 160) << name;
+        EXPECT_TRUE(whole.rgb == piece.rgb) << name << " differs between the whole render and its piece";
+        ++compared;
+    }
+    EXPECT_EQ(compared, 61);
+}
+
 // The camera of the Jupiter render above: beside Earth at the eclipse,
 // looking where the table puts Jupiter then.
 struct AimAtJupiter
