@@ -44,6 +44,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <vector>
 #include <sstream>
 #include <unistd.h>
@@ -349,11 +350,17 @@ int FlightRenderMode::run()
 
     setDefaults();
     // The engine's first targets are made at the size it draws at: a 360°
-    // frame's faces, not the frame, which would be a frame's worth of
-    // targets more at the start (7680x3840: 470 MiB).
+    // frame's faces or a stereo frame's tiles, not the frame, which would
+    // be a frame's worth of targets more at the start (7680x3840: 470 MiB).
     int drawnWidth = width;
     int drawnHeight = height;
-    if (!projection.flat() && !options.stereo())
+    std::optional<Projections::StereoTiles> eyeTiles;
+    if (options.stereo())
+    {
+        eyeTiles.emplace(width, height / 2);
+        drawnWidth = drawnHeight = eyeTiles->side();
+    }
+    else if (!projection.flat())
         drawnWidth = drawnHeight = Projections::CubeFaces::forPicture(projection, width, height).side();
     Config::instance().update("res_x", toString(drawnWidth));
     Config::instance().update("res_y", toString(drawnHeight));
@@ -379,7 +386,8 @@ int FlightRenderMode::run()
     std::unique_ptr<Projections::StereoScene> stereo;
     if (options.stereo())
     {
-        stereo = std::make_unique<Projections::StereoScene>(engine, width, height, wideMarks);
+        stereo = std::make_unique<Projections::StereoScene>(engine, std::move(*eyeTiles), width,
+                                                            height, wideMarks);
         if (!stereo->ready(error))
             return fail(error);
         stereo->useSeparation(options.stereoSeparation() > 0.0

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace Projections
 {
@@ -29,8 +30,9 @@ double seconds()
 }
 } // namespace
 
-StereoScene::StereoScene(Engine& owner, int widthValue, int heightValue, bool marks)
-    : engine(owner), width(widthValue), height(heightValue), tiles(widthValue, heightValue / 2),
+StereoScene::StereoScene(Engine& owner, StereoTiles eyeTiles, int widthValue, int heightValue,
+                         bool marks)
+    : engine(owner), width(widthValue), height(heightValue), tiles(std::move(eyeTiles)),
       marksShown(marks), picture(tiles.side(), tiles.side())
 {
     tilePixels.resize(static_cast<std::size_t>(tiles.side()) *

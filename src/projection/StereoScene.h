@@ -23,9 +23,11 @@ namespace Projections
 class StereoScene : public Flight::FlightScene
 {
 public:
-    // A frame of width x height, two eyes of width x height / 2; marks:
+    // A frame of width x height, two eyes of width x height / 2, each
+    // drawn in eyeTiles (StereoTiles(width, height / 2), made before the
+    // engine so that its targets can be made at the tiles' size); marks:
     // the orbit lines and far bodies as points in every tile.
-    StereoScene(Engine& engine, int width, int height, bool marks);
+    StereoScene(Engine& engine, StereoTiles eyeTiles, int width, int height, bool marks);
     ~StereoScene() override = default;
     StereoScene(const StereoScene&) = delete;
     StereoScene& operator=(const StereoScene&) = delete;
