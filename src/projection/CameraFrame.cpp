@@ -26,7 +26,7 @@ Direction normalised(const Direction& v)
 } // namespace
 
 CameraFrame::CameraFrame(const Flight::FlightSample& sample)
-    : eye{sample.eye.x, sample.eye.y, sample.eye.z}
+    : eye{sample.eye.x, sample.eye.y, sample.eye.z}, jitter{sample.jitter[0], sample.jitter[1]}
 {
     forward = normalised({sample.centre.x - eye[0], sample.centre.y - eye[1],
                           sample.centre.z - eye[2]});
@@ -35,6 +35,20 @@ CameraFrame::CameraFrame(const Flight::FlightSample& sample)
         right = cross(forward, {0.0, 0.0, -1.0});
     right = normalised(right);
     up = cross(right, forward);
+}
+
+View CameraFrame::squareView(double fieldOfView, const ViewTarget& target, bool marks) const
+{
+    View base;
+    base.fieldOfView = fieldOfView;
+    base.aspect = 1.0;
+    base.target = target;
+    base.ship = false;
+    base.farPoints = marks;
+    base.orbitLines = marks;
+    base.jitter[0] = jitter[0];
+    base.jitter[1] = jitter[1];
+    return base;
 }
 
 Direction CameraFrame::toScene(const Direction& d) const

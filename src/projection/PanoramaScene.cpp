@@ -102,17 +102,7 @@ void PanoramaScene::draw(const Flight::FlightSample& sample, unsigned char* rgb)
     const CameraFrame frame(sample);
     double eye[3];
     frame.eyeAt({0.0, 0.0, 0.0}, eye);
-    View base;
-    base.fieldOfView = faces.fieldOfView();
-    base.aspect = 1.0;
-    base.target = picture.target();
-    base.ship = false;
-    base.farPoints = marksShown;
-    base.orbitLines = marksShown;
-    // The faces are about as fine as the frame: a share of the frame's
-    // pixel is as much of theirs.
-    base.jitter[0] = sample.jitter[0];
-    base.jitter[1] = sample.jitter[1];
+    const View base = frame.squareView(faces.fieldOfView(), picture.target(), marksShown);
 
     engine.placeScene(sample.steps);
     double stitched = 0.0;

@@ -95,15 +95,7 @@ void StereoScene::draw(const Flight::FlightSample& sample, unsigned char* rgb)
 {
     const double start = seconds();
     const CameraFrame frame(sample);
-    View base;
-    base.fieldOfView = tiles.fieldOfView();
-    base.aspect = 1.0;
-    base.target = picture.target();
-    base.ship = false;
-    base.farPoints = marksShown;
-    base.orbitLines = marksShown;
-    base.jitter[0] = sample.jitter[0];
-    base.jitter[1] = sample.jitter[1];
+    const View base = frame.squareView(tiles.fieldOfView(), picture.target(), marksShown);
     engine.placeScene(sample.steps);
 
     const auto tileView = [&](int index, double side) {
